@@ -1,0 +1,205 @@
+#pragma once
+// Presentation spaces: one drawing interface with the Gpi* calls, several surfaces.
+//
+// The base class holds everything the calls mean (current position, colour, mix, line type, arc
+// parameters, open areas, the model transform and the font) so that every surface behaves alike;
+// a surface only rasterises primitives that arrive in device units (origin lower left, y upwards).
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/IPoint.h"
+#include "platform/core/IRectangle.h"
+#include "platform/core/IString.h"
+
+using LONG = std::int32_t;
+using ULONG = std::uint32_t;
+using FIXED = std::int32_t;  // 16.16 fixed point
+using BOOL = bool;
+
+constexpr FIXED MAKEFIXED(int whole, int frac) { return (whole << 16) | (frac & 0xFFFF); }
+
+// Colour indexes
+constexpr LONG CLR_DEFAULT = -3;
+constexpr LONG CLR_WHITE = -2;
+constexpr LONG CLR_BLACK = -1;
+constexpr LONG CLR_BACKGROUND = 0;
+constexpr LONG CLR_BLUE = 1;
+constexpr LONG CLR_RED = 2;
+constexpr LONG CLR_DARKGRAY = 8;
+constexpr LONG CLR_BROWN = 14;
+constexpr LONG CLR_PALEGRAY = 15;
+
+// Foreground mixes
+constexpr LONG FM_DEFAULT = 0;
+constexpr LONG FM_OVERPAINT = 2;
+constexpr LONG FM_XOR = 4;
+constexpr LONG FM_INVERT = 12;
+
+constexpr LONG LINETYPE_DEFAULT = 0;
+constexpr LONG LINETYPE_LONGDASH = 5;
+
+constexpr LONG DRO_FILL = 1;
+constexpr LONG DRO_OUTLINE = 2;
+constexpr LONG DRO_OUTLINEFILL = 3;
+
+constexpr LONG TXTBOX_TOPLEFT = 0;
+constexpr LONG TXTBOX_BOTTOMLEFT = 1;
+constexpr LONG TXTBOX_TOPRIGHT = 2;
+constexpr LONG TXTBOX_BOTTOMRIGHT = 3;
+constexpr LONG TXTBOX_CONCAT = 4;
+constexpr LONG TXTBOX_COUNT = 5;
+
+constexpr ULONG BA_NOBOUNDARY = 0;
+constexpr ULONG BA_BOUNDARY = 1;
+constexpr ULONG BA_ALTERNATE = 0;
+constexpr ULONG BA_WINDING = 2;
+
+constexpr LONG TRANSFORM_REPLACE = 0;
+
+constexpr LONG GPI_OK = 1;
+constexpr LONG GPI_ERROR = 0;
+
+struct ARCPARAMS {
+    LONG lP = 1, lQ = 1, lR = 0, lS = 0;
+};
+
+// The 3 x 3 transform; only a pure scale is ever used by the program.
+struct MATRIXLF {
+    FIXED fxM11 = 65536, fxM12 = 0;
+    LONG lM13 = 0;
+    FIXED fxM21 = 0, fxM22 = 65536;
+    LONG lM23 = 0;
+    LONG lM31 = 0, lM32 = 0, lM33 = 1;
+};
+
+class PresSpace {
+public:
+    virtual ~PresSpace() = default;
+
+    // --- state, in the units of the model (before the transform) ---
+    IPoint currentPosition() const { return current_; }
+    LONG color() const { return color_; }
+    LONG mix() const { return mix_; }
+    LONG lineType() const { return lineType_; }
+    const ARCPARAMS& arcParams() const { return arc_; }
+    const MATRIXLF& modelTransform() const { return transform_; }
+
+    // The font that texts are measured and drawn in. `points` is the size in printer's points, which
+    // maps to points * 4 / 3 units before the transform (a 23 point font is 30 units, 3 mm, high on the
+    // canvas at every zoom).
+    void setFont(const IString& face, int points);
+    const IString& fontFace() const { return fontFace_; }
+    int fontPoints() const { return fontPoints_; }
+
+    // --- calls, with the meaning the Gpi* functions below document ---
+    void move(const IPoint& p);
+    void line(const IPoint& p);
+    void polyLine(const IPoint* points, LONG count);
+    void box(LONG control, const IPoint& corner);
+    void beginArea(ULONG options);
+    void endArea();
+    void setArcParams(const ARCPARAMS& params) { arc_ = params; }
+    void fullArc(LONG control, FIXED multiplier);
+    void partialArc(const IPoint& centre, FIXED multiplier, FIXED startAngle, FIXED sweepAngle);
+    void queryTextBox(const IString& text, IPoint* points, LONG count);
+    void charStringAt(const IPoint& p, const IString& text);
+    void setColor(LONG c) { color_ = c; }
+    void setMix(LONG m) { mix_ = m; }
+    void setLineType(LONG t) { lineType_ = t; }
+    void setModelTransform(const MATRIXLF& m) { transform_ = m; }
+    // Fills a rectangle given in device pixels (both lower-left and upper-right edge exclusive of
+    // x2/y2), unaffected by the transform and the mix.
+    void fillRect(const IRectangle& devicePixels, LONG colour);
+
+    // Model units to device units: scaled by the transform (extended precision), truncated toward zero.
+    IPoint toDevice(const IPoint& p) const;
+    std::int32_t toDeviceLength(std::int32_t units) const;
+
+protected:
+    struct DeviceTextBox {
+        // Relative to the start of the baseline, in device units; y upwards, descent negative.
+        IPoint bottomLeft, bottomRight, topLeft, topRight, concat;
+    };
+
+    // Surfaces implement these, in device units. Colour, mix and line type are read from the state.
+    virtual void devLine(const IPoint& from, const IPoint& to) = 0;
+    virtual void devBox(const IPoint& a, const IPoint& b, bool fill) = 0;
+    virtual void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) = 0;
+    // Counter-clockwise from startDeg over sweepDeg, degrees measured from the positive x axis.
+    virtual void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg, double sweepDeg) = 0;
+    virtual void devPolygon(const std::vector<IPoint>& points) = 0;
+    virtual void devText(const IPoint& baselineStart, const IString& text) = 0;
+    // `pixelSize`: the font's height in device units.
+    virtual DeviceTextBox devTextBox(const IString& text, std::int32_t pixelSize) = 0;
+    virtual void devFillRect(const IRectangle& devicePixels, LONG colour) = 0;
+
+    // The font's size in device units.
+    std::int32_t fontPixelSize() const;
+    long double scaleX() const { return static_cast<long double>(transform_.fxM11) / 65536.0L; }
+    long double scaleY() const { return static_cast<long double>(transform_.fxM22) / 65536.0L; }
+
+private:
+    IPoint current_;
+    LONG color_ = CLR_DEFAULT;
+    LONG mix_ = FM_DEFAULT;
+    LONG lineType_ = LINETYPE_DEFAULT;
+    ARCPARAMS arc_;
+    MATRIXLF transform_;
+    bool inArea_ = false;
+    ULONG areaOptions_ = 0;
+    std::vector<IPoint> area_;  // model units
+    IString fontFace_ = "System";
+    int fontPoints_ = 10;
+};
+
+// A copyable handle to a presentation space; it does not own it.
+class IPresSpaceHandle {
+public:
+    constexpr IPresSpaceHandle() = default;
+    constexpr IPresSpaceHandle(PresSpace* ps) : ps_(ps) {}
+    PresSpace* operator->() const { return ps_; }
+    PresSpace& operator*() const { return *ps_; }
+    PresSpace* get() const { return ps_; }
+    explicit operator bool() const { return ps_ != nullptr; }
+    friend bool operator==(const IPresSpaceHandle&, const IPresSpaceHandle&) = default;
+
+private:
+    PresSpace* ps_ = nullptr;
+};
+using HPS = IPresSpaceHandle;
+
+// The Gpi calls. Points are model units unless said otherwise. A null handle does nothing and fails.
+BOOL GpiMove(HPS hps, const IPoint* point);
+// Draws from the current position to the point and moves there; inside an area it adds a vertex.
+LONG GpiLine(HPS hps, const IPoint* point);
+LONG GpiPolyLine(HPS hps, LONG count, const IPoint* points);
+// Rectangle from the current position to the corner; DRO_FILL includes both corners. Radii unused.
+LONG GpiBox(HPS hps, LONG control, const IPoint* corner, LONG hRound, LONG vRound);
+// An area starts at the current position; lines inside it add vertices; GpiEndArea fills it in the
+// current colour and mix (with an outline only when BA_BOUNDARY was given).
+BOOL GpiBeginArea(HPS hps, ULONG options);
+LONG GpiEndArea(HPS hps);
+BOOL GpiSetArcParams(HPS hps, const ARCPARAMS* params);
+BOOL GpiQueryArcParams(HPS hps, ARCPARAMS* params);
+// Full ellipse of the arc parameters around the current position, radii times the multiplier.
+LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier);
+// Draws a line from the current position to the arc's start, then the arc counter-clockwise from
+// startAngle over sweepAngle (fixed-point degrees); the current position ends at the arc's end.
+LONG GpiPartialArc(HPS hps, const IPoint* centre, FIXED multiplier, FIXED startAngle, FIXED sweepAngle);
+// Fills `points` (count up to TXTBOX_COUNT) with the text's box in model units, relative to the start
+// of the baseline, in the current font.
+BOOL GpiQueryTextBox(HPS hps, LONG length, const char* text, LONG count, IPoint* points);
+LONG GpiCharStringAt(HPS hps, const IPoint* point, LONG length, const char* text);
+BOOL GpiSetColor(HPS hps, LONG colour);
+LONG GpiQueryColor(HPS hps);
+BOOL GpiSetMix(HPS hps, LONG mix);
+LONG GpiQueryMix(HPS hps);
+BOOL GpiSetLineType(HPS hps, LONG lineType);
+LONG GpiQueryLineType(HPS hps);
+BOOL GpiQueryCurrentPosition(HPS hps, IPoint* point);
+// Builds a pure scaling about `centre` (only (0, 0) is used) into `matrix`.
+BOOL GpiScale(HPS hps, MATRIXLF* matrix, LONG options, const FIXED* scale, const IPoint* centre);
+BOOL GpiSetModelTransformMatrix(HPS hps, LONG count, const MATRIXLF* matrix, LONG options);
+BOOL GpiQueryModelTransformMatrix(HPS hps, LONG count, MATRIXLF* matrix);
+// Fills a rectangle of device pixels in a colour; x2 and y2 are exclusive.
+BOOL WinFillRect(HPS hps, const IRectangle* rect, LONG colour);

@@ -1,0 +1,33 @@
+#pragma once
+// Named semaphores of the process: mutex semaphores (owned, nesting) and the io lock (one count, no owner).
+// Names share one space: a second semaphore of a name already open in the process is refused with
+// ERROR_DUPLICATE_NAME. An empty name makes a private semaphore. Waits in the user-interface thread keep
+// running the requests of other threads (UiThread.h).
+#include <cstdint>
+
+#include "platform/core/DosTypes.h"
+#include "platform/core/IString.h"
+
+// attributes are accepted and ignored: every semaphore is private to the process.
+APIRET DosCreateMutexSem(const IString& name, HMTX* hmtx, std::uint32_t attributes, bool initiallyOwned);
+// Nests for the holder. Any other thread waits up to timeoutMs (SEM_INDEFINITE_WAIT, or
+// SEM_IMMEDIATE_RETURN: ERROR_TIMEOUT at once when another thread holds it).
+APIRET DosRequestMutexSem(HMTX hmtx, std::int32_t timeoutMs);
+// Gives back one level; ERROR_NOT_OWNER, and nothing changes, in a thread that does not hold it.
+APIRET DosReleaseMutexSem(HMTX hmtx);
+// ERROR_SEM_BUSY, and the semaphore stays open, while a thread holds it or waits for it.
+APIRET DosCloseMutexSem(HMTX hmtx);
+// Whether the calling thread holds the semaphore, so that it can put off what must not wait while it does.
+bool currentThreadHolds(HMTX hmtx);
+
+APIRET DosCreateIoLock(const IString& name, HIOLOCK* lock);
+// No nesting: a second request waits until some thread releases the lock, whoever took it.
+APIRET DosRequestIoLock(HIOLOCK lock, std::int32_t timeoutMs);
+// Any thread may release it; ERROR_ALREADY_POSTED, and nothing changes, when it is free.
+APIRET DosReleaseIoLock(HIOLOCK lock);
+// ERROR_SEM_BUSY, and the lock stays open, while it is taken or waited for.
+APIRET DosCloseIoLock(HIOLOCK lock);
+
+// The name an open semaphore was created with; empty for a private one or an unknown handle.
+IString semaphoreName(HMTX hmtx);
+IString semaphoreName(HIOLOCK lock);

@@ -1,0 +1,16 @@
+#pragma once
+// Starts threads. The thread runs on by itself: destroying the IThread object neither stops nor waits for
+// it. Every thread may use windows; its window operations are carried to the user-interface thread
+// (UiThread.h), which is what the old platform called starting it with the user-interface environment.
+class IThreadFn;
+
+class IThread {
+public:
+    IThread() = default;
+    IThread(const IThread&) = delete;
+    IThread& operator=(const IThread&) = delete;
+
+    // Runs fn->run() in a new thread, which holds a reference to fn until run returns. Raises IException
+    // when no thread can be started; the reference is then given back.
+    void start(IThreadFn* fn);
+};

@@ -1,0 +1,30 @@
+#pragma once
+// A mutex semaphore: owned by the thread that took it, nesting for that thread, released one level at a
+// time and only by its owner. Taking and giving back a free one costs one atomic operation each.
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "platform/core/DosTypes.h"
+#include "platform/core/SemaphoreWaiters.h"
+
+class MutexSemaphore {
+public:
+    explicit MutexSemaphore(bool owned);
+    MutexSemaphore(const MutexSemaphore&) = delete;
+    MutexSemaphore& operator=(const MutexSemaphore&) = delete;
+
+    APIRET request(std::int32_t timeoutMs);
+    APIRET release();
+    bool isHeldByCurrentThread() const;
+    // Held by any thread, or waited for.
+    bool isBusy() const;
+
+private:
+    bool tryTake(std::thread::id me);
+
+    std::atomic<std::thread::id> owner_{};
+    // Touched by the owner only.
+    std::uint32_t depth_ = 0;
+    SemaphoreWaiters waiters_;
+};

@@ -1,0 +1,143 @@
+#include "platform/core/UiThread.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace {
+
+struct Request {
+    std::function<void()> fn;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+struct UiState {
+    std::mutex mutex;
+    // The user-interface thread's wait: a request came, or what it waits for may have happened.
+    std::condition_variable wake;
+    // Requesting threads: a request has run.
+    std::condition_variable done;
+    std::deque<Request*> queue;
+    std::function<void()> waker;
+    std::atomic<std::thread::id> uiThread{};
+};
+
+// Never destroyed: detached threads may still make requests while the process ends.
+UiState& state() {
+    static UiState* s = new UiState;
+    return *s;
+}
+
+// Runs the oldest queued request with the queue unlocked; lock is held on entry and on return.
+void runFirst(UiState& s, std::unique_lock<std::mutex>& lock) {
+    Request* r = s.queue.front();
+    s.queue.pop_front();
+    lock.unlock();
+    std::exception_ptr error;
+    try {
+        r->fn();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    lock.lock();
+    r->error = error;
+    r->done = true;
+    s.done.notify_all();
+}
+
+bool onUiThread(const UiState& s) { return s.uiThread.load() == std::this_thread::get_id(); }
+
+}  // namespace
+
+void markUserInterfaceThread() {
+    UiState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.uiThread.store(std::this_thread::get_id());
+}
+
+void unmarkUserInterfaceThread() {
+    UiState& s = state();
+    if (!onUiThread(s)) return;
+    std::unique_lock lock(s.mutex);
+    while (!s.queue.empty()) runFirst(s, lock);
+    s.uiThread.store(std::thread::id{});
+}
+
+bool isUserInterfaceThread() { return onUiThread(state()); }
+
+void runOnUserInterfaceThread(std::function<void()> fn) {
+    if (!fn) return;
+    UiState& s = state();
+    const std::thread::id ui = s.uiThread.load();
+    if (ui == std::thread::id{} || ui == std::this_thread::get_id()) {
+        fn();
+        return;
+    }
+    Request request;
+    request.fn = std::move(fn);
+    std::function<void()> waker;
+    bool queued = false;
+    {
+        std::lock_guard lock(s.mutex);
+        // The mark is read again under the lock: unmarking empties the queue under it for the last time.
+        if (s.uiThread.load() != std::thread::id{}) {
+            s.queue.push_back(&request);
+            queued = true;
+            waker = s.waker;
+            s.wake.notify_all();
+        }
+    }
+    if (!queued) {
+        request.fn();
+        return;
+    }
+    if (waker) waker();
+    std::unique_lock lock(s.mutex);
+    s.done.wait(lock, [&] { return request.done; });
+    if (request.error) std::rethrow_exception(request.error);
+}
+
+void setUserInterfaceWaker(std::function<void()> wake) {
+    UiState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.waker = std::move(wake);
+}
+
+void serveUserInterfaceRequests() {
+    UiState& s = state();
+    if (!onUiThread(s)) return;
+    std::unique_lock lock(s.mutex);
+    while (!s.queue.empty()) runFirst(s, lock);
+}
+
+bool waitServingRequests(const std::function<bool()>& ready,
+                         std::optional<std::chrono::steady_clock::time_point> deadline) {
+    UiState& s = state();
+    const bool serve = onUiThread(s);
+    std::unique_lock lock(s.mutex);
+    for (;;) {
+        if (serve && !s.queue.empty()) {
+            runFirst(s, lock);
+            continue;
+        }
+        // Tested with the lock held up to the wait, so that a wake-up given after a failed test cannot be
+        // missed: wakeUserInterfaceWait needs the lock to notify.
+        if (ready()) return true;
+        if (!deadline) {
+            s.wake.wait(lock);
+        } else if (s.wake.wait_until(lock, *deadline) == std::cv_status::timeout) {
+            return ready();
+        }
+    }
+}
+
+void wakeUserInterfaceWait() {
+    UiState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.wake.notify_all();
+}

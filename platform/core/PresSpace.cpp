@@ -1,2 +1,317 @@
-// placeholder, filled in by the presentation-space work
 #include "platform/core/PresSpace.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "platform/core/Int32Math.h"
+
+namespace {
+
+constexpr FIXED kOne = 65536;
+
+long double fixedToReal(FIXED f) { return static_cast<long double>(f) / 65536.0L; }
+
+// cos and sin of an angle in fixed-point degrees; exact on the quadrant angles that ovals use, so that
+// a quarter arc starts on the very unit its straight edge ends on.
+void unitVector(std::int64_t fixedDegrees, long double& c, long double& s) {
+    constexpr std::int64_t quarter = 90LL * kOne;
+    if (fixedDegrees % quarter == 0) {
+        const std::int64_t q = ((fixedDegrees / quarter) % 4 + 4) % 4;
+        static constexpr long double cosQ[4] = {1, 0, -1, 0};
+        static constexpr long double sinQ[4] = {0, 1, 0, -1};
+        c = cosQ[q];
+        s = sinQ[q];
+        return;
+    }
+    const long double rad =
+        static_cast<long double>(fixedDegrees) / 65536.0L * 3.14159265358979323846264338L / 180.0L;
+    c = std::cos(rad);
+    s = std::sin(rad);
+}
+
+// Model-unit offset r * v, added to a coordinate with saturation instead of wrap-around.
+std::int32_t offsetBy(std::int32_t base, long double r, long double v) {
+    return truncToInt32(static_cast<long double>(base) + std::truncl(r * v));
+}
+
+}  // namespace
+
+// --- the base's semantics ---
+
+void PresSpace::setFont(const IString& face, int points) {
+    fontFace_ = face;
+    fontPoints_ = points;
+}
+
+std::int32_t PresSpace::fontPixelSize() const {
+    const std::int64_t units = static_cast<std::int64_t>(fontPoints_) * 4 / 3;
+    const std::int32_t pixels = truncToInt32(static_cast<long double>(units) * scaleY());
+    return pixels < 1 ? 1 : pixels;
+}
+
+IPoint PresSpace::toDevice(const IPoint& p) const {
+    return {truncToInt32(static_cast<long double>(p.x()) * scaleX() + transform_.lM31),
+            truncToInt32(static_cast<long double>(p.y()) * scaleY() + transform_.lM32)};
+}
+
+std::int32_t PresSpace::toDeviceLength(std::int32_t units) const {
+    return truncToInt32(static_cast<long double>(units) * scaleX());
+}
+
+void PresSpace::move(const IPoint& p) {
+    if (inArea_ && area_.size() > 1) {
+        // A move closes the figure so far; the area goes on with a new one from here.
+        std::vector<IPoint> device;
+        device.reserve(area_.size());
+        for (const IPoint& v : area_) device.push_back(toDevice(v));
+        devPolygon(device);
+    }
+    if (inArea_) area_.assign(1, p);
+    current_ = p;
+}
+
+void PresSpace::line(const IPoint& p) {
+    if (inArea_) {
+        if (area_.empty() || area_.back() != p) area_.push_back(p);
+    } else {
+        devLine(toDevice(current_), toDevice(p));
+    }
+    current_ = p;
+}
+
+void PresSpace::polyLine(const IPoint* points, LONG count) {
+    for (LONG i = 0; i < count; ++i) line(points[i]);
+}
+
+void PresSpace::box(LONG control, const IPoint& corner) {
+    // A filled box covers its outline, so outline-and-fill is the fill alone; this also keeps XOR
+    // drawing from cancelling the edge.
+    const bool fill = control == DRO_FILL || control == DRO_OUTLINEFILL;
+    devBox(toDevice(current_), toDevice(corner), fill);
+}
+
+void PresSpace::beginArea(ULONG options) {
+    inArea_ = true;
+    areaOptions_ = options;
+    area_.assign(1, current_);
+}
+
+void PresSpace::endArea() {
+    if (!inArea_) return;
+    inArea_ = false;
+    if (area_.size() < 2) {
+        area_.clear();
+        return;
+    }
+    std::vector<IPoint> device;
+    device.reserve(area_.size());
+    for (const IPoint& v : area_) device.push_back(toDevice(v));
+    area_.clear();
+    devPolygon(device);
+    if (areaOptions_ & BA_BOUNDARY) {
+        for (std::size_t i = 0; i < device.size(); ++i) devLine(device[i], device[(i + 1) % device.size()]);
+    }
+}
+
+void PresSpace::fullArc(LONG control, FIXED multiplier) {
+    const long double m = fixedToReal(multiplier);
+    const std::int32_t rx = truncToInt32(std::fabs(arc_.lP * m * scaleX()));
+    const std::int32_t ry = truncToInt32(std::fabs(arc_.lQ * m * scaleY()));
+    const bool fill = control == DRO_FILL || control == DRO_OUTLINEFILL;
+    devEllipse(toDevice(current_), rx, ry, fill);
+}
+
+void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAngle, FIXED sweepAngle) {
+    const long double m = fixedToReal(multiplier);
+    const long double px = std::fabs(arc_.lP * m);
+    const long double qy = std::fabs(arc_.lQ * m);
+
+    long double c, s;
+    unitVector(startAngle, c, s);
+    const IPoint start(offsetBy(centre.x(), px, c), offsetBy(centre.y(), qy, s));
+    unitVector(static_cast<std::int64_t>(startAngle) + sweepAngle, c, s);
+    const IPoint end(offsetBy(centre.x(), px, c), offsetBy(centre.y(), qy, s));
+
+    line(start);
+    if (inArea_) {
+        if (area_.back() != end) area_.push_back(end);
+    } else {
+        const std::int32_t rx = truncToInt32(std::fabs(px * scaleX()));
+        const std::int32_t ry = truncToInt32(std::fabs(qy * scaleY()));
+        devArc(toDevice(centre), rx, ry, static_cast<double>(fixedToReal(startAngle)),
+               static_cast<double>(fixedToReal(sweepAngle)));
+    }
+    current_ = end;
+}
+
+void PresSpace::queryTextBox(const IString& text, IPoint* points, LONG count) {
+    const DeviceTextBox box = devTextBox(text, fontPixelSize());
+    const long double sx = scaleX(), sy = scaleY();
+    auto back = [&](const IPoint& d) {
+        if (sx == 0 || sy == 0) return IPoint();
+        return IPoint(truncToInt32(d.x() / sx), truncToInt32(d.y() / sy));
+    };
+    const IPoint all[TXTBOX_COUNT] = {back(box.topLeft), back(box.bottomLeft), back(box.topRight),
+                                      back(box.bottomRight), back(box.concat)};
+    if (count > TXTBOX_COUNT) count = TXTBOX_COUNT;
+    for (LONG i = 0; i < count; ++i) points[i] = all[i];
+}
+
+void PresSpace::charStringAt(const IPoint& p, const IString& text) {
+    devText(toDevice(p), text);
+    IPoint concat[TXTBOX_COUNT];
+    queryTextBox(text, concat, TXTBOX_COUNT);
+    current_ = IPoint(truncToInt32(static_cast<long double>(p.x()) + concat[TXTBOX_CONCAT].x()),
+                      truncToInt32(static_cast<long double>(p.y()) + concat[TXTBOX_CONCAT].y()));
+}
+
+void PresSpace::fillRect(const IRectangle& devicePixels, LONG colour) {
+    if (devicePixels.isEmpty()) return;
+    devFillRect(devicePixels, colour);
+}
+
+// --- the Gpi calls ---
+
+BOOL GpiMove(HPS hps, const IPoint* point) {
+    if (!hps || !point) return false;
+    hps->move(*point);
+    return true;
+}
+
+LONG GpiLine(HPS hps, const IPoint* point) {
+    if (!hps || !point) return GPI_ERROR;
+    hps->line(*point);
+    return GPI_OK;
+}
+
+LONG GpiPolyLine(HPS hps, LONG count, const IPoint* points) {
+    if (!hps || count < 0 || (count > 0 && !points)) return GPI_ERROR;
+    hps->polyLine(points, count);
+    return GPI_OK;
+}
+
+LONG GpiBox(HPS hps, LONG control, const IPoint* corner, LONG, LONG) {
+    if (!hps || !corner) return GPI_ERROR;
+    hps->box(control, *corner);
+    return GPI_OK;
+}
+
+BOOL GpiBeginArea(HPS hps, ULONG options) {
+    if (!hps) return false;
+    hps->beginArea(options);
+    return true;
+}
+
+LONG GpiEndArea(HPS hps) {
+    if (!hps) return GPI_ERROR;
+    hps->endArea();
+    return GPI_OK;
+}
+
+BOOL GpiSetArcParams(HPS hps, const ARCPARAMS* params) {
+    if (!hps || !params) return false;
+    hps->setArcParams(*params);
+    return true;
+}
+
+BOOL GpiQueryArcParams(HPS hps, ARCPARAMS* params) {
+    if (!hps || !params) return false;
+    *params = hps->arcParams();
+    return true;
+}
+
+LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier) {
+    if (!hps) return GPI_ERROR;
+    hps->fullArc(control, multiplier);
+    return GPI_OK;
+}
+
+LONG GpiPartialArc(HPS hps, const IPoint* centre, FIXED multiplier, FIXED startAngle, FIXED sweepAngle) {
+    if (!hps || !centre) return GPI_ERROR;
+    hps->partialArc(*centre, multiplier, startAngle, sweepAngle);
+    return GPI_OK;
+}
+
+BOOL GpiQueryTextBox(HPS hps, LONG length, const char* text, LONG count, IPoint* points) {
+    if (!hps || length < 0 || (length > 0 && !text) || count < 0 || (count > 0 && !points)) return false;
+    hps->queryTextBox(IString(text ? text : "", static_cast<std::size_t>(length)), points, count);
+    return true;
+}
+
+LONG GpiCharStringAt(HPS hps, const IPoint* point, LONG length, const char* text) {
+    if (!hps || !point || length < 0 || (length > 0 && !text)) return GPI_ERROR;
+    hps->charStringAt(*point, IString(text ? text : "", static_cast<std::size_t>(length)));
+    return GPI_OK;
+}
+
+BOOL GpiSetColor(HPS hps, LONG colour) {
+    if (!hps) return false;
+    hps->setColor(colour);
+    return true;
+}
+
+LONG GpiQueryColor(HPS hps) { return hps ? hps->color() : GPI_ERROR; }
+
+BOOL GpiSetMix(HPS hps, LONG mix) {
+    if (!hps) return false;
+    hps->setMix(mix);
+    return true;
+}
+
+LONG GpiQueryMix(HPS hps) { return hps ? hps->mix() : GPI_ERROR; }
+
+BOOL GpiSetLineType(HPS hps, LONG lineType) {
+    if (!hps) return false;
+    hps->setLineType(lineType);
+    return true;
+}
+
+LONG GpiQueryLineType(HPS hps) { return hps ? hps->lineType() : GPI_ERROR; }
+
+BOOL GpiQueryCurrentPosition(HPS hps, IPoint* point) {
+    if (!hps || !point) return false;
+    *point = hps->currentPosition();
+    return true;
+}
+
+BOOL GpiScale(HPS hps, MATRIXLF* matrix, LONG options, const FIXED* scale, const IPoint* centre) {
+    if (!hps || !matrix || !scale || !centre || options != TRANSFORM_REPLACE) return false;
+    MATRIXLF m;
+    m.fxM11 = scale[0];
+    m.fxM22 = scale[1];
+    // Scaling about the centre keeps the centre where it is.
+    m.lM31 = truncToInt32(centre->x() - centre->x() * fixedToReal(scale[0]));
+    m.lM32 = truncToInt32(centre->y() - centre->y() * fixedToReal(scale[1]));
+    *matrix = m;
+    return true;
+}
+
+namespace {
+// The nine elements in their documented order.
+constexpr std::int32_t MATRIXLF::*kElements[9] = {&MATRIXLF::fxM11, &MATRIXLF::fxM12, &MATRIXLF::lM13,
+                                                  &MATRIXLF::fxM21, &MATRIXLF::fxM22, &MATRIXLF::lM23,
+                                                  &MATRIXLF::lM31,  &MATRIXLF::lM32,  &MATRIXLF::lM33};
+}  // namespace
+
+BOOL GpiSetModelTransformMatrix(HPS hps, LONG count, const MATRIXLF* matrix, LONG options) {
+    if (!hps || count < 0 || count > 9 || (count > 0 && !matrix) || options != TRANSFORM_REPLACE)
+        return false;
+    // Elements beyond `count` keep their identity values.
+    MATRIXLF m;
+    for (LONG i = 0; i < count; ++i) m.*kElements[i] = matrix->*kElements[i];
+    hps->setModelTransform(m);
+    return true;
+}
+
+BOOL GpiQueryModelTransformMatrix(HPS hps, LONG count, MATRIXLF* matrix) {
+    if (!hps || count < 0 || count > 9 || (count > 0 && !matrix)) return false;
+    const MATRIXLF& m = hps->modelTransform();
+    for (LONG i = 0; i < count; ++i) matrix->*kElements[i] = m.*kElements[i];
+    return true;
+}
+
+BOOL WinFillRect(HPS hps, const IRectangle* rect, LONG colour) {
+    if (!hps || !rect) return false;
+    hps->fillRect(*rect, colour);
+    return true;
+}

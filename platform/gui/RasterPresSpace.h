@@ -1,0 +1,54 @@
+#pragma once
+// A presentation space that rasterises into an RGB32 image, without antialiasing, so that whatever is
+// drawn twice in FM_XOR or FM_INVERT leaves every pixel as it was.
+//
+// Device units are image pixels with the origin at the lower left and y upwards. One thread at a time
+// may draw, from any thread: nothing here needs the user-interface thread.
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/PresSpace.h"
+
+class QImage;
+class QFont;
+
+class RasterPresSpace : public PresSpace {
+public:
+    // Draws into an image of its own of this size, white at first.
+    RasterPresSpace(int width, int height);
+    // Draws into `target` (Format_RGB32), which must outlive this presentation space.
+    explicit RasterPresSpace(QImage& target);
+    ~RasterPresSpace() override;
+    RasterPresSpace(const RasterPresSpace&) = delete;
+    RasterPresSpace& operator=(const RasterPresSpace&) = delete;
+
+    QImage& image() { return *image_; }
+    const QImage& image() const { return *image_; }
+
+    // The device point p is drawn at image pixel p + offset (lower-left origin), so that an image can
+    // hold any part of a larger device space. (0, 0) by default.
+    void setDeviceOffset(const IPoint& offset) { offset_ = offset; }
+    IPoint deviceOffset() const { return offset_; }
+
+    // The 0xAARRGGBB value a colour index paints with; unknown indexes paint black.
+    static std::uint32_t rgbOf(LONG colour);
+
+protected:
+    void devLine(const IPoint& from, const IPoint& to) override;
+    void devBox(const IPoint& a, const IPoint& b, bool fill) override;
+    void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) override;
+    void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg,
+                double sweepDeg) override;
+    void devPolygon(const std::vector<IPoint>& points) override;
+    void devText(const IPoint& baselineStart, const IString& text) override;
+    DeviceTextBox devTextBox(const IString& text, std::int32_t pixelSize) override;
+    void devFillRect(const IRectangle& devicePixels, LONG colour) override;
+
+private:
+    struct Painter;
+    QFont fontFor(std::int32_t pixelSize) const;
+
+    std::unique_ptr<QImage> own_;
+    QImage* image_;
+    IPoint offset_;
+};

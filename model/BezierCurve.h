@@ -1,0 +1,41 @@
+#pragma once
+// LaTeX's quadratic \bezier{N}: from p1 to p2, pulled towards the control point. N (plotPoints) is only
+// written to the file; the screen drawing uses drawSteps straight segments, one per 10 units of the
+// control polygon.
+#include "model/TwoPointObject.h"
+
+class BezierCurve : public TwoPointObject {
+public:
+    BezierCurve();
+    BezierCurve(const IPoint& start, const IPoint& control, const IPoint& end, std::int32_t plotPoints);
+
+    std::unique_ptr<PictureObject> clone() const override;
+    void draw(IPresSpaceHandle hps) override;
+    void writeTeX(std::ostream& out, const IPoint& origin) const override;
+    // Holds the whole control triangle, grown by 1 unit on every side.
+    IRectangle boundingRect() const override;
+    void moveBy(const IPoint& offset) override;
+    bool editProperties(IWindow* owner) override;
+    void recalc() override;
+
+    virtual IPoint controlPoint() const;
+    virtual std::int32_t pointCount() const;
+    // Start, end and control point all become p: the first click of the Bezier tool.
+    virtual void startAt(const IPoint& p);
+    virtual void setControlPoint(const IPoint& p);
+    virtual void setPointCount(std::int32_t n);
+    // The sum of the two legs' lengths, each truncated; saturates at the largest 32-bit value for
+    // control points about 2^31 units apart, which only a hand-edited file can give.
+    virtual std::int32_t controlPolygonLength() const;
+
+    std::int32_t drawSteps() const { return drawSteps_; }
+
+    // drawSteps of a curve whose control polygon is longer than any 32-bit length: such a curve reaches
+    // far beyond every page, so a bounded number of segments keeps drawing it short.
+    static constexpr std::int32_t kOversizeDrawSteps = 1000;
+
+protected:
+    IPoint control_;
+    std::int32_t plotPoints_ = 40;
+    std::int32_t drawSteps_ = 2;
+};

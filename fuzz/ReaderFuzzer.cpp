@@ -1,0 +1,32 @@
+// Feeds arbitrary bytes to the picture reader, writes whatever it built back out in both size modes and
+// reads that again: no input may crash, hang or reach undefined behaviour.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "model/PictureObjectList.h"
+#include "picfile/PictureReader.h"
+#include "picfile/PictureWriter.h"
+#include "picfile/Settings.h"
+#include "platform/core/ResourceLibrary.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    setUserResourceLibrary("vavezo");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    PictureObjectList list;
+    if (!readPictureText(in, list)) return 0;
+    for (int mode : {0, 1}) {
+        FilterTexAdaptObjects = mode;
+        std::ostringstream out;
+        writePictureText(out, list);
+        std::istringstream again(out.str());
+        PictureObjectList back;
+        readPictureText(again, back);
+    }
+    return 0;
+}

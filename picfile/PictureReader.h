@@ -1,0 +1,44 @@
+#pragma once
+// The window-free part of reading a picture file: text in, objects and paper settings out.
+#include <cstdint>
+#include <istream>
+
+#include "model/PictureObjectList.h"
+#include "picfile/ArgumentGroups.h"
+#include "platform/core/IString.h"
+
+// The first line of every picture file.
+inline constexpr const char* pictureFileFirstLine = "\\unitlength0.1mm";
+
+// Turns lines of a picture file into objects. It keeps the groups and the command word of the last
+// split and reuses them for the next line.
+class PictureReader {
+public:
+    explicit PictureReader(PictureObjectList& list) : list_(list) {}
+
+    // A line after the first: a begin line sets the paper, a put or bezier line appends an object,
+    // every other line is ignored.
+    void handleLine(const IString& line);
+
+private:
+    void handlePut();
+    void handleBezier();
+
+    PictureObjectList& list_;
+    IString word_;
+    IString content_;
+    ArgumentGroups parens_;
+    ArgumentGroups braces_;
+    ArgumentGroups brackets_;
+};
+
+// Sets paperFormat, landscape, paperWidth and paperHeight from the size (w, h) of a begin line: a
+// standard size in either orientation, else a custom portrait size raised to whole millimetres.
+void takePaperSize(std::int32_t w, std::int32_t h);
+
+// Reads a picture file's text and appends its objects to the list (the caller empties it first). False,
+// with nothing appended, when the first line is not exactly "\unitlength0.1mm". Lines end with LF or
+// CR LF; reading ends at the end of the input or at a read error, keeping what was read.
+bool readPictureText(std::istream& in, PictureObjectList& list);
+// The same for a file; a file that cannot be opened is no picture file.
+bool readPictureFile(const IString& fileName, PictureObjectList& list);

@@ -1,0 +1,109 @@
+#include "picfile/SafeFile.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name that no other save, in this process or another, is using at the same time.
+std::string temporaryName(const fs::path& target) {
+    static std::atomic<unsigned> counter{0};
+    static const unsigned long long seed = std::random_device{}();
+    const auto now =
+        static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return "." + target.filename().string() + ".~" + std::to_string(seed ^ now) + "-" +
+           std::to_string(++counter);
+}
+
+// A stream buffer over a C file with a large buffer of its own: a picture is written in many small
+// pieces, and these cost a copy here instead of a trip through the file stream's checks.
+class FileOutputBuffer : public std::streambuf {
+public:
+    explicit FileOutputBuffer(std::FILE* file) : file_(file), buffer_(64 * 1024) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+    ~FileOutputBuffer() override { flushBuffer(); }
+    bool failed() const { return failed_; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!flushBuffer()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n <= epptr() - pptr()) {
+            std::memcpy(pptr(), s, static_cast<std::size_t>(n));
+            pbump(static_cast<int>(n));
+            return n;
+        }
+        if (!flushBuffer()) return 0;
+        if (n < epptr() - pptr()) return xsputn(s, n);
+        if (std::fwrite(s, 1, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n))
+            failed_ = true;
+        return failed_ ? 0 : n;
+    }
+    int sync() override { return flushBuffer() && std::fflush(file_) == 0 ? 0 : -1; }
+
+private:
+    bool flushBuffer() {
+        const auto n = static_cast<std::size_t>(pptr() - pbase());
+        if (n != 0 && std::fwrite(pbase(), 1, n, file_) != n) failed_ = true;
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return !failed_;
+    }
+
+    std::FILE* file_;
+    std::vector<char> buffer_;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+bool saveFileSafely(const IString& fileName, const std::function<void(std::ostream&)>& write) {
+    fs::path target(fileName.str());
+    std::error_code ec;
+    // Replace the file a link points to, not the link.
+    if (fs::is_symlink(fs::symlink_status(target, ec))) {
+        const auto resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    if (target.filename().empty()) return false;
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const fs::path temporary = dir / temporaryName(target);
+    // "x": never reuse or follow an existing file of that name.
+    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    if (!file) return false;
+    bool ok = false;
+    try {
+        FileOutputBuffer buffer(file);
+        std::ostream out(&buffer);
+        write(out);
+        ok = static_cast<bool>(out.flush()) && !buffer.failed();
+    } catch (...) {
+        std::fclose(file);
+        fs::remove(temporary, ec);
+        throw;
+    }
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) {
+        const auto old = fs::status(target, ec);
+        if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
+        fs::rename(temporary, target, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temporary, ec);
+    return ok;
+}

@@ -1,0 +1,104 @@
+// Written picture files must typeset with plain LaTeX: every kind of object, in both size modes.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "model/BezierCurve.h"
+#include "model/BoxObject.h"
+#include "model/CircleObject.h"
+#include "model/DiskObject.h"
+#include "model/FramedText.h"
+#include "model/HalfOvalLR.h"
+#include "model/HalfOvalTB.h"
+#include "model/LineObject.h"
+#include "model/OvalObject.h"
+#include "model/QuarterOval.h"
+#include "model/TextBoxObject.h"
+#include "model/TextObject.h"
+#include "model/VectorObject.h"
+#include "picfile/PictureWriter.h"
+#include "picfile/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void fillWithEveryKind(PictureObjectList& list) {
+    list.addAsLast(std::make_unique<LineObject>(IPoint(100, 100), 2, 1, 200));
+    list.addAsLast(std::make_unique<LineObject>(IPoint(100, 400), 0, -1, 100));
+    list.addAsLast(std::make_unique<VectorObject>(IPoint(400, 100), -1, 3, 90));
+    list.addAsLast(std::make_unique<VectorObject>(IPoint(400, 400), 1, 0, 150));
+    list.addAsLast(std::make_unique<BoxObject>(IPoint(600, 100), 300, 100, 0));
+    list.addAsLast(std::make_unique<BoxObject>(IPoint(600, 300), 300, 100, 20));
+    list.addAsLast(std::make_unique<TextBoxObject>(IPoint(1000, 100), 300, 100, 0, "Label", "tl"));
+    list.addAsLast(std::make_unique<TextBoxObject>(IPoint(1000, 300), 300, 100, 20, "Dashed", "br"));
+    list.addAsLast(std::make_unique<TextBoxObject>(IPoint(1000, 500), 300, 100, 0, "Centred", ""));
+    list.addAsLast(std::make_unique<CircleObject>(IPoint(200, 700), 60));
+    list.addAsLast(std::make_unique<CircleObject>(IPoint(400, 700), 150));
+    list.addAsLast(std::make_unique<DiskObject>(IPoint(600, 700), 40));
+    list.addAsLast(std::make_unique<OvalObject>(IPoint(300, 1000), 200, 100, ""));
+    list.addAsLast(std::make_unique<HalfOvalLR>(IPoint(600, 1000), 200, 100, "l"));
+    list.addAsLast(std::make_unique<HalfOvalTB>(IPoint(900, 1000), 200, 100, "t"));
+    list.addAsLast(std::make_unique<QuarterOval>(IPoint(1200, 1000), 200, 100, "br"));
+    list.addAsLast(
+        std::make_unique<BezierCurve>(IPoint(100, 1300), IPoint(200, 1500), IPoint(300, 1300), 40));
+    list.addAsLast(std::make_unique<TextObject>(IPoint(500, 1300), "Some $x^2$ text"));
+    list.addAsLast(std::make_unique<FramedText>(IPoint(800, 1300), "Framed"));
+    // Objects left of and below the page's origin give negative coordinates.
+    list.addAsLast(std::make_unique<CircleObject>(IPoint(-50, -50), 20));
+}
+
+bool pdflatexInstalled() { return std::system("command -v pdflatex >/dev/null 2>&1") == 0; }
+
+class Typeset : public ::testing::TestWithParam<int> {
+protected:
+    Typeset() {
+        std::string pattern = (fs::temp_directory_path() / "pvo-latex-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+        savedMode_ = FilterTexAdaptObjects;
+    }
+    ~Typeset() override {
+        FilterTexAdaptObjects = savedMode_;
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path dir_;
+    int savedMode_;
+};
+
+TEST_P(Typeset, EveryKindTypesetsWithoutErrors) {
+    ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
+    FilterTexAdaptObjects = GetParam();
+    PictureObjectList list;
+    fillWithEveryKind(list);
+    ASSERT_TRUE(writePictureFile(IString((dir_ / "pic.tex").string()), list));
+    std::ofstream(dir_ / "main.tex")
+        << "\\documentclass{article}\n\\begin{document}\n\\input{pic}\n\\end{document}\n";
+
+    const std::string command =
+        "cd '" + dir_.string() +
+        "' && pdflatex -interaction=nonstopmode -halt-on-error main.tex >run.log 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    std::ifstream log(dir_ / "main.log");
+    std::stringstream logText;
+    logText << log.rdbuf();
+    EXPECT_EQ(WEXITSTATUS(status), 0) << logText.str();
+    ASSERT_TRUE(fs::exists(dir_ / "main.pdf"));
+    EXPECT_GT(fs::file_size(dir_ / "main.pdf"), 1000u);
+    EXPECT_EQ(logText.str().find("! "), std::string::npos) << logText.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(SizeModes, Typeset, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "PageSize" : "AdaptedSize"; });
+
+}  // namespace

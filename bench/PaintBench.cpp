@@ -1,0 +1,204 @@
+// Painting the canvas: a full repaint of an A4 page at zoom 0.6 through the paint handler and a paint
+// thread, and one rubber-band step of a tool (guide lines and the object erased and drawn again in
+// FM_INVERT) routed through the mouse handler, on a large picture.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "canvas/CanvasMouseHandler.h"
+#include "canvas/CanvasPaintHandler.h"
+#include "canvas/DrawingCanvas.h"
+#include "canvas/DrawingViewPort.h"
+#include "model/BezierCurve.h"
+#include "model/BoxObject.h"
+#include "model/CircleObject.h"
+#include "model/DiskObject.h"
+#include "model/FramedText.h"
+#include "model/LineObject.h"
+#include "model/OvalObject.h"
+#include "model/PictureObjectList.h"
+#include "model/TextBoxObject.h"
+#include "model/TextObject.h"
+#include "model/VectorObject.h"
+#include "picfile/Settings.h"
+#include "platform/core/DosSemaphores.h"
+#include "platform/gui/IPaintEvent.h"
+#include "platform/gui/UserInterface.h"
+#include "tools/DrawingTool.h"
+
+namespace {
+
+// The benchmarks of the file format need no windows; these make the application on first use.
+void ensureUserInterface() {
+    static int argc = 1;
+    static char name[] = "pictavo_bench";
+    static char* argv[] = {name, nullptr};
+    if (QApplication::instance()) return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
+    startUserInterface();
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
+// Objects of every kind, of a few millimetres to a few centimetres, spread over the page.
+void fillPicture(PictureObjectList& list, int count, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    for (int i = 0; i < count; ++i) {
+        const IPoint at(within(0, 1900), within(0, 2770));
+        const int a = within(20, 200), b = within(20, 200);
+        std::unique_ptr<PictureObject> object;
+        switch (i % 11) {
+            case 0:
+                object = std::make_unique<LineObject>(at, 1, within(0, 6), a);
+                break;
+            case 1:
+                object = std::make_unique<VectorObject>(at, within(1, 4), 1, a);
+                break;
+            case 2:
+                object = std::make_unique<BoxObject>(at, a, b, i % 2 ? 0 : 20);
+                break;
+            case 3:
+                object = std::make_unique<TextBoxObject>(at, a, b, 0, "box", "tl");
+                break;
+            case 4:
+                object = std::make_unique<CircleObject>(at, a);
+                break;
+            case 5:
+                object = std::make_unique<DiskObject>(at, a / 4);
+                break;
+            case 6:
+                object = std::make_unique<OvalObject>(at, a, b, "");
+                break;
+            case 7:
+                object = std::make_unique<BezierCurve>(at, at + IPoint(a, b), at + IPoint(2 * a, 0), 0);
+                break;
+            case 8:
+                object = std::make_unique<TextObject>(at, "x_1");
+                break;
+            case 9:
+                object = std::make_unique<FramedText>(at, "F");
+                break;
+            default:
+                object = std::make_unique<LineObject>(at, 0, 1, b);
+                break;
+        }
+        if (i % 50 == 0) object->select();
+        list.addAsLast(std::move(object));
+    }
+}
+
+// An A4 page at zoom 0.6, wholly visible, with a picture of `objects` objects.
+class Page {
+public:
+    explicit Page(int objects) {
+        ensureUserInterface();
+        paperWidth = 2100;
+        paperHeight = 2970;
+        landscape = 0;
+        zoomMode = 2;
+        viewPort_ = new DrawingViewPort(nullptr, nullptr, &toolIndex_, canvas);
+        canvas->setZoom(0.6);
+        canvas->updateTransform(canvas->keptPresSpace);
+        canvas->updateCanvasSize();
+        viewPort_->windowSizeTo(ISize(1300, 1830));
+        viewPort_->show();
+        settle();
+        fillPicture(*canvas->objectList, objects, 4711);
+        paint.handleEventsFor(canvas);
+    }
+    ~Page() {
+        waitForPaintThreads();
+        delete viewPort_;
+        settle();
+    }
+
+    void waitForPaintThreads() {
+        for (;;) {
+            DosRequestMutexSem(canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
+            const std::int32_t running = paintThreadCount;
+            DosReleaseMutexSem(canvas->threadCountMutex);
+            if (running == 0) break;
+            std::this_thread::yield();
+        }
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        DosReleaseMutexSem(canvas->drawingMutex);
+    }
+
+    DrawingCanvas* canvas = nullptr;
+    CanvasPaintHandler paint;
+
+private:
+    std::int32_t toolIndex_ = 0;
+    DrawingViewPort* viewPort_ = nullptr;
+};
+
+// Arguments: the number of objects, and whether the raster is shown.
+void BM_FullRepaintA4Zoom06(benchmark::State& state) {
+    Page page(static_cast<int>(state.range(0)));
+    ShowRaster = static_cast<int>(state.range(1));
+    const ISize size = page.canvas->windowSize();
+    const IRectangle all(0, 0, size.width(), size.height());
+    for (auto _ : state) {
+        IPaintEvent event(page.canvas, all, IPresSpaceHandle());
+        page.canvas->dispatch(event);
+        page.waitForPaintThreads();
+    }
+    ShowRaster = 1;
+}
+BENCHMARK(BM_FullRepaintA4Zoom06)
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A two-point tool's pointer move: guide lines off, the rubber band erased and drawn at the new point,
+// guide lines on again.
+class RubberBandTool : public DrawingTool {
+public:
+    using DrawingTool::DrawingTool;
+    bool mouseMoved(const IPoint& point) override {
+        return handlePoint(point, Repeats::skip, [this](const IPoint& p, IPresSpaceHandle hps) {
+            auto& box = static_cast<BoxObject&>(*currentObject);
+            GpiSetMix(hps, FM_INVERT);
+            box.draw(hps);
+            box.setSecondPoint(p);
+            box.draw(hps);
+            GpiSetMix(hps, FM_DEFAULT);
+        });
+    }
+};
+
+void BM_RubberBandStep(benchmark::State& state) {
+    Page page(static_cast<int>(state.range(0)));
+    page.waitForPaintThreads();
+    SnapToRaster = 0;
+    DrawingCanvas& canvas = *page.canvas;
+    auto tool = std::make_unique<RubberBandTool>(&canvas, canvas.objectList.get());
+    tool->currentObject = std::make_unique<BoxObject>(IPoint(500, 500), 0, 0, 0);
+    canvas.tools[0] = std::move(tool);
+    CanvasMouseHandler mouse(&canvas);
+    mouse.handleEventsFor(&canvas);
+    std::uint16_t x = 400;
+    for (auto _ : state) {
+        x = x >= 900 ? 400 : x + 1;
+        IEvent move(&canvas, WM_MOUSEMOVE, IEventData(x, std::uint16_t(x / 2)));
+        canvas.dispatch(move);
+    }
+    SnapToRaster = 1;
+}
+BENCHMARK(BM_RubberBandStep)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "canvas/CanvasPaintHandler.h"
+
+#include <memory>
+
+#include "canvas/DrawingCanvas.h"
+#include "canvas/PaintRequest.h"
+#include "canvas/PaintThreadFn.h"
+#include "model/PictureObjectList.h"
+#include "picfile/Settings.h"
+#include "platform/core/DosProcess.h"
+#include "platform/core/DosSemaphores.h"
+#include "platform/core/IException.h"
+#include "platform/core/IThread.h"
+#include "platform/core/Int32Math.h"
+#include "platform/gui/IPaintEvent.h"
+#include "tools/DrawingTool.h"
+
+std::int32_t paintThreadCount = 0;
+
+namespace {
+
+constexpr std::uint32_t kPlaceWaitMs = 100;
+
+void countPaintThread(HMTX threadCountMutex, std::int32_t step) {
+    DosRequestMutexSem(threadCountMutex, SEM_INDEFINITE_WAIT);
+    paintThreadCount += step;
+    DosReleaseMutexSem(threadCountMutex);
+}
+
+// Dots along every second raster line in both directions; none where an odd column meets an odd row.
+// Each dot is a line from the point to itself, which sets the one pixel under it.
+void drawRaster(IPresSpaceHandle hps, const IRectangle& area, std::int64_t g) {
+    if (g < 1) return;
+    const std::int64_t c0 = (area.minX() + g - 1) / g;
+    const std::int64_t r0 = (area.minY() + g - 1) / g;
+    for (std::int64_t c = c0; c * g < area.maxX(); ++c) {
+        for (std::int64_t r = r0; r * g < area.maxY(); ++r) {
+            if (c % 2 != 0 && r % 2 != 0) continue;
+            const IPoint dot(static_cast<std::int32_t>(c * g), static_cast<std::int32_t>(r * g));
+            GpiMove(hps, &dot);
+            GpiLine(hps, &dot);
+        }
+    }
+}
+
+}  // namespace
+
+bool CanvasPaintHandler::startPaintThread(IPaintEvent& event) {
+    auto* canvas = dynamic_cast<DrawingCanvas*>(event.window());
+    if (!canvas) return false;
+    if (currentThreadHolds(canvas->drawingMutex)) {
+        canvas->deferPaint(this, event.rect());
+        return true;
+    }
+    // Requests put off earlier go first, in case drawingMutex was given back other than through
+    // the canvas, which would have started them.
+    canvas->startDeferredPaints();
+    launchPaintThread(canvas, event.rect());
+    return true;
+}
+
+void CanvasPaintHandler::launchPaintThread(DrawingCanvas* canvas, const IRectangle& updateRect) {
+    for (;;) {
+        DosRequestMutexSem(canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
+        const bool free = paintThreadCount < ThreadMax;
+        DosReleaseMutexSem(canvas->threadCountMutex);
+        if (free) break;
+        DosSleep(kPlaceWaitMs);
+    }
+    // Only this thread counts in, so the free place cannot be taken in between.
+    countPaintThread(canvas->threadCountMutex, +1);
+
+    auto* request = new PaintRequest{canvas, canvas->keptPresSpace, updateRect};
+    auto* fn = new PaintThreadFn(this, request, &CanvasPaintHandler::paintRegion);
+    try {
+        IThread().start(fn);
+    } catch (const IException&) {
+        // No thread: give the place back, or the paint places would run out one failure at a time.
+        countPaintThread(canvas->threadCountMutex, -1);
+        delete request;
+    }
+    fn->removeReference();
+}
+
+void CanvasPaintHandler::paintRegion(PaintRequest* request) {
+    const std::unique_ptr<PaintRequest> owned(request);
+    DrawingCanvas* canvas = request->canvas;
+    // Kept here: once this thread has counted itself out the canvas may go.
+    const HMTX drawingMutex = canvas->drawingMutex;
+    const HMTX threadCountMutex = canvas->threadCountMutex;
+    DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
+
+    const long double z = canvas->zoom;
+    const IPresSpaceHandle hps = request->hps;
+    DrawingTool& tool = *canvas->tools[*canvas->currentToolIndex];
+    tool.drawGuides(hps);
+    WinFillRect(hps, &request->updateRect, CLR_WHITE);
+
+    const long double q = 1.0L / z;
+    const IRectangle px = request->updateRect;
+    request->updateRect = IRectangle(truncToInt32(px.minX() * q), truncToInt32(px.minY() * q),
+                                     truncToInt32(px.maxX() * q), truncToInt32(px.maxY() * q));
+    const IRectangle& area = request->updateRect;
+
+    if (ShowRaster != 0) drawRaster(hps, area, RasterUnit);
+
+    PictureObjectList& list = *canvas->objectList;
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        PictureObject& object = list.elementAt(cursor);
+        if (!object.intersects(area)) continue;
+        GpiSetColor(hps, object.isSelected() ? CLR_RED : CLR_DEFAULT);
+        object.draw(hps);
+    }
+    GpiSetColor(hps, CLR_DEFAULT);
+    tool.drawGuides(hps);
+
+    countPaintThread(threadCountMutex, -1);
+    DosReleaseMutexSem(drawingMutex);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Paints the canvas outside the user-interface thread: every paint message becomes a request that a
+// paint thread of its own carries out under drawingMutex. At most ThreadMax paint threads exist at
+// once; the handler waits for a free place, except while its own thread holds drawingMutex (a paint
+// thread could not finish then), when the request is put off until it gives the semaphore back.
+#include <cstdint>
+
+#include "platform/core/IRectangle.h"
+#include "platform/gui/PaintHandler.h"
+
+class DrawingCanvas;
+struct PaintRequest;
+
+// Paint threads counted in and not yet counted out; read and written only under threadCountMutex.
+extern std::int32_t paintThreadCount;
+
+class CanvasPaintHandler : public PaintHandler {
+public:
+    // Always true: the area counts as painted although a paint thread draws it later.
+    bool startPaintThread(IPaintEvent& event);
+    // Waits for a free place, counts the thread in and starts it. User-interface thread.
+    void launchPaintThread(DrawingCanvas* canvas, const IRectangle& updateRect);
+    // The body of a paint thread; deletes the request.
+    void paintRegion(PaintRequest* request);
+
+protected:
+    bool handlePaint(IPaintEvent& event) override { return startPaintThread(event); }
+};

@@ -1,0 +1,151 @@
+#include "canvas/DrawingCanvas.h"
+
+#include <utility>
+
+#include "canvas/CanvasPaintHandler.h"
+#include "canvas/DrawingViewPort.h"
+#include "model/PictureObjectList.h"
+#include "picfile/Settings.h"
+#include "platform/core/DosProcess.h"
+#include "platform/core/DosSemaphores.h"
+#include "platform/core/Int32Math.h"
+#include "platform/core/UiThread.h"
+#include "platform/gui/IFont.h"
+#include "tools/DrawingTool.h"
+
+namespace {
+
+constexpr unsigned long kCanvasId = 5005;
+constexpr std::size_t kExpectedObjects = 100;
+
+IString semaphoreNameFor(const char* prefix) {
+    return IString(prefix) + IString::fromInt(currentProcessId());
+}
+
+// Products and quotients with the zoom are taken in extended precision and truncated: the double
+// nearest 0.6 lies just below it, so 2100 x 0.6 gives 1259.
+std::int32_t timesZoom(std::int32_t units, double zoom) {
+    return truncToInt32(static_cast<long double>(units) * static_cast<long double>(zoom));
+}
+
+}  // namespace
+
+DrawingCanvas::DrawingCanvas(IWindow* parent, IWindow* owner, std::int32_t* currentToolIndex)
+    : IStaticText(kCanvasId, parent, owner, IRectangle()), currentToolIndex(currentToolIndex) {
+    keptPresSpace = IPresSpaceHandle();
+    lastPoint = IPoint(0, 0);
+    // Results not examined: a canvas without its semaphores still draws, it only loses the exclusion.
+    DosCreateMutexSem(semaphoreNameFor("\\sem32\\drawing."), &drawingMutex, 0, false);
+    DosCreateMutexSem(semaphoreNameFor("\\sem32\\threadcount."), &threadCountMutex, 0, false);
+    DosCreateIoLock(semaphoreNameFor("\\sem32\\io."), &ioMutex);
+    zoom = 1.0;
+    objectList = std::make_unique<PictureObjectList>(kExpectedObjects);
+    keptPresSpace = presSpace();
+
+    // Until the concrete tools exist every palette position holds a plain tool; the positions stay
+    // aligned with the palette buttons and command ids 7000 + index.
+    for (auto& tool : tools) tool = std::make_unique<DrawingTool>(this, objectList.get());
+    tools[*currentToolIndex]->activate();
+    lastPoint = IPoint(-1, -1);
+    setAutoDeleteObject();
+}
+
+DrawingCanvas::~DrawingCanvas() {
+    // Paint threads still counted in would draw through this canvas after it is gone: wait until the
+    // last has counted itself out, then until it has given drawingMutex back.
+    if (!currentThreadHolds(drawingMutex)) {
+        for (;;) {
+            DosRequestMutexSem(threadCountMutex, SEM_INDEFINITE_WAIT);
+            const std::int32_t running = paintThreadCount;
+            DosReleaseMutexSem(threadCountMutex);
+            if (running <= 0) break;
+            DosSleep(1);
+        }
+        DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
+        DosReleaseMutexSem(drawingMutex);
+    }
+    objectList.reset();
+    for (auto& tool : tools) tool.reset();
+    releasePresSpace(keptPresSpace);
+    DosCloseMutexSem(drawingMutex);
+    DosCloseMutexSem(threadCountMutex);
+    DosCloseIoLock(ioMutex);
+}
+
+void DrawingCanvas::setZoom(double value) { zoom = value > 1.0 ? 1.0 : value; }
+
+FIXED DrawingCanvas::fixedZoom() const {
+    const long double z = zoom;
+    const std::int32_t whole = truncToInt32(z);
+    const std::int32_t fraction = truncToInt32((z - whole) * 65536.0L);
+    return static_cast<FIXED>((static_cast<std::uint32_t>(whole & 0xFFFF) << 16) |
+                              static_cast<std::uint32_t>(fraction & 0xFFFF));
+}
+
+void DrawingCanvas::updateTransform(const IPresSpaceHandle& hps) {
+    // An outline font: texts scale with the transform, so they keep their size on the page.
+    IFont("Times New Roman", 23, false, true).beginUsingFont(hps);
+    const FIXED s = fixedZoom();
+    const FIXED scale[2] = {s, s};
+    const IPoint centre(0, 0);
+    MATRIXLF matrix;
+    GpiScale(hps, &matrix, TRANSFORM_REPLACE, scale, &centre);
+    GpiSetModelTransformMatrix(hps, 9, &matrix, TRANSFORM_REPLACE);
+}
+
+void DrawingCanvas::updateCanvasSize() {
+    const std::int32_t width = landscape ? paperHeight : paperWidth;
+    const std::int32_t height = landscape ? paperWidth : paperHeight;
+    windowSizeTo(ISize(timesZoom(width, zoom), timesZoom(height, zoom)));
+}
+
+void DrawingCanvas::zoomToFit(const ISize& viewSize) {
+    const long double w = landscape ? paperHeight : paperWidth;
+    const long double h = landscape ? paperWidth : paperHeight;
+    const long double rx = viewSize.width() / w;
+    const long double ry = viewSize.height() / h;
+    const long double z = ry > rx ? rx : ry;
+    // A view of no width or height (a minimised frame) would give zoom 0, and pixels are divided by
+    // the zoom everywhere; such a view keeps the zoom it has.
+    if (!(z > 0)) return;
+    applyZoom(static_cast<double>(z));
+}
+
+void DrawingCanvas::applyZoom(double z) {
+    DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
+    setZoom(z);
+    updateTransform(keptPresSpace);
+    updateCanvasSize();
+    releaseDrawingMutex();
+    if (auto* viewPort = dynamic_cast<DrawingViewPort*>(windowOwner())) viewPort->relayout();
+}
+
+void DrawingCanvas::clearSelection() {
+    PictureObjectList& list = *objectList;
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        PictureObject& object = list.elementAt(cursor);
+        if (!object.isSelected()) continue;
+        object.deselect();
+        GpiSetColor(keptPresSpace, CLR_BLACK);
+        object.draw(keptPresSpace);
+        GpiSetColor(keptPresSpace, CLR_DEFAULT);
+    }
+}
+
+void DrawingCanvas::releaseDrawingMutex() {
+    DosReleaseMutexSem(drawingMutex);
+    if (isUserInterfaceThread()) startDeferredPaints();
+}
+
+void DrawingCanvas::deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect) {
+    deferredPaints_.push_back({handler, updateRect});
+}
+
+void DrawingCanvas::startDeferredPaints() {
+    if (deferredPaints_.empty() || currentThreadHolds(drawingMutex)) return;
+    // Starting one may wait for a paint place, during which requests of other threads run; take the
+    // list first so that nothing added meanwhile is lost or started twice.
+    const std::vector<DeferredPaint> pending = std::exchange(deferredPaints_, {});
+    for (const DeferredPaint& d : pending) d.handler->launchPaintThread(this, d.updateRect);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The page the picture is shown and edited on, and the owner of the picture while the program runs:
+// the object list, the 24 tools of the palette, the zoom and its transform, the one presentation space
+// every drawing on the canvas goes through, and the three named semaphores that keep the user-interface
+// thread, the paint threads and the file and print threads apart.
+//
+// Lock order: ioMutex, then drawingMutex, then threadCountMutex.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/DosTypes.h"
+#include "platform/core/IPoint.h"
+#include "platform/core/IRectangle.h"
+#include "platform/core/ISize.h"
+#include "platform/core/PresSpace.h"
+#include "platform/gui/IStaticText.h"
+
+class CanvasPaintHandler;
+class DrawingTool;
+class PictureObjectList;
+
+class DrawingCanvas : public IStaticText {
+public:
+    static constexpr int toolCount = 24;
+
+    // currentToolIndex belongs to the main window; tools[*currentToolIndex] is the current tool.
+    DrawingCanvas(IWindow* parent, IWindow* owner, std::int32_t* currentToolIndex);
+    ~DrawingCanvas() override;
+
+    // At most 1.0; callers pass values above 0.
+    void setZoom(double value);
+    // The zoom as 16.16 fixed point, truncated.
+    FIXED fixedZoom() const;
+    // Gives hps the picture font and the transform that scales picture units by the zoom.
+    void updateTransform(const IPresSpaceHandle& hps);
+    // Sizes the canvas window to the page at the current zoom.
+    void updateCanvasSize();
+    // The largest zoom that shows the whole page in a view of this size. A view without width or
+    // height keeps the zoom as it is.
+    void zoomToFit(const ISize& viewSize);
+    // Zoom, transform and size change together under drawingMutex; the view port lays itself out after.
+    void applyZoom(double z);
+    // Deselects every selected object and draws it black. The caller holds drawingMutex.
+    void clearSelection();
+
+    // Gives back one level of drawingMutex. In the user-interface thread, once it holds the semaphore
+    // no more, the paint requests put off while it held it start here.
+    void releaseDrawingMutex();
+    // A paint request that arrived while the user-interface thread held drawingMutex: a paint thread
+    // could not get it, and waiting for a free paint place there could wait forever.
+    void deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect);
+    // Starts the deferred paint requests, when the user-interface thread does not hold drawingMutex.
+    void startDeferredPaints();
+
+    std::array<std::unique_ptr<DrawingTool>, toolCount> tools;
+    std::int32_t* currentToolIndex;
+    std::unique_ptr<PictureObjectList> objectList;
+    IPresSpaceHandle keptPresSpace;
+    // 1: no unsaved changes.
+    std::int32_t pictureSaved = 1;
+    // Where the tools' guide lines cross, picture units; x < 0: no guide lines.
+    IPoint lastPoint;
+    // Pixels per picture unit.
+    double zoom = 1.0;
+    HMTX drawingMutex = 0;
+    HMTX threadCountMutex = 0;
+    HIOLOCK ioMutex{};
+
+private:
+    struct DeferredPaint {
+        CanvasPaintHandler* handler;
+        IRectangle updateRect;
+    };
+    // User-interface thread only.
+    std::vector<DeferredPaint> deferredPaints_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// A window showing a line of text on its background. Without paint handlers it paints both itself;
+// the program may also draw into it through its presentation spaces. Its background is white unless set.
+#include "platform/gui/IColor.h"
+#include "platform/gui/IWindow.h"
+
+class IStaticText : public IWindow {
+public:
+    enum ColorArea { foreground, background };
+
+    IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& initial = IRectangle());
+
+    // Any thread. Repaints the window.
+    IStaticText& setText(const IString& text);
+    IString text() const;
+    // Any thread. Repaints the window.
+    IStaticText& setColor(ColorArea area, const IColor& color);
+
+protected:
+    // Paints the background and the text, left-aligned and centred vertically, in the window's font.
+    bool defaultProcedure(IEvent& event) override;
+
+private:
+    IString text_;
+    IColor foreground_{IColor::black};
+};

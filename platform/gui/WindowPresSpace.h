@@ -1,0 +1,28 @@
+#pragma once
+// A presentation space of a window (platform side only): it rasterises into the window's retained
+// surface, under the surface's lock, in window pixels with the origin at the window's lower left, and has
+// what it touched shown on the screen.
+#include <cstdint>
+
+#include "platform/gui/RasterPresSpace.h"
+
+class WindowSurface;
+
+class WindowPresSpace : public RasterPresSpace {
+public:
+    explicit WindowPresSpace(WindowSurface& surface);
+
+protected:
+    void devLine(const IPoint& from, const IPoint& to) override;
+    void devBox(const IPoint& a, const IPoint& b, bool fill) override;
+    void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) override;
+    void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg,
+                double sweepDeg) override;
+    void devPolygon(const std::vector<IPoint>& points) override;
+    void devText(const IPoint& baselineStart, const IString& text) override;
+    void devFillRect(const IRectangle& devicePixels, LONG colour) override;
+
+private:
+    class Drawing;
+    WindowSurface& surface_;
+};

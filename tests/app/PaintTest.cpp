@@ -1,0 +1,234 @@
+// Painting in paint threads: the raster dots, the objects in their colours, the guide lines kept
+// across a repaint, the paint-thread count and its limit, and paint requests put off while the
+// user-interface thread holds drawingMutex.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "CanvasFixture.h"
+#include "model/BoxObject.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+class Painting : public CanvasFixture {
+protected:
+    void SetUp() override {
+        CanvasFixture::SetUp();
+        showSmallPage();
+        ASSERT_EQ(canvas->surface()->area(), QRect(0, 0, 300, 200)) << "the page must be wholly visible";
+    }
+
+    // Paints the area and waits until the paint thread is done; the surface is white before.
+    QImage paintAndRead(const IRectangle& area) {
+        EXPECT_TRUE(sendPaint(area));
+        waitForPaintThreads();
+        return surfaceImage();
+    }
+};
+
+TEST_F(Painting, RasterDotsOnEverySecondRasterLine) {
+    const struct {
+        IRectangle area;
+        int dots;
+    } cases[] = {
+        // Columns 0 to 4, rows 0 to 2; no dot at (20, 20) and (60, 20).
+        {{0, 0, 100, 60}, 13},
+        // x = 20 and y = 20 are not below 20.
+        {{0, 0, 20, 20}, 1},
+        // The first raster point at or above (21, 21) is (40, 40), which is not below 40.
+        {{21, 21, 40, 40}, 0},
+    };
+    const IRectangle page(0, 0, 300, 200);
+    for (const auto& c : cases) {
+        WinFillRect(canvas->keptPresSpace, &page, CLR_WHITE);
+        const QImage image = paintAndRead(c.area);
+        EXPECT_EQ(countNonWhite(image), c.dots) << c.area;
+    }
+}
+
+TEST_F(Painting, RasterDotPositions) {
+    const QImage image = paintAndRead({0, 0, 100, 60});
+    for (int x = 0; x <= 80; x += 20) {
+        for (int y = 0; y <= 40; y += 20) {
+            const bool oddOdd = (x / 20) % 2 != 0 && (y / 20) % 2 != 0;
+            EXPECT_EQ(pixel(image, x, y) & 0xFFFFFF, oddOdd ? 0xFFFFFFu : 0x000000u) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(Painting, NoRasterWhenItIsHidden) {
+    ShowRaster = 0;
+    EXPECT_EQ(countNonWhite(paintAndRead({0, 0, 300, 200})), 0);
+}
+
+TEST_F(Painting, OnlyTheDamagedAreaIsCleared) {
+    // Something drawn outside the area survives the repaint.
+    const IRectangle outside(200, 100, 210, 110);
+    WinFillRect(canvas->keptPresSpace, &outside, CLR_RED);
+    ShowRaster = 0;
+    const QImage image = paintAndRead({0, 0, 100, 60});
+    EXPECT_EQ(pixel(image, 205, 105) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(countNonWhite(image), 100);
+}
+
+TEST_F(Painting, SelectedObjectsRedOthersDefaultOutsideNotDrawn) {
+    addProbe({10, 10, 50, 50}, true);
+    addProbe({60, 10, 90, 50}, false);
+    addProbe({150, 150, 160, 160}, true);
+    ShowRaster = 0;
+    paintAndRead({0, 0, 100, 60});
+    EXPECT_EQ(probeLog.drawColours, (std::vector<LONG>{CLR_RED, CLR_DEFAULT}));
+    EXPECT_EQ(GpiQueryColor(canvas->keptPresSpace), CLR_DEFAULT);
+}
+
+TEST_F(Painting, ObjectsOnTheSurfaceInTheirColours) {
+    ShowRaster = 0;
+    auto selected = std::make_unique<BoxObject>(IPoint(10, 10), 30, 30, 0);
+    selected->select();
+    canvas->objectList->addAsLast(std::move(selected));
+    canvas->objectList->addAsLast(std::make_unique<BoxObject>(IPoint(60, 10), 30, 30, 0));
+    const QImage image = paintAndRead({0, 0, 300, 200});
+    EXPECT_EQ(pixel(image, 10, 20) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixel(image, 60, 20) & 0xFFFFFF, 0x000000u);
+}
+
+TEST_F(Painting, UpdateRectangleIsConvertedToPictureUnits) {
+    canvas->setZoom(0.6);
+    addProbe({0, 0, 10, 10});
+    ShowRaster = 0;
+    paintAndRead({0, 0, 1259, 1781});
+    paintAndRead({100, 100, 200, 200});
+    ASSERT_EQ(probeLog.testedAreas.size(), 2u);
+    EXPECT_EQ(probeLog.testedAreas[0], IRectangle(0, 0, 2098, 2968));
+    EXPECT_EQ(probeLog.testedAreas[1], IRectangle(166, 166, 333, 333));
+}
+
+TEST_F(Painting, GuideLinesDrawnTwiceLeaveTheSurfaceAsItWas) {
+    paintAndRead({0, 0, 300, 200});
+    const QImage before = surfaceImage();
+    canvas->lastPoint = IPoint(40, 40);
+    DrawingTool& tool = *canvas->tools[0];
+    tool.drawGuides(canvas->keptPresSpace);
+    const QImage with = surfaceImage();
+    EXPECT_NE(with, before);
+    // Brown exclusive-or on white, across the whole canvas.
+    EXPECT_EQ(pixel(with, 299, 40) & 0xFFFFFF, 0xFFFFFFu ^ 0x808000u);
+    EXPECT_EQ(pixel(with, 40, 199) & 0xFFFFFF, 0xFFFFFFu ^ 0x808000u);
+    tool.drawGuides(canvas->keptPresSpace);
+    EXPECT_EQ(surfaceImage(), before);
+}
+
+TEST_F(Painting, GuideLinesSurviveARepaint) {
+    paintAndRead({0, 0, 300, 200});
+    const QImage plain = surfaceImage();
+    canvas->lastPoint = IPoint(40, 40);
+    DrawingTool& tool = *canvas->tools[0];
+    tool.drawGuides(canvas->keptPresSpace);
+    const QImage withGuides = surfaceImage();
+    paintAndRead({0, 0, 100, 100});
+    EXPECT_EQ(surfaceImage(), withGuides);
+    tool.drawGuides(canvas->keptPresSpace);
+    EXPECT_EQ(surfaceImage(), plain);
+}
+
+TEST_F(Painting, CountBackAfterEveryRepaint) {
+    ASSERT_EQ(paintThreads(), 0);
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(sendPaint({0, 0, 300, 200}));
+    waitForPaintThreads();
+    EXPECT_EQ(paintThreads(), 0);
+}
+
+TEST_F(Painting, AtThreadMaxTheNextPaintWaitsForAPlace) {
+    ThreadMax = 1;
+    // Another thread holds drawingMutex, so the first paint thread waits for it.
+    std::atomic<bool> held{false}, letGo{false};
+    std::atomic<steady_clock::rep> releasedAt{0};
+    std::thread holder([&] {
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        held = true;
+        while (!letGo) std::this_thread::sleep_for(milliseconds(1));
+        std::this_thread::sleep_for(milliseconds(300));
+        releasedAt = steady_clock::now().time_since_epoch().count();
+        DosReleaseMutexSem(canvas->drawingMutex);
+    });
+    while (!held) std::this_thread::sleep_for(milliseconds(1));
+
+    EXPECT_TRUE(sendPaint({0, 0, 100, 100}));
+    EXPECT_EQ(paintThreads(), 1);
+    letGo = true;
+    EXPECT_TRUE(sendPaint({100, 100, 200, 200}));
+    const auto returnedAt = steady_clock::now().time_since_epoch().count();
+    // The second paint message came back only after the first thread could finish.
+    EXPECT_NE(releasedAt.load(), 0);
+    EXPECT_GE(returnedAt, releasedAt.load());
+    EXPECT_LE(paintThreads(), 1);
+    holder.join();
+    waitForPaintThreads();
+    EXPECT_EQ(paintThreads(), 0);
+}
+
+TEST_F(Painting, PaintWhileTheUserInterfaceThreadHoldsTheSemaphoreIsPutOff) {
+    ThreadMax = 1;
+    ShowRaster = 0;
+    addProbe({10, 10, 20, 20});
+    ASSERT_EQ(DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT), NO_ERROR);
+    // A paint thread already waits for the semaphore and fills the only place.
+    paintHandler.launchPaintThread(canvas, {0, 0, 50, 50});
+    ASSERT_EQ(paintThreads(), 1);
+    // Waiting for a place here would never end: the place frees only when this thread lets go.
+    const auto start = steady_clock::now();
+    EXPECT_TRUE(sendPaint({0, 0, 100, 100}));
+    EXPECT_LT(steady_clock::now() - start, milliseconds(1000));
+    EXPECT_EQ(paintThreads(), 1);
+    EXPECT_TRUE(probeLog.drawColours.empty());
+
+    canvas->releaseDrawingMutex();
+    waitForPaintThreads();
+    // Both repaints happened: the waiting one and the one put off.
+    EXPECT_EQ(probeLog.drawColours.size(), 2u);
+    EXPECT_EQ(paintThreads(), 0);
+}
+
+TEST_F(Painting, NestedHoldsDeliverOnlyAtTheLastRelease) {
+    ShowRaster = 0;
+    addProbe({10, 10, 20, 20});
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    EXPECT_TRUE(sendPaint({0, 0, 100, 100}));
+    canvas->releaseDrawingMutex();
+    EXPECT_EQ(paintThreads(), 0) << "still held once: nothing may start yet";
+    canvas->releaseDrawingMutex();
+    waitForPaintThreads();
+    EXPECT_EQ(probeLog.drawColours.size(), 1u);
+}
+
+TEST_F(Painting, DestroyingTheCanvasWaitsForItsPaintThreads) {
+    addProbe({10, 10, 20, 20});
+    const HMTX drawing = canvas->drawingMutex;
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+        DosRequestMutexSem(drawing, SEM_INDEFINITE_WAIT);
+        held = true;
+        std::this_thread::sleep_for(milliseconds(200));
+        DosReleaseMutexSem(drawing);
+    });
+    while (!held) std::this_thread::sleep_for(milliseconds(1));
+    EXPECT_TRUE(sendPaint({0, 0, 300, 200}));
+    ASSERT_EQ(paintThreads(), 1);
+    // The paint thread still waits for the semaphore and will draw through the canvas.
+    delete viewPort;
+    viewPort = nullptr;
+    canvas = nullptr;
+    holder.join();
+    EXPECT_EQ(probeLog.drawColours.size(), 1u);
+    // Every semaphore could be closed: none was still held or waited for.
+    EXPECT_EQ(semaphoreName(drawing), "");
+}
+
+}  // namespace

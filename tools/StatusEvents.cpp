@@ -1,0 +1,9 @@
+#include "tools/StatusEvents.h"
+
+namespace {
+IWindow* target = nullptr;
+}  // namespace
+
+void setStatusEventTarget(IWindow* window) { target = window; }
+
+IWindow* statusEventTarget() { return target; }

@@ -1,0 +1,214 @@
+// The main window's command dispatcher and the commands that belong to no other part of the shell:
+// choosing a tool, the raster and snapping switches, the zoom commands, redrawing, selecting,
+// deselecting, deleting and editing objects, and closing the frame.
+#include "canvas/DrawingCanvas.h"
+#include "canvas/DrawingViewPort.h"
+#include "model/Applicators.h"
+#include "model/PictureObjectList.h"
+#include "picfile/Settings.h"
+#include "platform/core/DosSemaphores.h"
+#include "platform/gui/ICommandEvent.h"
+#include "platform/gui/IMenuBar.h"
+#include "shell/MainWindow.h"
+#include "shell/StatusTrace.h"
+#include "tools/DrawingTool.h"
+#include "tools/StatusLine.h"
+#include "tools/ToolPalette.h"
+
+namespace {
+
+constexpr unsigned long kSelectToolCommand = 7000;
+constexpr unsigned long kZoomToFitItem = 6201;
+constexpr unsigned long kZoomOneItem = 6202;
+constexpr unsigned long kZoomSixTenthsItem = 6203;
+constexpr std::int32_t kRasterButton = 22;
+constexpr std::int32_t kSnapButton = 23;
+
+}  // namespace
+
+bool MainWindow::frameCommand(ICommandEvent& event) { return MainWindow::command(event); }
+
+bool MainWindow::command(ICommandEvent& event) {
+    const unsigned long id = event.commandId();
+    switch (id) {
+        case 6003:
+            saveFile();
+            return true;
+        case 6004:
+            saveFileAs();
+            return true;
+        case 6005:
+            printFile();
+            return true;
+        case 6006:
+            setUpPrinter();
+            return true;
+        case 6007:
+            askPictureSize();
+            return true;
+        case 6008:
+            closeFrame();
+            return true;
+        case 6009:
+            newPicture();
+            return true;
+        case 6010:
+            openFile();
+            return true;
+        case 6108:
+            selectAll();
+            return true;
+        case 6111:
+            editSelectedObject();
+            return true;
+        case kZoomToFitItem:
+            zoomToFitCommand();
+            return true;
+        case kZoomOneItem:
+        case kZoomSixTenthsItem:
+            fixedZoomCommand(id);
+            return true;
+        case 6204:
+            editZoom();
+            return true;
+        case 6205:
+            editOptions();
+            return true;
+        case 6206:
+            redraw();
+            return true;
+        case 6500:
+            openDroppedFile(static_cast<IString*>(event.parameter2().asPointer()));
+            return true;
+        case 7002:
+            deselectAll();
+            return true;
+        case 7005:
+            deleteSelected();
+            return true;
+        case 7022:
+            switchRaster();
+            return true;
+        case 7023:
+            switchSnapping();
+            return true;
+        default:
+            if (id >= kSelectToolCommand && id <= 7021) {
+                selectTool(static_cast<std::int32_t>(id - kSelectToolCommand));
+                return true;
+            }
+            return false;
+    }
+}
+
+void MainWindow::selectTool(std::int32_t i) {
+    toolPalette->unhighlightCurrentButton();
+    toolPalette->highlightButton(i);
+    currentToolIndex = i;
+    DrawingTool& tool = *canvas->tools[static_cast<std::size_t>(i)];
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    tool.activate();
+    canvas->releaseDrawingMutex();
+    const IString name = tool.toolName();
+    statusLine->setToolName(name);
+    traceStatus("tool", name);
+}
+
+void MainWindow::switchRaster() {
+    if (ShowRaster != 0)
+        toolPalette->unhighlightButton(kRasterButton);
+    else
+        toolPalette->highlightButton(kRasterButton);
+    ShowRaster = ShowRaster == 0 ? 1 : 0;
+    canvas->windowRefresh();
+}
+
+void MainWindow::switchSnapping() {
+    if (SnapToRaster != 0)
+        toolPalette->unhighlightButton(kSnapButton);
+    else
+        toolPalette->highlightButton(kSnapButton);
+    SnapToRaster = SnapToRaster == 0 ? 1 : 0;
+}
+
+void MainWindow::zoomToFitCommand() {
+    menuBar->checkItem(kZoomToFitItem + zoomMode, false);
+    menuBar->checkItem(kZoomToFitItem, true);
+    zoomMode = 0;
+    canvas->zoomToFit(viewPort->windowSize());
+}
+
+void MainWindow::fixedZoomCommand(unsigned long commandId) {
+    // The mark comes off before it goes on, so choosing the marked item keeps it marked.
+    menuBar->checkItem(kZoomToFitItem + zoomMode, false);
+    menuBar->checkItem(commandId, true);
+    const bool one = commandId == kZoomOneItem;
+    zoomMode = one ? 1 : 2;
+    canvas->applyZoom(one ? 1.0 : 0.6);
+}
+
+void MainWindow::redraw() { canvas->windowRefresh(); }
+
+void MainWindow::closeFrame() { close(); }
+
+void MainWindow::selectAll() {
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    // Through the dispatcher, as the palette's select button would; drawingMutex nests for this thread.
+    sendEvent(WM_COMMAND, IEventData(kSelectToolCommand));
+    canvas->objectList->allElementsDo(selectObject);
+    const IPresSpaceHandle hps = canvas->keptPresSpace;
+    GpiSetColor(hps, CLR_RED);
+    canvas->objectList->allElementsDo(drawIfSelected, hps);
+    GpiSetColor(hps, CLR_DEFAULT);
+    canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
+    canvas->releaseDrawingMutex();
+}
+
+void MainWindow::deselectAll() {
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    canvas->objectList->allElementsDo(deselectObject);
+    canvas->objectList->allElementsDo(drawObject, canvas->keptPresSpace);
+    sendEvent(WM_COMMAND, IEventData(kSelectToolCommand));
+    canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
+    canvas->releaseDrawingMutex();
+}
+
+void MainWindow::deleteSelected() {
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    const IPresSpaceHandle hps = canvas->keptPresSpace;
+    // Drawn in white on the white page, the selected objects disappear before they are removed.
+    GpiSetColor(hps, CLR_WHITE);
+    canvas->objectList->allElementsDo(drawIfSelected, hps);
+    GpiSetColor(hps, CLR_DEFAULT);
+    canvas->objectList->removeAllMatching(objectIsSelected);
+    canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
+    canvas->pictureSaved = 0;
+    canvas->releaseDrawingMutex();
+}
+
+void MainWindow::editSelectedObject() {
+    // Found under drawingMutex, so that a file thread cannot replace the picture during the walk. No
+    // file operation can start while the dialog below is open, so the object stays in the picture.
+    PictureObject* chosen = nullptr;
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    PictureObjectList& list = *canvas->objectList;
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToLast(); cursor.isValid(); cursor.setToPrevious()) {
+        PictureObject& object = list.elementAt(cursor);
+        if (!chosen) chosen = &object;
+        if (object.isSelected()) {
+            chosen = &object;
+            break;
+        }
+    }
+    canvas->releaseDrawingMutex();
+    if (!chosen) return;
+
+    // The dialog runs without drawingMutex: paints go on behind it, and they need the semaphore.
+    if (!chosen->editProperties(this)) return;
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
+    canvas->pictureSaved = 0;
+    canvas->releaseDrawingMutex();
+    canvas->windowRefresh();
+}

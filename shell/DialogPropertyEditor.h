@@ -1,0 +1,14 @@
+#pragma once
+// The property editor the user interface installs for the picture objects. Kinds without a dialog get
+// the message that they have nothing to edit, titled with their kind name. The four dialogs are not
+// part of the program yet: editing through them changes nothing and answers false.
+#include "model/PropertyEditor.h"
+
+class DialogPropertyEditor : public PropertyEditor {
+public:
+    bool editBox(BoxObject& box, IWindow* owner) override;
+    bool editTextBox(TextBoxObject& textBox, IWindow* owner) override;
+    bool editText(TextObject& text, IWindow* owner) override;
+    bool editBezier(BezierCurve& curve, IWindow* owner) override;
+    void showNoProperties(const PictureObject& object, IWindow* owner) override;
+};

@@ -1,0 +1,166 @@
+#include "shell/MainWindow.h"
+
+#include "canvas/CanvasMouseHandler.h"
+#include "canvas/CanvasPaintHandler.h"
+#include "canvas/DrawingCanvas.h"
+#include "canvas/DrawingViewPort.h"
+#include "picfile/Settings.h"
+#include "platform/core/DosSemaphores.h"
+#include "platform/core/ResourceLibrary.h"
+#include "platform/gui/IColor.h"
+#include "platform/gui/ICommandEvent.h"
+#include "platform/gui/ICurrentApplication.h"
+#include "platform/gui/IFont.h"
+#include "platform/gui/IInfoArea.h"
+#include "platform/gui/IMenuBar.h"
+#include "platform/gui/IMessageBox.h"
+#include "platform/gui/ITitle.h"
+#include "shell/StatusEventHandler.h"
+#include "shell/StatusTrace.h"
+#include "tools/DrawingTool.h"
+#include "tools/StatusLine.h"
+#include "tools/ToolPalette.h"
+
+MainWindow* mainWindow = nullptr;
+
+namespace {
+
+constexpr unsigned long kReadyText = 4000;
+constexpr unsigned long kUntitledName = 4001;
+constexpr unsigned long kTitleText = 4012;
+constexpr unsigned long kSaveBeforeClosing = 4200;
+constexpr unsigned long kCloseCommand = 6008;
+constexpr unsigned long kZoomToFitItem = 6201;
+constexpr unsigned long kStatusLineHeight = 34;
+constexpr unsigned long kPaletteWidth = 78;
+constexpr std::int32_t kRasterButton = 22;
+constexpr std::int32_t kSnapButton = 23;
+
+IFont helvEight() { return IFont("Helv", 8); }
+
+}  // namespace
+
+MainWindow::MainWindow(unsigned long windowId)
+    : IFrameWindow(windowId, IFrameWindow::defaultStyle() | IFrameWindow::titleBar |
+                                 IFrameWindow::systemMenu | IFrameWindow::sizingBorder |
+                                 IFrameWindow::minimizeButton | IFrameWindow::maximizeButton |
+                                 IFrameWindow::menuBar) {
+    loadSettings();
+
+    if (!changeDirectory(SourcePath)) SourcePath = settingsDirectory();
+    workingDirectory = SourcePath;
+    fileName = loadString(kUntitledName);
+    title = new ITitle(this, loadString(kTitleText), fileName);
+    menuBar = new IMenuBar(this);
+    menuBar->setAutoDestroyWindow(false);
+
+    infoArea = new IInfoArea(this);
+    infoArea->setFont(helvEight());
+    infoArea->setColor(IStaticText::background, IColor(IColor::paleGray));
+    infoArea->setText(kReadyText);
+    setExtensionSize(infoArea, infoArea->fontMaxCharHeight());
+
+    statusLine = new StatusLine(this);
+    statusLine->setFont(helvEight());
+    addExtension(statusLine, IFrameWindow::aboveClient, kStatusLineHeight, IFrameWindow::none);
+
+    toolPalette = new ToolPalette(this, this);
+    addExtension(toolPalette, IFrameWindow::leftOfClient, kPaletteWidth, IFrameWindow::thinLine);
+
+    // The windows stay; only their places in the frame go, and the options dialog can give them back.
+    if (ShowInfo == 0) removeExtension(infoArea);
+    if (ShowStatus == 0) removeExtension(statusLine);
+
+    currentToolIndex = 0;
+    if (ShowRaster != 0)
+        toolPalette->highlightButton(kRasterButton);
+    else
+        toolPalette->unhighlightButton(kRasterButton);
+    if (SnapToRaster != 0)
+        toolPalette->highlightButton(kSnapButton);
+    else
+        toolPalette->unhighlightButton(kSnapButton);
+
+    viewPort = new DrawingViewPort(this, this, &currentToolIndex, canvas);
+    setClient(viewPort);
+    viewPort->show();
+
+    const IString firstToolName = canvas->tools[static_cast<std::size_t>(currentToolIndex)]->toolName();
+    statusLine->setToolName(firstToolName);
+    traceStatus("tool", firstToolName);
+
+    // Every run starts at zoom 0.6, whatever the last one ended with.
+    zoomMode = 2;
+    menuBar->checkItem(kZoomToFitItem + zoomMode, true);
+    // No paint thread runs yet: the frame is not visible.
+    canvas->setZoom(0.6);
+    canvas->updateTransform(canvas->keptPresSpace);
+    canvas->updateCanvasSize();
+    canvas->pictureSaved = 1;
+
+    CommandHandler::handleEventsFor(this);
+    IFrameHandler::handleEventsFor(this);
+
+    statusEventHandler = new StatusEventHandler(statusLine);
+    statusEventHandler->handleEventsFor(this);
+    canvasPaintHandler = new CanvasPaintHandler();
+    canvasPaintHandler->handleEventsFor(canvas);
+    canvasMouseHandler = new CanvasMouseHandler(canvas);
+    canvasMouseHandler->handleEventsFor(canvas);
+
+    // Moved and sized apart: a placement from the settings file may hold any values, and their sum
+    // need not fit.
+    if (windowWidth != 0) {
+        frameMoveTo(IPoint(windowX, windowY));
+        frameSizeTo(ISize(windowWidth, windowHeight));
+    }
+    if (windowMaximized != 0) sendEvent(WM_SYSCOMMAND, IEventData(SC_MAXIMIZE));
+
+    ICurrentApplication& application = ICurrentApplication::current();
+    if (application.argc() >= 2) {
+        // Nothing else holds ioMutex yet, so this does not wait; readPicture gives it back.
+        DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+        readPicture(application.argv(1));
+    }
+
+    setFocus();
+    show();
+}
+
+MainWindow::~MainWindow() = default;
+
+bool MainWindow::systemCommand(ICommandEvent& event) {
+    if (event.commandId() != SC_CLOSE) return false;
+    // Through the message queue: closeFrame then asks about unsaved changes, once.
+    windowPostEvent(WM_COMMAND, IEventData(kCloseCommand), IEventData(0));
+    return true;
+}
+
+bool MainWindow::frameClosing(IFrameEvent&) {
+    if (canvas->pictureSaved == 0) {
+        IMessageBox box(this);
+        const IMessageBox::Response answer =
+            box.messageBoxShowId(kSaveBeforeClosing, MB_YESNOCANCEL | MB_WARNING);
+        if (answer == IMessageBox::cancel) return true;
+        if (answer == IMessageBox::yes) saveFile();
+    }
+    // The window must not close under a running file operation: wait until it gives the lock back.
+    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    DosReleaseIoLock(canvas->ioMutex);
+    return defaultClosing();
+}
+
+bool MainWindow::saveApplicationState(IFrameEvent&) {
+    const IRectangle placement = frameRect();
+    const bool maximized = isMaximized();
+    windowMaximized = maximized ? 1 : 0;
+    // A maximized or minimized frame keeps the placement it will be restored to.
+    if (!maximized && !isMinimized()) {
+        windowX = placement.minX();
+        windowY = placement.minY();
+        windowWidth = static_cast<int>(placement.width());
+        windowHeight = static_cast<int>(placement.height());
+    }
+    saveSettings();
+    return false;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The application's one frame window: the drawing area in its view port, the tool palette left of it,
+// the status line above it and the info line below it. It keeps the shell's state that is not a
+// setting, carries out the menu and palette commands, asks about unsaved changes when it closes and
+// writes the settings when the application saves its state.
+//
+// Its own command and frame handlers are attached to it; handlers see an event in the reverse order of
+// attachment, so a command reaches frameCommand before command.
+#include <cstdint>
+
+#include "platform/core/IString.h"
+#include "platform/gui/CommandHandler.h"
+#include "platform/gui/IFrameHandler.h"
+#include "platform/gui/IFrameWindow.h"
+
+class CanvasMouseHandler;
+class CanvasPaintHandler;
+class DrawingCanvas;
+class DrawingViewPort;
+class ICommandEvent;
+class IFrameEvent;
+class IInfoArea;
+class IMenuBar;
+class ITitle;
+class StatusEventHandler;
+class StatusLine;
+class ToolPalette;
+
+class MainWindow : public IFrameWindow, public CommandHandler, public IFrameHandler {
+public:
+    // The whole start-up of the user interface: settings, frame and its parts, a picture named as
+    // argument 1, and the frame shown.
+    explicit MainWindow(unsigned long windowId);
+    ~MainWindow() override;
+
+    // --- commands ---
+    void selectTool(std::int32_t i);
+    void selectAll();
+    void deselectAll();
+    void deleteSelected();
+    void editSelectedObject();
+    void zoomToFitCommand();
+    // Zoom 1.0 (command 6202) or 0.6 (6203), moving the check mark to that item.
+    void fixedZoomCommand(unsigned long commandId);
+    void switchRaster();
+    void switchSnapping();
+    void redraw();
+    void closeFrame();
+
+    // --- file commands ---
+    void newPicture();
+    void openFile();
+    void saveFile();
+    void saveFileAs();
+    // Takes the heap string over and deletes it.
+    void openDroppedFile(IString* name);
+    // Replaces the picture by the file's; a file that is no picture file leaves an empty, untitled
+    // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread,
+    // or in the user-interface thread at start-up.
+    void readPicture(IString name);
+
+    // --- printing and dialogs ---
+    void printFile();
+    void setUpPrinter();
+    // 1 when a new paper size was chosen and applied, 0 when the dialog was cancelled.
+    int askPictureSize();
+    void editZoom();
+    void editOptions();
+
+    // Never deleted, like the main window itself.
+    ITitle* title = nullptr;
+    // Shares the frame's menu; the frame keeps the menu window.
+    IMenuBar* menuBar = nullptr;
+    IInfoArea* infoArea = nullptr;
+    StatusLine* statusLine = nullptr;
+    DrawingViewPort* viewPort = nullptr;
+    ToolPalette* toolPalette = nullptr;
+    // The canvas keeps a pointer to it.
+    std::int32_t currentToolIndex = 0;
+    // Resource string 4001 while the picture is untitled.
+    IString fileName;
+    // Where the Open and Save As dialogs start.
+    IString workingDirectory;
+    // A child window of the view port; it goes with the view port's window when the frame closes.
+    DrawingCanvas* canvas = nullptr;
+    // Made once at start-up and kept for the whole run, like the windows above.
+    StatusEventHandler* statusEventHandler = nullptr;
+    CanvasPaintHandler* canvasPaintHandler = nullptr;
+    CanvasMouseHandler* canvasMouseHandler = nullptr;
+
+protected:
+    // command and frameCommand are the one dispatcher: true for every id of the command table.
+    bool command(ICommandEvent& event) override;
+    bool systemCommand(ICommandEvent& event) override;
+    bool frameClosing(IFrameEvent& event) override;
+    // Always false.
+    bool saveApplicationState(IFrameEvent& event) override;
+    bool frameCommand(ICommandEvent& event) override;
+};
+
+// The application's main window once main has built it; null before. Tools post their reports to it.
+extern MainWindow* mainWindow;

@@ -1,0 +1,36 @@
+#include "shell/PictavoMain.h"
+
+#include "model/PropertyEditor.h"
+#include "picfile/Settings.h"
+#include "platform/core/IException.h"
+#include "platform/gui/ICurrentApplication.h"
+#include "platform/gui/IMessageBox.h"
+#include "shell/DialogPropertyEditor.h"
+#include "shell/MainWindow.h"
+#include "tools/StatusEvents.h"
+
+namespace {
+constexpr unsigned long kMainWindowId = 5000;
+}  // namespace
+
+int pictavoMain(int argc, char** argv) {
+    static DialogPropertyEditor propertyEditor;
+    ICurrentApplication& application = ICurrentApplication::current();
+    try {
+        application.setArgs(argc, argv);
+        // The default source directory is the program's, which needs argument 0.
+        initSettings();
+        application.setUserResourceLibrary("vavezo");
+        installPropertyEditor(&propertyEditor);
+        // Never deleted: the window lives until the process ends.
+        MainWindow* window = new MainWindow(kMainWindowId);
+        mainWindow = window;
+        setStatusEventTarget(window);
+        application.run();
+    } catch (const IException& error) {
+        // Before the main window exists the box has no owner.
+        IMessageBox box(mainWindow);
+        box.show(error.name() + ": " + error.text(), MB_OK | MB_ERROR);
+    }
+    return 0;
+}

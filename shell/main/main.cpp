@@ -1,0 +1,3 @@
+#include "shell/PictavoMain.h"
+
+int main(int argc, char** argv) { return pictavoMain(argc, argv); }

@@ -1,0 +1,340 @@
+#!/usr/bin/python3
+"""End-to-end tests of the editor: the real program on an Xvfb display, used with the mouse and the
+keyboard through xdotool. One case per run, named on the command line; the exit code is 0 when it
+passed, 77 when it had to be skipped, anything else when it failed.
+
+    test_editor.py <case> --program build/bin/pictavo --artefacts <dir>
+
+Cases: start, picture-argument, palette, pointer, close-key, close-menu, close-wm, no-resources.
+"""
+import sys
+
+sys.dont_write_bytecode = True  # no compiled helper in the source tree
+
+import argparse
+import os
+import shutil
+import subprocess
+import tempfile
+
+from Xlib import X
+from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, SKIPPED, WHITE, Editor, Failure, Xvfb, check,
+                      require_tools, wait_until)
+
+# The tool names of the palette positions that choose tools, as the status line shows them.
+TOOL_NAMES = {
+    0: "Select", 1: "Select area", 3: "Copy", 4: "Move", 6: "Line", 7: "Vector", 8: "Polyline", 9: "Text",
+    10: "Box", 11: "Box", 12: "Framed text", 13: "Text box", 14: "Text box", 15: "Circle", 16: "Disc",
+    17: "Oval", 18: "Half oval (top or bottom)", 19: "Half oval (left or right)", 20: "Quarter oval",
+    21: "Bezier curve",
+}
+# The name of a tool position that holds no tool of its own yet.
+PLAIN_TOOL_NAME = "Command"
+STATUS_LINE_HEIGHT = 34
+PALETTE_WIDTH = 78
+
+
+class Layout:
+    """Where the parts of the main window are, found in its pixels."""
+
+    def __init__(self, image):
+        self.width, self.height = image.width, image.height
+        mid = image.width // 2
+        # The status line: a raised pale gray panel, 34 pixels high, with a sunken field in the middle.
+        self.status_top = None
+        for y in range(0, image.height - STATUS_LINE_HEIGHT):
+            if (image.pixel(mid, y) == WHITE and image.pixel(mid, y + 1) == PALE_GRAY
+                    and image.pixel(mid, y + 6) == DARK_GRAY and image.pixel(mid, y + 33) == DARK_GRAY):
+                self.status_top = y
+                break
+        check(self.status_top is not None, "no status line in the window")
+        self.palette_top = self.status_top + STATUS_LINE_HEIGHT
+        # The info line: pale gray rows at the bottom.
+        y = image.height - 1
+        while y > self.palette_top and image.pixel(mid, y) == PALE_GRAY:
+            y -= 1
+        self.info_top = y + 1
+        check(image.height - self.info_top >= 8, "no info line at the bottom of the window")
+
+    def button_centre(self, i):
+        return (i % 3) * 25 + 2 + 12, self.palette_top + (i // 3) * 25 + 1 + 12
+
+    def button_region(self, i):
+        x, y = self.button_centre(i)
+        return x - 12, y - 12, 24, 24
+
+    def canvas_area(self):
+        """A part of the drawing area clear of the scroll bars."""
+        return PALETTE_WIDTH + 10, self.palette_top + 10, 300, 200
+
+
+def is_dark(rgb):
+    return sum(rgb) < 3 * 100
+
+
+def started(options, **kwargs):
+    xvfb = Xvfb()
+    editor = Editor(options.program, xvfb, **kwargs)
+    try:
+        editor.start()
+    except Exception:
+        editor.stop()
+        xvfb.stop()
+        raise
+    return xvfb, editor
+
+
+def layout_of(editor):
+    # The first paint may come a moment after the mapping.
+    return wait_until(lambda: try_layout(editor), 20, "the window's parts were never painted")
+
+
+def try_layout(editor):
+    try:
+        return Layout(editor.grab())
+    except Failure:
+        return None
+
+
+def case_start(args, xvfb, editor):
+    check(editor.title() == "Pictavo - Untitled", "title is %r" % editor.title())
+    layout = layout_of(editor)
+    image = editor.grab()
+    # A menu bar above the status line, with its texts.
+    check(layout.status_top >= 10, "no room for a menu bar above the status line")
+    check(image.count(0, 0, 200, layout.status_top, is_dark) > 20, "no menu texts above the status line")
+    # The info line's text at its left end.
+    check(image.count(0, layout.info_top, 100, layout.height - layout.info_top, is_dark) > 10,
+          "no text in the info line")
+    # The 24 palette buttons, each showing a bitmap.
+    for i in range(24):
+        x, y, w, h = layout.button_region(i)
+        check(image.count(x + 2, y + 2, w - 4, h - 4, is_dark) > 5, "palette button %d shows no bitmap" % i)
+    # The first tool is named in the status line's left field; the raster dots are on the page.
+    wait_until(lambda: editor.traced("tool"), 10, "no tool name shown")
+    check(image.count(7, layout.status_top + 7, 113, 19, is_dark) > 10, "no tool name in the status line")
+    check(image.count(*layout.canvas_area(), is_dark) > 50, "no raster dots on the page")
+    editor.screenshot(os.path.join(args.artefacts, "e2e-main-window.png"))
+    close_and_check(editor, lambda: editor.polite_close())
+
+
+# A small picture near the top of an A4 page: a box with a roof and a door, and a line of text.
+HOUSE = "\n".join([
+    r"\unitlength0.1mm",
+    r"\linethickness{0.1pt}",
+    r"\begin{picture}(2100,2970)",
+    r"\put(120,2160){\framebox(500,340)[]{}}",
+    r"\put(120,2500){\line(1,1){250}}",
+    r"\put(620,2500){\line(-1,1){250}}",
+    r"\put(320,2160){\framebox(100,200)[]{}}",
+    r"\put(120,2080){A house}",
+    r"\end{picture}",
+])
+
+
+def case_picture_argument(args, xvfb, editor):
+    """Started with a picture file, the editor shows it, titled with the file's name."""
+    check(editor.title() == "Pictavo - house.pic", "title is %r" % editor.title())
+    layout = layout_of(editor)
+    # The box's lower edge at y = 2160 is a line of dark pixels across the page, where the raster
+    # alone has a dot every few pixels.
+    x, y, w, h = layout.canvas_area()
+    image = editor.grab((x, layout.palette_top, w, layout.info_top - layout.palette_top - 20))
+    rows = [sum(1 for xx in range(w) if sum(image.pixel(xx, yy)) < 300) for yy in range(image.height)]
+    check(max(rows) > 150, "no box edge on the page: at most %d dark pixels in a row" % max(rows))
+    check("message box answered" not in editor.log(), "a message box was shown:\n%s" % editor.log())
+    close_and_check(editor, lambda: editor.polite_close())
+
+
+def case_palette(args, xvfb, editor):
+    layout = layout_of(editor)
+    wait_until(lambda: editor.traced("tool"), 10, "no tool name shown at the start")
+    initial = {i: editor.grab(layout.button_region(i)).data for i in range(24)}
+
+    def button_changed(i):
+        return editor.grab(layout.button_region(i)).data != initial[i]
+
+    def choose(i):
+        before = len(editor.traced("tool"))
+        editor.click(*layout.button_centre(i))
+        names = wait_until(lambda: editor.traced("tool")[before:], 10,
+                           "button %d: the status line got no tool name" % i)
+        return names[-1]
+
+    shown = {}
+    previous = 0
+    for i in (6, 9, 15, 21, 1, 0):
+        shown[i] = choose(i)
+        # The chosen button shows pressed, the one before it released again.
+        if i == 0:
+            wait_until(lambda: not button_changed(0), 5, "button 0 does not show pressed again")
+        else:
+            wait_until(lambda: button_changed(i), 5, "button %d does not show pressed" % i)
+        if previous == 0:
+            wait_until(lambda: button_changed(0), 5, "button 0 still shows pressed")
+        else:
+            wait_until(lambda: not button_changed(previous), 5, "button %d still shows pressed" % previous)
+        previous = i
+
+    if all(name == PLAIN_TOOL_NAME for name in shown.values()):
+        print("note: the canvas holds no tools of their own yet; every position is named %r" % PLAIN_TOOL_NAME)
+    else:
+        for i, name in shown.items():
+            check(name == TOOL_NAMES[i], "button %d named the tool %r, not %r" % (i, name, TOOL_NAMES[i]))
+
+    # Deselect all chooses the select tool.
+    choose(6)
+    check(choose(2) == shown[0], "deselect all did not choose the select tool")
+    wait_until(lambda: not button_changed(0), 5, "deselect all left the select button released")
+
+    # The raster switch takes the dots off the page and puts them back; its button follows.
+    canvas = layout.canvas_area()
+    editor.click(*layout.button_centre(22))
+    wait_until(lambda: editor.grab(canvas).count_dark() == 0, 10, "the raster dots stayed")
+    check(button_changed(22), "button 22 still shows pressed")
+    editor.click(*layout.button_centre(22))
+    wait_until(lambda: editor.grab(canvas).count_dark() > 50, 10, "the raster dots did not come back")
+    wait_until(lambda: not button_changed(22), 5, "button 22 does not show pressed again")
+    close_and_check(editor, lambda: editor.polite_close())
+
+
+def case_pointer(args, xvfb, editor):
+    layout = layout_of(editor)
+    wait_until(lambda: editor.traced("tool"), 10, "no tool name shown at the start")
+    editor.click(*layout.button_centre(6))
+    name = wait_until(lambda: editor.traced("tool")[1:], 10, "the line tool was not chosen")[-1]
+    if name == PLAIN_TOOL_NAME:
+        print("skipped: the line tool is not built yet, and a plain tool reports no pointer positions")
+        close_and_check(editor, lambda: editor.polite_close())
+        return SKIPPED
+    # The two position fields at the right end of the status line.
+    fields = (layout.width - 142, layout.status_top + 6, 136, 21)
+    shown_before = editor.grab(fields).data
+    x, y, w, h = layout.canvas_area()
+    for step in range(1, 4):
+        editor.move(x + step * 40, y + step * 30)
+    wait_until(lambda: editor.traced("position"), 10, "no pointer position was shown")
+    wait_until(lambda: editor.grab(fields).data != shown_before, 10, "the position fields did not change")
+    close_and_check(editor, lambda: editor.polite_close())
+
+
+def case_close_key(args, xvfb, editor):
+    layout_of(editor)
+
+    def by_key():
+        editor.focus()
+        editor.key("ctrl+q")
+    close_and_check(editor, by_key)
+
+
+def case_close_menu(args, xvfb, editor):
+    layout_of(editor)
+    check(len(visible_windows(editor)) == 1, "more windows than the main window on the screen")
+
+    def by_menu():
+        editor.focus()
+        editor.key("alt+f")
+        # The File menu opens as a window of its own over the main window.
+        wait_until(lambda: len(visible_windows(editor)) == 2, 10, "the File menu did not open")
+        editor.key("c")
+    close_and_check(editor, by_menu)
+
+
+def visible_windows(editor):
+    return [c for c in editor.root.query_tree().children if c.get_attributes().map_state == X.IsViewable]
+
+
+def case_close_wm(args, xvfb, editor):
+    layout_of(editor)
+    # A placement of the user's, kept by the settings file for the next start.
+    editor.place(40, 30, 700, 500)
+    wait_until(lambda: editor.geometry() == (40, 30, 700, 500), 10, "the window was not placed")
+    close_and_check(editor, lambda: editor.polite_close(), expected=(40, 30, 700, 500))
+
+    again = Editor(args.program, xvfb, settings_dir=editor.settings_dir)
+    try:
+        again.start()
+        wait_until(lambda: again.geometry() == (40, 30, 700, 500), 10,
+                   "the stored placement was not restored: %r" % (again.geometry(),))
+        close_and_check(again, lambda: again.polite_close(), expected=(40, 30, 700, 500))
+    finally:
+        again.stop()
+
+
+def close_and_check(editor, close, expected=None):
+    x, y, w, h = expected or editor.geometry()
+    close()
+    code = editor.wait_for_exit()
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    entries = editor.settings_file()
+    want = {"Window X": x, "Window Y": SCREEN[1] - y - h, "Window Width": w, "Window Height": h,
+            "Window Maximized": 0}
+    for key, value in want.items():
+        check(entries.get(key) == str(value), "PVO.INI has %s=%r, not %d: %r" % (key, entries.get(key), value,
+                                                                                    entries))
+    check("message box answered" not in editor.log(), "a message box was shown:\n%s" % editor.log())
+
+
+def case_no_resources(args):
+    """Without its resource library the program says why in a box without owner, and ends with 0."""
+    work = tempfile.mkdtemp(prefix="pvo-e2e-")
+    try:
+        program = os.path.join(work, "pictavo")
+        shutil.copy2(args.program, program)
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", PVO_INIPATH=work, PVO_TEST_MSGBOX_ANSWERS="1",
+                   XDG_RUNTIME_DIR=work)
+        done = subprocess.run([program], env=env, capture_output=True, text=True, timeout=60)
+        check(done.returncode == 0, "exit code %d\n%s" % (done.returncode, done.stderr))
+        check("message box answered 1: IAccessError: The resource library vavezo cannot be opened" in done.stderr,
+              "no message about the resource library:\n%s" % done.stderr)
+        check(not os.path.exists(os.path.join(work, "PVO.INI")), "settings were written")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+CASES = {
+    "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "close-key": case_close_key,
+    "close-menu": case_close_menu, "close-wm": case_close_wm,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES) + ["no-resources"])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--artefacts", default=".")
+    args = parser.parse_args()
+    require_tools()
+    os.makedirs(args.artefacts, exist_ok=True)
+    try:
+        if args.case == "no-resources":
+            case_no_resources(args)
+            return 0
+        extra = {}
+        if args.case == "picture-argument":
+            # Beside the settings file, in a directory that goes when the editor stops.
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            picture = os.path.join(settings_dir, "house.pic")
+            with open(picture, "w") as f:
+                f.write(HOUSE)
+            extra = {"settings_dir": settings_dir, "args": [picture], "keep_settings_dir": False}
+        xvfb, editor = started(args, **extra)
+        try:
+            result = CASES[args.case](args, xvfb, editor)
+        except Failure:
+            try:
+                editor.screenshot(os.path.join(args.artefacts, "e2e-%s-failed.png" % args.case))
+            except Exception:
+                pass
+            raise
+        finally:
+            editor.stop()
+            xvfb.stop()
+        return result or 0
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

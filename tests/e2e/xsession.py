@@ -1,0 +1,282 @@
+"""The editor on a display of its own, driven as a person would drive it.
+
+An Xvfb server on a free display (no window manager), the real program started on it with a settings
+directory of its own, and the means to look at it and use it: the main window found as it maps,
+pixels read from the screen, xdotool for the mouse and the keyboard, and the polite close request
+(WM_DELETE_WINDOW) that a window manager sends. Every wait has a time limit.
+"""
+import os
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, display as xdisplay, protocol
+
+SCREEN = (1280, 1024)
+# Colours the program paints with (red, green, blue).
+WHITE = (255, 255, 255)
+PALE_GRAY = (204, 204, 204)
+DARK_GRAY = (128, 128, 128)
+
+# Exit code by which a test tells ctest that it was skipped.
+SKIPPED = 77
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def wait_until(condition, timeout, message, interval=0.02):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure(message)
+        time.sleep(interval)
+
+
+class Xvfb:
+    """An X server on the first free display number, which it chooses itself."""
+
+    def __init__(self, timeout=20):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + timeout
+        while not number.endswith(b"\n"):
+            remaining = deadline - time.monotonic()
+            ready, _, _ = select.select([read_end], [], [], max(remaining, 0))
+            if not ready:
+                self.stop()
+                raise Failure("Xvfb did not start within %d s" % timeout)
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                self.stop()
+                raise Failure("Xvfb ended before it named its display")
+            number += chunk
+        os.close(read_end)
+        self.name = ":" + number.decode().strip()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+
+
+class Editor:
+    """The program under test on an Xvfb display, with its standard error in a file."""
+
+    def __init__(self, program, xvfb, settings_dir=None, extra_env=None, args=(), keep_settings_dir=None):
+        """A settings directory given is kept afterwards unless keep_settings_dir says otherwise."""
+        self.program = program
+        self.xvfb = xvfb
+        self.own_settings = settings_dir is None if keep_settings_dir is None else not keep_settings_dir
+        self.settings_dir = settings_dir or tempfile.mkdtemp(prefix="pvo-e2e-")
+        self.stderr_path = os.path.join(self.settings_dir, "stderr.txt")
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": xvfb.name,
+            "QT_QPA_PLATFORM": "xcb",
+            "PVO_INIPATH": self.settings_dir,
+            "PVO_TRACE_STATUS": "1",
+            "XDG_RUNTIME_DIR": self.settings_dir,
+        })
+        # A message box nobody expects would wait for a person; answered, it shows in the log instead.
+        self.env["PVO_TEST_MSGBOX_ANSWERS"] = "2"
+        self.env.update(extra_env or {})
+        self.args = list(args)
+        self.process = None
+        self.window = None
+        self.x = xdisplay.Display(xvfb.name)
+        self.root = self.x.screen().root
+
+    # --- starting and ending ---
+
+    def start(self, timeout=60):
+        """Starts the program; returns the seconds from the start to the mapping of its main window."""
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        self.x.sync()
+        self._stderr = open(self.stderr_path, "wb")
+        started = time.monotonic()
+        self.process = subprocess.Popen([self.program] + self.args, env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=self._stderr)
+        deadline = started + timeout
+        while self.window is None:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                raise Failure("the main window did not map within %d s\n%s" % (timeout, self.log()))
+            if self.process.poll() is not None:
+                raise Failure("the program ended (%d) before its window mapped\n%s" %
+                              (self.process.returncode, self.log()))
+            if not self.x.pending_events():
+                select.select([self.x.fileno()], [], [], min(remaining, 0.1))
+                if not self.x.pending_events():
+                    continue
+            event = self.x.next_event()
+            if event.type == X.MapNotify and self._is_main_window(event.window):
+                mapped = time.monotonic()
+                self.window = event.window
+                self.window_id = event.window.id
+        self.root.change_attributes(event_mask=X.NoEventMask)
+        self.x.sync()
+        return mapped - started
+
+    def _is_main_window(self, window):
+        try:
+            name = window.get_wm_name()
+        except Exception:
+            return False
+        return isinstance(name, str) and name.startswith("Pictavo")
+
+    def wait_for_exit(self, timeout=60):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end within %d s\n%s" % (timeout, self.log()))
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.kill()
+            self.process.wait(timeout=10)
+        if getattr(self, "_stderr", None):
+            self._stderr.close()
+        self.x.close()
+        if self.own_settings:
+            shutil.rmtree(self.settings_dir, ignore_errors=True)
+
+    def log(self):
+        try:
+            with open(self.stderr_path, "rb") as f:
+                return f.read().decode(errors="replace")
+        except OSError:
+            return ""
+
+    def settings_file(self):
+        path = os.path.join(self.settings_dir, "PVO.INI")
+        entries = {}
+        if os.path.exists(path):
+            with open(path) as f:
+                for line in f:
+                    key, sep, value = line.rstrip("\n").partition("=")
+                    if sep:
+                        entries[key] = value
+        return entries
+
+    # --- what the status line shows (PVO_TRACE_STATUS) ---
+
+    def traced(self, field):
+        prefix = "status %s: " % field
+        return [line[len(prefix):] for line in self.log().splitlines() if line.startswith(prefix)]
+
+    # --- looking ---
+
+    def geometry(self):
+        """x, y (top-left, screen), width, height of the main window."""
+        g = self.window.get_geometry()
+        at = self.window.translate_coords(self.root, 0, 0)
+        return -at.x, -at.y, g.width, g.height
+
+    def title(self):
+        return xdotool("getwindowname", str(self.window_id), display=self.xvfb.name).strip()
+
+    def grab(self, area=None):
+        """The window's pixels as they are on the screen, or those of an area of it (x, y, w, h)."""
+        x, y, w, h = self.geometry()
+        if area:
+            x, y, w, h = x + area[0], y + area[1], area[2], area[3]
+        return Image(self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data, w, h)
+
+    def screenshot(self, path):
+        x, y, w, h = self.geometry()
+        subprocess.run(["import", "-display", self.xvfb.name, "-window", "root", "-crop",
+                        "%dx%d+%d+%d" % (w, h, x, y), "+repage", path], check=True, timeout=60)
+
+    # --- using ---
+
+    def click(self, wx, wy, button=1):
+        self.move(wx, wy)
+        xdotool("click", str(button), display=self.xvfb.name)
+
+    def move(self, wx, wy):
+        x, y, _, _ = self.geometry()
+        # A synchronous move to where the pointer already is would wait for a motion that never comes.
+        pointer = self.root.query_pointer()
+        if (pointer.root_x, pointer.root_y) != (x + wx, y + wy):
+            xdotool("mousemove", "--sync", str(x + wx), str(y + wy), display=self.xvfb.name)
+
+    def focus(self):
+        xdotool("windowfocus", "--sync", str(self.window_id), display=self.xvfb.name)
+
+    def key(self, *keys):
+        xdotool("key", "--clearmodifiers", *keys, display=self.xvfb.name)
+
+    def place(self, x, y, width, height):
+        xdotool("windowsize", "--sync", str(self.window_id), str(width), str(height), display=self.xvfb.name)
+        xdotool("windowmove", "--sync", str(self.window_id), str(x), str(y), display=self.xvfb.name)
+
+    def polite_close(self):
+        """What a window manager's close button sends: WM_PROTOCOLS with WM_DELETE_WINDOW."""
+        protocols = self.x.intern_atom("WM_PROTOCOLS")
+        delete = self.x.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=self.window, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        self.window.send_event(event, event_mask=X.NoEventMask)
+        self.x.sync()
+
+
+class Image:
+    """Pixels of a ZPixmap at 32 bits per pixel (blue, green, red, unused)."""
+
+    def __init__(self, data, width, height):
+        self.data, self.width, self.height = data, width, height
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 4
+        b, g, r = self.data[i], self.data[i + 1], self.data[i + 2]
+        return (r, g, b)
+
+    def region(self, x, y, w, h):
+        return bytes(b for row in range(y, y + h) for b in self.data[(row * self.width + x) * 4:
+                                                                      (row * self.width + x + w) * 4])
+
+    def count(self, x, y, w, h, predicate):
+        return sum(1 for yy in range(y, y + h) for xx in range(x, x + w) if predicate(self.pixel(xx, yy)))
+
+    def count_dark(self):
+        """Pixels whose red, green and blue add up to less than 300."""
+        d = self.data
+        return sum(1 for b, g, r in zip(d[0::4], d[1::4], d[2::4]) if b + g + r < 300)
+
+
+def xdotool(*args, display=None):
+    env = dict(os.environ)
+    if display:
+        env["DISPLAY"] = display
+    done = subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True, timeout=30)
+    if done.returncode != 0:
+        raise Failure("xdotool %s failed: %s" % (" ".join(args), done.stderr.strip()))
+    return done.stdout
+
+
+def require_tools():
+    missing = [tool for tool in ("Xvfb", "xdotool", "import") if not shutil.which(tool)]
+    if missing:
+        sys.exit("missing: %s (bash scripts/install-deps.sh test installs them)" % ", ".join(missing))

@@ -1,0 +1,159 @@
+// The main window's handlers in their order, closing with the question about unsaved changes, and the
+// settings written when the application saves its state.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "ShellTestSupport.h"
+#include "picfile/Settings.h"
+#include "platform/gui/ICommandEvent.h"
+#include "platform/gui/IFrameEvent.h"
+
+namespace {
+
+// Counts what reaches the main window's own handler operations, then lets the window carry it out.
+class CountingMainWindow : public MainWindow {
+public:
+    using MainWindow::MainWindow;
+    int commands = 0, frameCommands = 0, systemCommands = 0, closings = 0;
+
+protected:
+    bool command(ICommandEvent& e) override {
+        ++commands;
+        return MainWindow::command(e);
+    }
+    bool frameCommand(ICommandEvent& e) override {
+        ++frameCommands;
+        return MainWindow::frameCommand(e);
+    }
+    bool systemCommand(ICommandEvent& e) override {
+        ++systemCommands;
+        return MainWindow::systemCommand(e);
+    }
+    bool frameClosing(IFrameEvent& e) override {
+        ++closings;
+        return MainWindow::frameClosing(e);
+    }
+};
+
+class ClosingTest : public MainWindowFixture {
+protected:
+    CountingMainWindow* counting() { return static_cast<CountingMainWindow*>(window); }
+    bool closed() const { return !window->widget() || !window->widget()->isVisible(); }
+};
+
+TEST_F(ClosingTest, HandlersSeeEventsInTheReverseOrderOfAttachment) {
+    CountingMainWindow* w = build<CountingMainWindow>();
+    // A command of the table ends at the frame handler.
+    EXPECT_TRUE(sendCommand(6206));
+    EXPECT_EQ(w->frameCommands, 1);
+    EXPECT_EQ(w->commands, 0);
+    // One it does not know goes on to the command handler, which does not know it either.
+    EXPECT_FALSE(sendCommand(6999));
+    EXPECT_EQ(w->frameCommands, 2);
+    EXPECT_EQ(w->commands, 1);
+    // The status line's events end at the status event handler.
+    IEvent position(w, positionEvent, 100, 200);
+    EXPECT_TRUE(w->dispatch(position));
+    EXPECT_EQ(w->frameCommands + w->commands + w->systemCommands + w->closings, 3);
+    // Other system commands go to the command handler, which leaves them to the frame.
+    IEvent minimize(w, WM_SYSCOMMAND, IEventData(SC_MINIMIZE));
+    w->dispatch(minimize);
+    EXPECT_EQ(w->systemCommands, 1);
+    EXPECT_TRUE(processEventsUntil([&] { return w->isMinimized(); }));
+    w->restore();
+    // The system menu's Close is a close request for the frame handler; the command handler never
+    // sees it.
+    answerMessageBoxes("2,2");
+    window->canvas->pictureSaved = 0;
+    w->sendEvent(WM_SYSCOMMAND, IEventData(SC_CLOSE));
+    processEventsFor(100);
+    EXPECT_EQ(w->closings, 1);
+    EXPECT_EQ(w->systemCommands, 1);
+}
+
+struct CloseRequest {
+    const char* name;
+    std::function<void(MainWindow&)> ask;
+};
+const CloseRequest kRequests[] = {
+    {"the menu's Close", [](MainWindow& w) { w.windowPostEvent(WM_COMMAND, IEventData(6008ul)); }},
+    {"the system menu's Close",
+     [](MainWindow& w) { w.windowPostEvent(WM_SYSCOMMAND, IEventData(SC_CLOSE)); }},
+    {"the window manager's close request", [](MainWindow& w) { w.widget()->close(); }},
+};
+
+TEST_F(ClosingTest, EveryCloseRequestAsksAboutUnsavedChangesOnce) {
+    for (const CloseRequest& r : kRequests) {
+        build<CountingMainWindow>();
+        window->canvas->pictureSaved = 0;
+        // Cancel keeps the window open; a second answer stands by to count a second question.
+        answerMessageBoxes("2,2");
+        testing::internal::CaptureStderr();
+        r.ask(*window);
+        processEventsFor(200);
+        std::string asked = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(asked, "message box answered 2: The picture has unsaved changes"), 1)
+            << r.name << asked;
+        EXPECT_EQ(counting()->closings, 1) << r.name;
+        EXPECT_FALSE(closed()) << r.name;
+        EXPECT_FALSE(std::filesystem::exists(settingsDir.file("PVO.INI"))) << r.name;
+
+        // No closes without saving; the state is saved on the way.
+        answerMessageBoxes("7,7");
+        testing::internal::CaptureStderr();
+        r.ask(*window);
+        processEventsFor(200);
+        asked = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(asked, "message box answered"), 1) << r.name << asked;
+        EXPECT_EQ(counting()->closings, 2) << r.name;
+        EXPECT_TRUE(closed()) << r.name;
+        EXPECT_TRUE(std::filesystem::exists(settingsDir.file("PVO.INI"))) << r.name;
+        destroyWindow();
+        std::filesystem::remove(settingsDir.file("PVO.INI"));
+    }
+}
+
+TEST_F(ClosingTest, AnUnchangedPictureClosesWithoutAQuestion) {
+    build();
+    answerMessageBoxes("2");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(sendCommand(6008));
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "message box answered"), 0);
+    EXPECT_TRUE(closed());
+    // The io lock was taken and given back on the way.
+    EXPECT_EQ(DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
+    DosReleaseIoLock(window->canvas->ioMutex);
+}
+
+TEST_F(ClosingTest, SavingTheStateStoresThePlacement) {
+    build();
+    window->frameMoveSizeTo(IRectangle(50, 60, 450, 360));
+    processEventsFor(50);
+    window->close();
+    EXPECT_EQ(windowX, 50);
+    EXPECT_EQ(windowY, 60);
+    EXPECT_EQ(windowWidth, 400);
+    EXPECT_EQ(windowHeight, 300);
+    EXPECT_EQ(windowMaximized, 0);
+    const std::string ini = settingsDir.read("PVO.INI");
+    for (const char* line : {"Window X=50\n", "Window Y=60\n", "Window Width=400\n", "Window Height=300\n",
+                             "Window Maximized=0\n", "ShowStatus=1\n", "KeepWorkingDir=1\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
+}
+
+TEST_F(ClosingTest, EndingWhileMaximizedKeepsThePlacementToRestoreTo) {
+    writeSettings(100, 120, 500, 400, 0);
+    build();
+    window->sendEvent(WM_SYSCOMMAND, IEventData(SC_MAXIMIZE));
+    ASSERT_TRUE(processEventsUntil([&] { return window->isMaximized(); }));
+    window->close();
+    const std::string ini = settingsDir.read("PVO.INI");
+    for (const char* line : {"Window X=100\n", "Window Y=120\n", "Window Width=500\n", "Window Height=400\n",
+                             "Window Maximized=1\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The command dispatcher and the commands of the main window: choosing tools, the raster and snapping
+// switches, the zoom commands with their check marks, selecting, deselecting, deleting and editing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ShellTestSupport.h"
+#include "canvas/DrawingViewPort.h"
+#include "picfile/Settings.h"
+#include "platform/gui/IGraphicPushButton.h"
+
+namespace {
+
+class CommandsTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        build();
+        selectProbe = probeTool(0, "Select probe");
+        lineProbe = probeTool(6, "Line probe");
+    }
+
+    std::vector<int> highlighted() const {
+        std::vector<int> on;
+        for (int i = 0; i < ToolPalette::buttonCount; ++i)
+            if (window->toolPalette->buttons[static_cast<std::size_t>(i)]->isHighlighted()) on.push_back(i);
+        return on;
+    }
+    std::vector<bool> selection() const {
+        std::vector<bool> flags;
+        PictureObjectList& list = *window->canvas->objectList;
+        PictureObjectList::Cursor cursor(list);
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+            flags.push_back(list.elementAt(cursor).isSelected());
+        return flags;
+    }
+    // Counts the paint messages of the canvas; they go on to its paint handler.
+    int paintsAfter(const std::function<void()>& action) {
+        int paints = 0;
+        FunctionHandler counter([&](IEvent& e) {
+            if (e.eventId() == WM_PAINT) ++paints;
+            return false;
+        });
+        counter.handleEventsFor(window->canvas);
+        action();
+        processEventsFor(150);
+        return paints;
+    }
+
+    ProbeTool* selectProbe = nullptr;
+    ProbeTool* lineProbe = nullptr;
+};
+
+TEST_F(CommandsTest, ChoosingAToolHighlightsItsButtonActivatesItAndNamesIt) {
+    for (int round = 1; round <= 2; ++round) {
+        // The palette's button, as a click delivers it.
+        EXPECT_TRUE(sendCommand(7006));
+        EXPECT_EQ(window->currentToolIndex, 6);
+        EXPECT_EQ(highlighted(), (std::vector<int>{6, 22, 23}));
+        EXPECT_EQ(window->toolPalette->currentButton, 6);
+        // Chosen again, the current tool is activated and named again.
+        EXPECT_EQ(lineProbe->activations, round);
+        EXPECT_TRUE(lineProbe->activatedUnderMutex);
+        EXPECT_EQ(window->statusLine->shownToolName, "Line probe");
+    }
+    EXPECT_FALSE(currentThreadHolds(window->canvas->drawingMutex));
+    // Every tool position of the palette is a tool command; 2, 5, 22 and 23 are not.
+    for (int i = 0; i <= 21; ++i) {
+        if (i == 2 || i == 5) continue;
+        EXPECT_TRUE(sendCommand(7000u + static_cast<unsigned long>(i))) << i;
+        EXPECT_EQ(window->currentToolIndex, i);
+    }
+}
+
+TEST_F(CommandsTest, ZoomCommandsMoveTheCheckMark) {
+    struct Step {
+        unsigned long command;
+        unsigned long marked;
+        double zoom;
+        int mode;
+    };
+    const Step steps[] = {
+        {6202, 6202, 1.0, 1}, {6202, 6202, 1.0, 1}, {6203, 6203, 0.6, 2},
+        {6203, 6203, 0.6, 2}, {6202, 6202, 1.0, 1},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(sendCommand(s.command));
+        for (unsigned long item : {6201ul, 6202ul, 6203ul})
+            EXPECT_EQ(window->menuBar->isItemChecked(item), item == s.marked)
+                << s.command << " item " << item;
+        EXPECT_DOUBLE_EQ(window->canvas->zoom, s.zoom);
+        EXPECT_EQ(zoomMode, s.mode);
+    }
+    // At zoom 1.0 the canvas is the page in pixels.
+    EXPECT_EQ(window->canvas->windowSize(), ISize(2100, 2970));
+    // A resize of the view port keeps a fixed zoom ...
+    window->viewPort->windowSizeTo(ISize(500, 400));
+    EXPECT_DOUBLE_EQ(window->canvas->zoom, 1.0);
+    // ... and refits once zoom to fit is chosen.
+    EXPECT_TRUE(sendCommand(6201));
+    for (unsigned long item : {6201ul, 6202ul, 6203ul})
+        EXPECT_EQ(window->menuBar->isItemChecked(item), item == 6201);
+    EXPECT_EQ(zoomMode, 0);
+    const double fitted = window->canvas->zoom;
+    EXPECT_LT(fitted, 1.0);
+    window->viewPort->windowSizeTo(ISize(300, 300));
+    EXPECT_LT(window->canvas->zoom, fitted);
+}
+
+TEST_F(CommandsTest, TheRasterSwitchRepaintsAndTheSnappingSwitchDoesNot) {
+    EXPECT_GT(paintsAfter([&] { EXPECT_TRUE(sendCommand(7022)); }), 0);
+    EXPECT_EQ(ShowRaster, 0);
+    EXPECT_FALSE(window->toolPalette->buttons[22]->isHighlighted());
+    EXPECT_EQ(paintsAfter([&] { EXPECT_TRUE(sendCommand(7023)); }), 0);
+    EXPECT_EQ(SnapToRaster, 0);
+    EXPECT_FALSE(window->toolPalette->buttons[23]->isHighlighted());
+
+    EXPECT_GT(paintsAfter([&] { EXPECT_TRUE(sendCommand(7022)); }), 0);
+    EXPECT_TRUE(sendCommand(7023));
+    EXPECT_EQ(ShowRaster, 1);
+    EXPECT_EQ(SnapToRaster, 1);
+    EXPECT_EQ(highlighted(), (std::vector<int>{0, 22, 23}));
+    // The switches leave the current tool alone.
+    EXPECT_EQ(window->toolPalette->currentButton, 0);
+    EXPECT_EQ(window->currentToolIndex, 0);
+}
+
+TEST_F(CommandsTest, SelectAllWithTheLineToolCurrentChoosesTheSelectToolAndDrawsEverythingRed) {
+    addProbe();
+    addProbe(true);
+    addProbe();
+    sendCommand(7006);
+    probeLog.drawColours.clear();
+    EXPECT_TRUE(sendCommand(6108));
+    EXPECT_EQ(selection(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(probeLog.drawColours, (std::vector<LONG>{CLR_RED, CLR_RED, CLR_RED}));
+    EXPECT_EQ(GpiQueryColor(window->canvas->keptPresSpace), CLR_DEFAULT);
+    EXPECT_EQ(window->currentToolIndex, 0);
+    EXPECT_EQ(highlighted(), (std::vector<int>{0, 22, 23}));
+    EXPECT_EQ(window->statusLine->shownToolName, "Select probe");
+    // Chosen through the dispatcher, then activated once more.
+    EXPECT_EQ(selectProbe->activations, 2);
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    EXPECT_FALSE(currentThreadHolds(window->canvas->drawingMutex));
+}
+
+TEST_F(CommandsTest, DeselectAllDrawsEveryObjectAgainAndChoosesTheSelectTool) {
+    addProbe(true);
+    addProbe();
+    sendCommand(7006);
+    probeLog.drawColours.clear();
+    EXPECT_TRUE(sendCommand(7002));
+    EXPECT_EQ(selection(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(probeLog.drawColours, (std::vector<LONG>{CLR_DEFAULT, CLR_DEFAULT}));
+    EXPECT_EQ(window->currentToolIndex, 0);
+    EXPECT_EQ(selectProbe->activations, 2);
+    EXPECT_EQ(window->statusLine->shownToolName, "Select probe");
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    EXPECT_FALSE(currentThreadHolds(window->canvas->drawingMutex));
+}
+
+TEST_F(CommandsTest, DeleteErasesAndRemovesTheSelectedObjectsAndMarksThePictureModified) {
+    struct Case {
+        const char* name;
+        std::vector<bool> selected;
+        std::size_t left;
+        std::size_t erased;
+    };
+    const Case cases[] = {
+        {"nothing selected", {false, false}, 2, 0},
+        {"two of three selected", {true, false, true}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->removeAll();
+        window->canvas->releaseDrawingMutex();
+        std::vector<ProbeObject*> probes;
+        for (bool s : c.selected) probes.push_back(addProbe(s));
+        sendCommand(7006);
+        const int activations = lineProbe->activations;
+        window->canvas->pictureSaved = 1;
+        probeLog.drawColours.clear();
+
+        EXPECT_TRUE(sendCommand(7005)) << c.name;
+        EXPECT_EQ(window->canvas->objectList->numberOfElements(), c.left) << c.name;
+        EXPECT_EQ(probeLog.drawColours, std::vector<LONG>(c.erased, CLR_WHITE)) << c.name;
+        EXPECT_EQ(selection(), std::vector<bool>(c.left, false)) << c.name;
+        // The line tool stays current and is activated again; the picture counts as changed even when
+        // nothing was removed.
+        EXPECT_EQ(window->currentToolIndex, 6) << c.name;
+        EXPECT_EQ(lineProbe->activations, activations + 1) << c.name;
+        EXPECT_EQ(window->canvas->pictureSaved, 0) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, EditPicksTheLastSelectedObjectOrElseTheLastObject) {
+    struct Case {
+        const char* name;
+        std::vector<bool> selected;
+        int edited;  // index, -1: none
+    };
+    const Case cases[] = {
+        {"two selected", {false, true, true, false}, 2},
+        {"one selected", {true, false, false}, 0},
+        {"none selected", {false, false, false}, 2},
+        {"empty picture", {}, -1},
+    };
+    for (const Case& c : cases) {
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->removeAll();
+        window->canvas->releaseDrawingMutex();
+        std::vector<ProbeObject*> probes;
+        for (bool s : c.selected) probes.push_back(addProbe(s));
+        probeLog.edited.clear();
+        probeLog.editResult = false;
+        EXPECT_TRUE(sendCommand(6111)) << c.name;
+        if (c.edited < 0) {
+            EXPECT_TRUE(probeLog.edited.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(probeLog.edited.size(), 1u) << c.name;
+        EXPECT_EQ(probeLog.edited[0], probes[static_cast<std::size_t>(c.edited)]) << c.name;
+        EXPECT_EQ(probeLog.editOwner, window) << c.name;
+        // The dialog runs without drawingMutex.
+        EXPECT_FALSE(probeLog.editedUnderMutex) << c.name;
+    }
+}
+
+TEST_F(CommandsTest, AnEditEndedWithOkMarksThePictureModifiedAndRepaintsCancelChangesNothing) {
+    addProbe();
+    const int before = selectProbe->activations;
+    probeLog.editResult = false;
+    EXPECT_EQ(paintsAfter([&] { sendCommand(6111); }), 0);
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    EXPECT_EQ(selectProbe->activations, before);
+
+    probeLog.editResult = true;
+    EXPECT_GT(paintsAfter([&] { sendCommand(6111); }), 0);
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+    EXPECT_EQ(selectProbe->activations, before + 1);
+    EXPECT_TRUE(selectProbe->activatedUnderMutex);
+}
+
+TEST_F(CommandsTest, CommandsOfTheDialogsAndFilesAreTakenOthersPassOn) {
+    // Their dialogs and threads do nothing yet; the ids are the dispatcher's all the same.
+    for (unsigned long id : {6003ul, 6004ul, 6005ul, 6006ul, 6007ul, 6009ul, 6010ul, 6204ul, 6205ul, 6206ul})
+        EXPECT_TRUE(sendCommand(id)) << id;
+    // A dropped file's name is handed over on the heap and taken over by the command.
+    EXPECT_TRUE(sendCommand(6500, static_cast<const void*>(new IString(settingsDir.file("dropped.pic")))));
+    for (unsigned long id : {6000ul, 6100ul, 6200ul, 6207ul, 6999ul, 7024ul, 7500ul})
+        EXPECT_FALSE(sendCommand(id)) << id;
+    EXPECT_TRUE(window->isShowing());
+}
+
+}  // namespace

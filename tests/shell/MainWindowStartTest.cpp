@@ -1,0 +1,187 @@
+// Starting the main window: the frame and its parts on a first start, what the settings file changes
+// of them, the window placement, the source directory and a picture file named on the command line.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <filesystem>
+#include <string>
+
+#include "ShellTestSupport.h"
+#include "canvas/DrawingViewPort.h"
+#include "picfile/Settings.h"
+#include "platform/gui/IGraphicPushButton.h"
+
+namespace {
+
+using MainWindowStartTest = MainWindowFixture;
+
+TEST_F(MainWindowStartTest, FirstStartWithoutASettingsFile) {
+    ASSERT_FALSE(std::filesystem::exists(settingsDir.file("PVO.INI")));
+    build();
+    // The platform's place and size for a new window.
+    const QSize desktop = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const IRectangle frame = window->frameRect();
+    EXPECT_EQ(frame.width(), desktop.width() * 2 / 3);
+    EXPECT_EQ(frame.height(), desktop.height() * 2 / 3);
+
+    EXPECT_EQ(window->title->text(), "Pictavo - Untitled");
+    EXPECT_EQ(window->fileName, "Untitled");
+    EXPECT_EQ(window->infoArea->text(), "Ready");
+    EXPECT_EQ(window->extensionSize(window->infoArea), window->infoArea->fontMaxCharHeight());
+    EXPECT_EQ(window->extensionSize(window->statusLine), 34u);
+    EXPECT_EQ(window->extensionSize(window->toolPalette), 78u);
+    EXPECT_TRUE(window->statusLine->isShowing());
+    EXPECT_TRUE(window->infoArea->isShowing());
+    EXPECT_EQ(window->client(), window->viewPort);
+
+    // The select tool is current and named; the raster and snapping buttons show both switches on.
+    EXPECT_EQ(window->currentToolIndex, 0);
+    EXPECT_EQ(window->statusLine->shownToolName, window->canvas->tools[0]->toolName());
+    for (int i : {0, 22, 23})
+        EXPECT_TRUE(window->toolPalette->buttons[static_cast<std::size_t>(i)]->isHighlighted());
+    EXPECT_EQ(window->toolPalette->currentButton, 0);
+
+    EXPECT_EQ(zoomMode, 2);
+    EXPECT_DOUBLE_EQ(window->canvas->zoom, 0.6);
+    EXPECT_FALSE(window->menuBar->isItemChecked(6201));
+    EXPECT_FALSE(window->menuBar->isItemChecked(6202));
+    EXPECT_TRUE(window->menuBar->isItemChecked(6203));
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+
+    // The source directory is the settings directory, and the program works in it.
+    EXPECT_EQ(SourcePath, settingsDir.path());
+    EXPECT_EQ(window->workingDirectory, settingsDir.path());
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(settingsDir.path()));
+}
+
+struct StoredSwitches {
+    const char* name;
+    int showStatus, showInfo, showRaster, snap;
+};
+
+TEST_F(MainWindowStartTest, TheSettingsFileHidesTheStatusAndInfoLinesAndReleasesTheSwitchButtons) {
+    const StoredSwitches cases[] = {
+        {"all on", 1, 1, 1, 1},     {"no status line", 0, 1, 1, 1}, {"no info line", 1, 0, 1, 1},
+        {"raster off", 1, 1, 0, 1}, {"snapping off", 1, 1, 1, 0},
+    };
+    for (const StoredSwitches& c : cases) {
+        writeSettings(0, 0, 0, 0, 0, c.showStatus, c.showInfo, c.showRaster, c.snap);
+        build();
+        EXPECT_EQ(window->isAnExtension(window->statusLine), c.showStatus == 1) << c.name;
+        EXPECT_EQ(window->statusLine->isShowing(), c.showStatus == 1) << c.name;
+        EXPECT_EQ(window->isAnExtension(window->infoArea), c.showInfo == 1) << c.name;
+        EXPECT_EQ(window->infoArea->isShowing(), c.showInfo == 1) << c.name;
+        EXPECT_EQ(window->toolPalette->buttons[22]->isHighlighted(), c.showRaster == 1) << c.name;
+        EXPECT_EQ(window->toolPalette->buttons[23]->isHighlighted(), c.snap == 1) << c.name;
+        EXPECT_EQ(window->toolPalette->currentButton, 0) << c.name;
+
+        // The tools' reports reach the status line only while it can be seen; either way they are taken.
+        IEvent position(window, positionEvent, 1234, 567);
+        EXPECT_TRUE(window->dispatch(position)) << c.name;
+        const IString text = "Length 1.00 cm";
+        IEvent status(window, statusTextEvent, static_cast<const void*>(&text), 0);
+        EXPECT_TRUE(window->dispatch(status)) << c.name;
+        if (c.showStatus) {
+            EXPECT_DOUBLE_EQ(window->statusLine->positionXCm, 12.34) << c.name;
+            EXPECT_DOUBLE_EQ(window->statusLine->positionYCm, 5.67) << c.name;
+            EXPECT_EQ(window->statusLine->shownStatusText, text) << c.name;
+        } else {
+            EXPECT_DOUBLE_EQ(window->statusLine->positionXCm, 0.0) << c.name;
+            EXPECT_EQ(window->statusLine->shownStatusText, "") << c.name;
+        }
+        destroyWindow();
+    }
+}
+
+TEST_F(MainWindowStartTest, AStoredPlacementIsRestoredAndAWidthOfZeroMeansNone) {
+    writeSettings(100, 120, 500, 400, 0);
+    build();
+    EXPECT_EQ(window->frameRect(), IRectangle(100, 120, 600, 520));
+    destroyWindow();
+
+    writeSettings(100, 120, 0, 400, 0);
+    build();
+    const QSize desktop = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(window->frameRect().width(), desktop.width() * 2 / 3);
+}
+
+TEST_F(MainWindowStartTest, AMaximizedFrameIsPlacedFirstAndReturnsThereWhenRestored) {
+    const IRectangle placed(100, 120, 600, 520);
+    writeSettings(100, 120, 500, 400, 1);
+    build();
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(window->frameRestoreRect(), placed);
+    window->restore();
+    EXPECT_TRUE(processEventsUntil([&] { return window->frameRect() == placed; }));
+    EXPECT_FALSE(window->isMaximized());
+}
+
+TEST_F(MainWindowStartTest, ASourcePathThatIsGoneFallsBackToTheSettingsDirectory) {
+    TempDir elsewhere;
+    std::filesystem::current_path(elsewhere.path());
+    writeSettings(0, 0, 0, 0, 0, 1, 1, 1, 1, settingsDir.path() + "/gone");
+    build();
+    EXPECT_EQ(SourcePath, settingsDir.path());
+    EXPECT_EQ(window->workingDirectory, settingsDir.path());
+    // The current directory stays where the process found it.
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(elsewhere.path()));
+    window->close();
+    EXPECT_NE(settingsDir.read("PVO.INI").find("SourcePath=" + settingsDir.path() + "\n"), std::string::npos);
+}
+
+TEST_F(MainWindowStartTest, APictureFileNamedOnTheCommandLineIsReadBeforeTheWindowShows) {
+    settingsDir.write("house.pic",
+                      "\\unitlength0.1mm\n"
+                      "\\linethickness{0.1pt}\n"
+                      "\\begin{picture}(2970,2100)\n"
+                      "\\put(100,100){\\circle{50}}\n"
+                      "\\put(200,100){\\line(1,0){300}}\n"
+                      "\\end{picture}");
+    setArguments({settingsDir.file("house.pic")});
+    build();
+    EXPECT_EQ(window->canvas->objectList->numberOfElements(), 2u);
+    EXPECT_EQ(window->fileName, settingsDir.file("house.pic"));
+    EXPECT_EQ(window->title->text(), "Pictavo - house.pic");
+    EXPECT_EQ(window->infoArea->text(), "Ready");
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    EXPECT_EQ(window->canvas->lastPoint, IPoint(-1, -1));
+    // The page of the file, A4 landscape, at zoom 0.6.
+    EXPECT_EQ(landscape, 1);
+    const ISize page = window->canvas->windowSize();
+    EXPECT_GT(page.width(), page.height());
+    EXPECT_NEAR(page.width(), 2970 * 0.6, 1.0);
+    // Both locks are free again.
+    EXPECT_EQ(DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
+    DosReleaseIoLock(window->canvas->ioMutex);
+    EXPECT_FALSE(currentThreadHolds(window->canvas->drawingMutex));
+}
+
+TEST_F(MainWindowStartTest, AFileThatIsNoPictureFileLeavesAnEmptyUntitledPictureAndSaysSo) {
+    for (const char* text : {"\\unitlength0.1mm \n\\put(1,1){\\circle{50}}\n", ""}) {
+        settingsDir.write("notes.txt", text);
+        setArguments({settingsDir.file("notes.txt")});
+        answerMessageBoxes("1,1");
+        testing::internal::CaptureStderr();
+        build();
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(shown, "message box answered"), 1) << shown;
+        EXPECT_NE(shown.find("not a Pictavo picture file"), std::string::npos) << shown;
+        EXPECT_TRUE(window->canvas->objectList->isEmpty());
+        EXPECT_EQ(window->fileName, "Untitled");
+        EXPECT_EQ(window->title->text(), "Pictavo - Untitled");
+        EXPECT_EQ(window->canvas->pictureSaved, 1);
+        EXPECT_EQ(DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
+        DosReleaseIoLock(window->canvas->ioMutex);
+        destroyWindow();
+    }
+    // A file that does not exist is no picture file either.
+    setArguments({settingsDir.file("missing.pic")});
+    answerMessageBoxes("1");
+    testing::internal::CaptureStderr();
+    build();
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "message box answered"), 1);
+    EXPECT_EQ(window->fileName, "Untitled");
+}
+
+}  // namespace

@@ -1,0 +1,284 @@
+#pragma once
+// What the shell's tests share: running the event loop with a time limit, a private settings directory,
+// automatic answers for message boxes, tools and objects that note how the commands use them, and a main
+// window built the way the program builds it.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "canvas/CanvasMouseHandler.h"
+#include "canvas/CanvasPaintHandler.h"
+#include "canvas/DrawingCanvas.h"
+#include "model/PictureObject.h"
+#include "model/PictureObjectList.h"
+#include "picfile/SettingsGuard.h"
+#include "platform/core/ApplicationArguments.h"
+#include "platform/core/DosProcess.h"
+#include "platform/core/DosSemaphores.h"
+#include "platform/gui/IHandler.h"
+#include "platform/gui/IInfoArea.h"
+#include "platform/gui/IMenuBar.h"
+#include "platform/gui/ITitle.h"
+#include "shell/MainWindow.h"
+#include "shell/StatusEventHandler.h"
+#include "tools/DrawingTool.h"
+#include "tools/StatusEvents.h"
+#include "tools/StatusLine.h"
+#include "tools/ToolPalette.h"
+
+// Runs the event loop until cond holds or timeoutMs have passed; returns cond().
+inline bool processEventsUntil(const std::function<bool()>& cond, int timeoutMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond()) {
+        if (timer.elapsed() > timeoutMs) return cond();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents();
+    }
+    return true;
+}
+
+inline void processEventsFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+// A handler made of a function.
+class FunctionHandler : public IHandler {
+public:
+    explicit FunctionHandler(std::function<bool(IEvent&)> fn) : fn_(std::move(fn)) {}
+    bool dispatchHandlerEvent(IEvent& event) override { return fn_(event); }
+
+private:
+    std::function<bool(IEvent&)> fn_;
+};
+
+// Message boxes answered without being shown, in order. Each list is a new value of the variable, so
+// that it starts afresh even when it reads like the last one.
+inline void answerMessageBoxes(const std::string& answers) {
+    static int lists = 0;
+    setenv("PVO_TEST_MSGBOX_ANSWERS", (std::string(static_cast<std::size_t>(++lists), '0') + answers).c_str(),
+           1);
+}
+
+inline int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A directory of its own for one test, removed afterwards.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pvo-shell-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(file(name)) << text; }
+    std::string read(const std::string& name) const {
+        std::ifstream in(file(name));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::string path_;
+};
+
+// A tool that notes its activations, and whether drawingMutex was held for them.
+class ProbeTool : public DrawingTool {
+public:
+    ProbeTool(DrawingCanvas* canvas, IString name)
+        : DrawingTool(canvas, canvas->objectList.get()), name_(name) {}
+    void activate() override {
+        ++activations;
+        activatedUnderMutex = currentThreadHolds(canvas->drawingMutex);
+    }
+    IString toolName() const override { return name_; }
+
+    int activations = 0;
+    bool activatedUnderMutex = false;
+
+private:
+    IString name_;
+};
+
+// An object that notes the colours it is drawn in by the test's thread (paint threads draw it too) and
+// which object of the picture its property editing was asked of.
+class ProbeObject : public PictureObject {
+public:
+    struct Log {
+        std::thread::id thread = std::this_thread::get_id();
+        std::vector<LONG> drawColours;
+        std::vector<const ProbeObject*> edited;
+        IWindow* editOwner = nullptr;
+        bool editedUnderMutex = false;
+        bool editResult = false;
+        HMTX drawingMutex = 0;
+    };
+    explicit ProbeObject(Log& log) : log_(&log) {}
+    void draw(IPresSpaceHandle hps) override {
+        if (std::this_thread::get_id() == log_->thread) log_->drawColours.push_back(GpiQueryColor(hps));
+    }
+    bool editProperties(IWindow* owner) override {
+        log_->edited.push_back(this);
+        log_->editOwner = owner;
+        log_->editedUnderMutex = currentThreadHolds(log_->drawingMutex);
+        return log_->editResult;
+    }
+
+private:
+    Log* log_;
+};
+
+// Builds the main window as the program does, with a settings directory of its own (written first
+// when a test gives it a settings file) and argument 0 only, unless a test names a picture file.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startDirectory = std::filesystem::current_path();
+        setenv("PVO_INIPATH", settingsDir.path().c_str(), 1);
+        unsetenv("PVO_TEST_MSGBOX_ANSWERS");
+        setArguments({});
+        initSettings();
+    }
+    void TearDown() override {
+        destroyWindow();
+        unsetenv("PVO_TEST_MSGBOX_ANSWERS");
+        unsetenv("PVO_INIPATH");
+        std::filesystem::current_path(startDirectory);
+    }
+
+    // Argument 0 is this program; the others follow it.
+    static void setArguments(const std::vector<std::string>& more) {
+        std::vector<std::string> args{ApplicationArguments::argument(0).str()};
+        args.insert(args.end(), more.begin(), more.end());
+        std::vector<const char*> argv;
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        ApplicationArguments::set(static_cast<int>(argv.size()), argv.data());
+    }
+
+    // A settings file with all fourteen stored settings.
+    void writeSettings(int x, int y, int width, int height, int maximized, int showStatus = 1,
+                       int showInfo = 1, int showRaster = 1, int snap = 1,
+                       const std::string& sourcePath = "") {
+        std::string text = "[Pictavo]\n";
+        text += "Window X=" + std::to_string(x) + "\nWindow Y=" + std::to_string(y) +
+                "\nWindow Width=" + std::to_string(width) + "\nWindow Height=" + std::to_string(height) +
+                "\nWindow Maximized=" + std::to_string(maximized) +
+                "\nShowStatus=" + std::to_string(showStatus) + "\nShowInfo=" + std::to_string(showInfo) +
+                "\nThreadMax=4\nShowRaster=" + std::to_string(showRaster) +
+                "\nSnapToRaster=" + std::to_string(snap) +
+                "\nRasterUnit=20\nFilterTexAdaptObjects=1\nSourcePath=" +
+                (sourcePath.empty() ? settingsDir.path() : sourcePath) + "\nKeepWorkingDir=1\n";
+        settingsDir.write("PVO.INI", text);
+    }
+
+    template <class Window = MainWindow>
+    Window* build() {
+        auto* built = new Window(5000);
+        window = built;
+        mainWindow = built;
+        setStatusEventTarget(built);
+        // On the screen, as the program's window is once its message loop runs.
+        processEventsUntil([&] {
+            return window->widget() && window->widget()->windowHandle() &&
+                   window->widget()->windowHandle()->isExposed();
+        });
+        return built;
+    }
+
+    // Until every paint thread has counted itself out and given drawingMutex back.
+    void waitForPaintThreads() {
+        QElapsedTimer timer;
+        timer.start();
+        for (;;) {
+            DosRequestMutexSem(window->canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
+            const std::int32_t running = paintThreadCount;
+            DosReleaseMutexSem(window->canvas->threadCountMutex);
+            if (running == 0) break;
+            ASSERT_LT(timer.elapsed(), 10000) << "paint threads never finished";
+            DosSleep(1);
+        }
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        DosReleaseMutexSem(window->canvas->drawingMutex);
+    }
+
+    // Puts a probe tool at a palette position, as the canvas holds its tools.
+    ProbeTool* probeTool(int index, const char* name) {
+        auto tool = std::make_unique<ProbeTool>(window->canvas, name);
+        ProbeTool* probe = tool.get();
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->tools[static_cast<std::size_t>(index)] = std::move(tool);
+        window->canvas->releaseDrawingMutex();
+        return probe;
+    }
+
+    ProbeObject* addProbe(bool selected = false) {
+        probeLog.drawingMutex = window->canvas->drawingMutex;
+        auto probe = std::make_unique<ProbeObject>(probeLog);
+        ProbeObject* raw = probe.get();
+        if (selected) probe->select();
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->addAsLast(std::move(probe));
+        window->canvas->releaseDrawingMutex();
+        return raw;
+    }
+
+    bool sendCommand(unsigned long id, IEventData parameter2 = {}) {
+        IEvent event(window, WM_COMMAND, IEventData(id), parameter2);
+        return window->dispatch(event);
+    }
+
+    // The program keeps its main window and what it made at start-up until the process ends; a test
+    // gives them back. The view port and the canvas go with the frame's window.
+    void destroyWindow() {
+        if (!window) return;
+        setStatusEventTarget(nullptr);
+        mainWindow = nullptr;
+        if (window->widget()) waitForPaintThreads();
+        MainWindow* w = std::exchange(window, nullptr);
+        delete w->title;
+        delete w->menuBar;
+        StatusLine* statusLine = w->statusLine;
+        ToolPalette* palette = w->toolPalette;
+        IInfoArea* infoArea = w->infoArea;
+        StatusEventHandler* statusHandler = w->statusEventHandler;
+        CanvasPaintHandler* paintHandler = w->canvasPaintHandler;
+        CanvasMouseHandler* mouseHandler = w->canvasMouseHandler;
+        delete w;
+        delete statusHandler;
+        delete paintHandler;
+        delete mouseHandler;
+        delete statusLine;
+        delete palette;
+        delete infoArea;
+    }
+
+    SettingsGuard settings;
+    TempDir settingsDir;
+    std::filesystem::path startDirectory;
+    MainWindow* window = nullptr;
+    ProbeObject::Log probeLog;
+};

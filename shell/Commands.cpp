@@ -104,9 +104,10 @@ bool MainWindow::command(ICommandEvent& event) {
 void MainWindow::selectTool(std::int32_t i) {
     toolPalette->unhighlightCurrentButton();
     toolPalette->highlightButton(i);
-    currentToolIndex = i;
     DrawingTool& tool = *canvas->tools[static_cast<std::size_t>(i)];
+    // Paint threads look up the current tool while they hold drawingMutex, so it changes only under it.
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    currentToolIndex = i;
     tool.activate();
     canvas->releaseDrawingMutex();
     const IString name = tool.toolName();

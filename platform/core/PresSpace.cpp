@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "platform/core/Int32Math.h"
 
@@ -10,6 +11,19 @@ namespace {
 constexpr FIXED kOne = 65536;
 
 long double fixedToReal(FIXED f) { return static_cast<long double>(f) / 65536.0L; }
+
+std::int32_t saturateToInt32(std::int64_t v) {
+    if (v > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (v < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(v);
+}
+
+// trunc(v * f / 65536 + t) for a 16.16 factor f, exactly, in integers: every coordinate of every primitive
+// passes through here, and the extended-precision conversions it replaces are slow on common processors.
+// |v * f| < 2^62 and |t * 65536| < 2^47, so the sum cannot overflow 64 bits.
+std::int32_t scaledByFixed(std::int32_t v, FIXED f, std::int32_t t) {
+    return saturateToInt32((std::int64_t(v) * f + std::int64_t(t) * 65536) / 65536);
+}
 
 // cos and sin of an angle in fixed-point degrees; exact on the quadrant angles that ovals use, so that
 // a quarter arc starts on the very unit its straight edge ends on.
@@ -45,17 +59,17 @@ void PresSpace::setFont(const IString& face, int points) {
 
 std::int32_t PresSpace::fontPixelSize() const {
     const std::int64_t units = static_cast<std::int64_t>(fontPoints_) * 4 / 3;
-    const std::int32_t pixels = truncToInt32(static_cast<long double>(units) * scaleY());
+    const std::int32_t pixels = scaledByFixed(saturateToInt32(units), transform_.fxM22, 0);
     return pixels < 1 ? 1 : pixels;
 }
 
 IPoint PresSpace::toDevice(const IPoint& p) const {
-    return {truncToInt32(static_cast<long double>(p.x()) * scaleX() + transform_.lM31),
-            truncToInt32(static_cast<long double>(p.y()) * scaleY() + transform_.lM32)};
+    return {scaledByFixed(p.x(), transform_.fxM11, transform_.lM31),
+            scaledByFixed(p.y(), transform_.fxM22, transform_.lM32)};
 }
 
 std::int32_t PresSpace::toDeviceLength(std::int32_t units) const {
-    return truncToInt32(static_cast<long double>(units) * scaleX());
+    return scaledByFixed(units, transform_.fxM11, 0);
 }
 
 void PresSpace::move(const IPoint& p) {
@@ -146,10 +160,11 @@ void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAn
 
 void PresSpace::queryTextBox(const IString& text, IPoint* points, LONG count) {
     const DeviceTextBox box = devTextBox(text, fontPixelSize());
-    const long double sx = scaleX(), sy = scaleY();
+    const std::int64_t fx = transform_.fxM11, fy = transform_.fxM22;
     auto back = [&](const IPoint& d) {
-        if (sx == 0 || sy == 0) return IPoint();
-        return IPoint(truncToInt32(d.x() / sx), truncToInt32(d.y() / sy));
+        if (fx == 0 || fy == 0) return IPoint();
+        return IPoint(saturateToInt32(std::int64_t(d.x()) * 65536 / fx),
+                      saturateToInt32(std::int64_t(d.y()) * 65536 / fy));
     };
     const IPoint all[TXTBOX_COUNT] = {back(box.topLeft), back(box.bottomLeft), back(box.topRight),
                                       back(box.bottomRight), back(box.concat)};
@@ -161,8 +176,8 @@ void PresSpace::charStringAt(const IPoint& p, const IString& text) {
     devText(toDevice(p), text);
     IPoint concat[TXTBOX_COUNT];
     queryTextBox(text, concat, TXTBOX_COUNT);
-    current_ = IPoint(truncToInt32(static_cast<long double>(p.x()) + concat[TXTBOX_CONCAT].x()),
-                      truncToInt32(static_cast<long double>(p.y()) + concat[TXTBOX_CONCAT].y()));
+    current_ = IPoint(saturateToInt32(std::int64_t(p.x()) + concat[TXTBOX_CONCAT].x()),
+                      saturateToInt32(std::int64_t(p.y()) + concat[TXTBOX_CONCAT].y()));
 }
 
 void PresSpace::fillRect(const IRectangle& devicePixels, LONG colour) {

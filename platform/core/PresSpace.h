@@ -111,7 +111,7 @@ public:
     // x2/y2), unaffected by the transform and the mix.
     void fillRect(const IRectangle& devicePixels, LONG colour);
 
-    // Model units to device units: scaled by the transform (extended precision), truncated toward zero.
+    // Model units to device units: scaled by the transform exactly, truncated toward zero.
     IPoint toDevice(const IPoint& p) const;
     std::int32_t toDeviceLength(std::int32_t units) const;
 

@@ -2,15 +2,18 @@
 // A presentation space that rasterises into an RGB32 image, without antialiasing, so that whatever is
 // drawn twice in FM_XOR or FM_INVERT leaves every pixel as it was.
 //
-// Device units are image pixels with the origin at the lower left and y upwards. One thread at a time
-// may draw, from any thread: nothing here needs the user-interface thread.
+// Lines, boxes, ellipses, arcs and areas are rasterised here, straight on the image's rows, each
+// primitive touching each of its pixels exactly once; LINETYPE_LONGDASH applies to lines and box
+// outlines (nothing draws dashed curves). Texts are rendered by Qt once per font and text and kept as
+// runs of pixels. Device units are image pixels with the origin at the lower left and y upwards. One
+// thread at a time may draw, from any thread: nothing here needs the user-interface thread.
 #include <cstdint>
 #include <memory>
 
 #include "platform/core/PresSpace.h"
 
-class QImage;
 class QFont;
+class QImage;
 
 class RasterPresSpace : public PresSpace {
 public:
@@ -45,10 +48,15 @@ protected:
     void devFillRect(const IRectangle& devicePixels, LONG colour) override;
 
 private:
-    struct Painter;
-    QFont fontFor(std::int32_t pixelSize) const;
+    class Pixels;
+    struct TextCache;
+    // The pixels for one primitive in the current colour and mix; null when there is no image.
+    Pixels pixels();
+    Pixels pixels(std::uint32_t overpaintRgb);
+    void drawTextWithPainter(const IPoint& baselineStart, const IString& text, const QFont& font);
 
     std::unique_ptr<QImage> own_;
     QImage* image_;
     IPoint offset_;
+    std::unique_ptr<TextCache> texts_;
 };

@@ -57,10 +57,10 @@ std::int32_t stringToInt32(std::string_view text) {
     if (negative) {
         value = -value;
         return value < std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::min()
-                                                                  : static_cast<std::int32_t>(value);
+                                                                : static_cast<std::int32_t>(value);
     }
     return value > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                             : static_cast<std::int32_t>(value);
+                                                            : static_cast<std::int32_t>(value);
 }
 
 std::int32_t IString::asInt() const { return stringToInt32(s_); }

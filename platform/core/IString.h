@@ -41,7 +41,10 @@ public:
     // Removes `count` characters from the 1-based `start`, in place.
     IString& remove(std::size_t start, std::size_t count);
     IString& upperCase();
-    IString upperCased() const { IString r(*this); return r.upperCase(); }
+    IString upperCased() const {
+        IString r(*this);
+        return r.upperCase();
+    }
 
     // strtol rule: blanks skipped, optional sign, decimal digits up to the first other character,
     // no digits gives 0, values beyond 32 bits saturate.
@@ -49,11 +52,26 @@ public:
     // strtod rule, text not starting with a number gives 0.
     double asDouble() const;
 
-    IString& operator+=(const IString& o) { s_ += o.s_; return *this; }
-    IString& operator+=(const char* o) { s_ += o; return *this; }
-    IString& operator+=(char c) { s_ += c; return *this; }
-    friend IString operator+(IString a, const IString& b) { a += b; return a; }
-    friend IString operator+(IString a, const char* b) { a += b; return a; }
+    IString& operator+=(const IString& o) {
+        s_ += o.s_;
+        return *this;
+    }
+    IString& operator+=(const char* o) {
+        s_ += o;
+        return *this;
+    }
+    IString& operator+=(char c) {
+        s_ += c;
+        return *this;
+    }
+    friend IString operator+(IString a, const IString& b) {
+        a += b;
+        return a;
+    }
+    friend IString operator+(IString a, const char* b) {
+        a += b;
+        return a;
+    }
     friend IString operator+(const char* a, const IString& b) { return IString(a) + b; }
 
     friend bool operator==(const IString& a, const IString& b) = default;

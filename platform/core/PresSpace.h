@@ -126,7 +126,8 @@ protected:
     virtual void devBox(const IPoint& a, const IPoint& b, bool fill) = 0;
     virtual void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) = 0;
     // Counter-clockwise from startDeg over sweepDeg, degrees measured from the positive x axis.
-    virtual void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg, double sweepDeg) = 0;
+    virtual void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg,
+                        double sweepDeg) = 0;
     virtual void devPolygon(const std::vector<IPoint>& points) = 0;
     virtual void devText(const IPoint& baselineStart, const IString& text) = 0;
     // `pixelSize`: the font's height in device units.

@@ -16,9 +16,9 @@ public:
     enum class Kind { Line, Box, Ellipse, Arc, Polygon, Text, FillRect };
     struct Primitive {
         Kind kind = Kind::Line;
-        std::vector<IPoint> points;  // Line: from, to. Box: two corners. Ellipse/Arc: centre.
-                                     // Polygon: vertices. Text: baseline start. FillRect: x1y1, x2y2.
-        std::int32_t rx = 0, ry = 0;  // Ellipse and Arc radii
+        std::vector<IPoint> points;         // Line: from, to. Box: two corners. Ellipse/Arc: centre.
+                                            // Polygon: vertices. Text: baseline start. FillRect: x1y1, x2y2.
+        std::int32_t rx = 0, ry = 0;        // Ellipse and Arc radii
         double startDeg = 0, sweepDeg = 0;  // Arc
         bool fill = false;                  // Box, Ellipse
         IString text;                       // Text
@@ -39,7 +39,8 @@ protected:
     void devLine(const IPoint& from, const IPoint& to) override;
     void devBox(const IPoint& a, const IPoint& b, bool fill) override;
     void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) override;
-    void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg, double sweepDeg) override;
+    void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg,
+                double sweepDeg) override;
     void devPolygon(const std::vector<IPoint>& points) override;
     void devText(const IPoint& baselineStart, const IString& text) override;
     DeviceTextBox devTextBox(const IString& text, std::int32_t pixelSize) override;

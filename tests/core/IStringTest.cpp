@@ -30,8 +30,14 @@ TEST(IString, NumbersFollowTheStrtolRuleWithSaturation) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"42", 42},           {"  -17abc", -17},       {"+5", 5},        {"", 0},
-        {"abc", 0},           {" 2100", 2100},         {"-0", 0},        {"2147483647", 2147483647},
+        {"42", 42},
+        {"  -17abc", -17},
+        {"+5", 5},
+        {"", 0},
+        {"abc", 0},
+        {" 2100", 2100},
+        {"-0", 0},
+        {"2147483647", 2147483647},
         {"2147483648", std::numeric_limits<std::int32_t>::max()},
         {"-2147483648", std::numeric_limits<std::int32_t>::min()},
         {"-99999999999999999999999", std::numeric_limits<std::int32_t>::min()},

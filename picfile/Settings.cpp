@@ -76,24 +76,47 @@ int atLeastOne(long value, int initial) { return value < 1 ? initial : static_ca
 
 }  // namespace
 
+namespace {
+
+// The stored settings in the order they are read and written; a null value stands for SourcePath.
+// `floor` > 0: a value read below 1 is replaced by this initial value (see atLeastOne).
+struct StoredSetting {
+    const char* key;
+    std::atomic<int>* value;
+    int floor;
+};
+
+const StoredSetting kStoredSettings[] = {
+    {"Window X", &windowX, 0},
+    {"Window Y", &windowY, 0},
+    {"Window Width", &windowWidth, 0},
+    {"Window Height", &windowHeight, 0},
+    {"Window Maximized", &windowMaximized, 0},
+    {"ShowStatus", &ShowStatus, 0},
+    {"ShowInfo", &ShowInfo, 0},
+    {"ThreadMax", &ThreadMax, kInitialThreadMax},
+    {"ShowRaster", &ShowRaster, 0},
+    {"SnapToRaster", &SnapToRaster, 0},
+    {"RasterUnit", &RasterUnit, kInitialRasterUnit},
+    {"FilterTexAdaptObjects", &FilterTexAdaptObjects, 0},
+    {"SourcePath", nullptr, 0},
+    {"KeepWorkingDir", &KeepWorkingDir, 0},
+};
+
+}  // namespace
+
 void loadSettings() {
     try {
         IProfile profile(settingsFileName());
         profile.setDefaultApplicationName("Pictavo");
-        windowX = static_cast<int>(profile.integerWithKey("Window X"));
-        windowY = static_cast<int>(profile.integerWithKey("Window Y"));
-        windowWidth = static_cast<int>(profile.integerWithKey("Window Width"));
-        windowHeight = static_cast<int>(profile.integerWithKey("Window Height"));
-        windowMaximized = static_cast<int>(profile.integerWithKey("Window Maximized"));
-        ShowStatus = static_cast<int>(profile.integerWithKey("ShowStatus"));
-        ShowInfo = static_cast<int>(profile.integerWithKey("ShowInfo"));
-        ThreadMax = atLeastOne(profile.integerWithKey("ThreadMax"), kInitialThreadMax);
-        ShowRaster = static_cast<int>(profile.integerWithKey("ShowRaster"));
-        SnapToRaster = static_cast<int>(profile.integerWithKey("SnapToRaster"));
-        RasterUnit = atLeastOne(profile.integerWithKey("RasterUnit"), kInitialRasterUnit);
-        FilterTexAdaptObjects = static_cast<int>(profile.integerWithKey("FilterTexAdaptObjects"));
-        SourcePath = profile.elementWithKey("SourcePath");
-        KeepWorkingDir = static_cast<int>(profile.integerWithKey("KeepWorkingDir"));
+        for (const StoredSetting& setting : kStoredSettings) {
+            if (!setting.value) {
+                SourcePath = profile.elementWithKey(setting.key);
+                continue;
+            }
+            const long read = profile.integerWithKey(setting.key);
+            *setting.value = setting.floor > 0 ? atLeastOne(read, setting.floor) : static_cast<int>(read);
+        }
         profile.close();
     } catch (const IException&) {
         // A first start, an older file or a damaged entry: the rest keeps its values.
@@ -104,20 +127,12 @@ void saveSettings() {
     try {
         IProfile profile(settingsFileName());
         profile.setDefaultApplicationName("Pictavo");
-        profile.addOrReplaceElementWithKey("Window X", long{windowX});
-        profile.addOrReplaceElementWithKey("Window Y", long{windowY});
-        profile.addOrReplaceElementWithKey("Window Width", long{windowWidth});
-        profile.addOrReplaceElementWithKey("Window Height", long{windowHeight});
-        profile.addOrReplaceElementWithKey("Window Maximized", long{windowMaximized});
-        profile.addOrReplaceElementWithKey("ShowStatus", long{ShowStatus});
-        profile.addOrReplaceElementWithKey("ShowInfo", long{ShowInfo});
-        profile.addOrReplaceElementWithKey("ThreadMax", long{ThreadMax});
-        profile.addOrReplaceElementWithKey("ShowRaster", long{ShowRaster});
-        profile.addOrReplaceElementWithKey("SnapToRaster", long{SnapToRaster});
-        profile.addOrReplaceElementWithKey("RasterUnit", long{RasterUnit});
-        profile.addOrReplaceElementWithKey("FilterTexAdaptObjects", long{FilterTexAdaptObjects});
-        profile.addOrReplaceElementWithKey("SourcePath", SourcePath);
-        profile.addOrReplaceElementWithKey("KeepWorkingDir", long{KeepWorkingDir});
+        for (const StoredSetting& setting : kStoredSettings) {
+            if (setting.value)
+                profile.addOrReplaceElementWithKey(setting.key, long{*setting.value});
+            else
+                profile.addOrReplaceElementWithKey(setting.key, SourcePath);
+        }
         profile.close();
     } catch (const IException&) {
         // The directory cannot be written: what was written before stays, as the old file.

@@ -7,15 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "common/EventLoop.h"
 #include "platform/core/IRectangle.h"
 #include "platform/gui/IHandler.h"
 
 class QWidget;
 
-// Runs the event loop until cond holds or timeoutMs have passed; returns cond().
-bool processEventsUntil(const std::function<bool()>& cond, int timeoutMs = 5000);
-// Runs the event loop for ms milliseconds, so that whatever was queued has arrived.
-void processEventsFor(int ms);
 // Shows a top-level widget and waits until it is on the (offscreen) screen.
 void showOnScreen(QWidget* window);
 // The pixels the screen shows of the widget (its window's flushed backing store), widget coordinates.

@@ -21,6 +21,7 @@
 #include "canvas/CanvasMouseHandler.h"
 #include "canvas/CanvasPaintHandler.h"
 #include "canvas/DrawingCanvas.h"
+#include "common/EventLoop.h"
 #include "model/PictureObject.h"
 #include "model/PictureObjectList.h"
 #include "picfile/SettingsGuard.h"
@@ -37,27 +38,6 @@
 #include "tools/StatusEvents.h"
 #include "tools/StatusLine.h"
 #include "tools/ToolPalette.h"
-
-// Runs the event loop until cond holds or timeoutMs have passed; returns cond().
-inline bool processEventsUntil(const std::function<bool()>& cond, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond()) {
-        if (timer.elapsed() > timeoutMs) return cond();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents();
-    }
-    return true;
-}
-
-inline void processEventsFor(int ms) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QCoreApplication::sendPostedEvents();
-    }
-}
 
 // A handler made of a function.
 class FunctionHandler : public IHandler {

@@ -12,6 +12,7 @@
 #include "platform/core/UiThread.h"
 #include "platform/gui/IFont.h"
 #include "tools/DrawingTool.h"
+#include "tools/PaletteTools.h"
 
 namespace {
 
@@ -42,9 +43,7 @@ DrawingCanvas::DrawingCanvas(IWindow* parent, IWindow* owner, std::int32_t* curr
     objectList = std::make_unique<PictureObjectList>(kExpectedObjects);
     keptPresSpace = presSpace();
 
-    // Until the concrete tools exist every palette position holds a plain tool; the positions stay
-    // aligned with the palette buttons and command ids 7000 + index.
-    for (auto& tool : tools) tool = std::make_unique<DrawingTool>(this, objectList.get());
+    tools = createPaletteTools(this, objectList.get());
     tools[*currentToolIndex]->activate();
     lastPoint = IPoint(-1, -1);
     setAutoDeleteObject();
@@ -64,8 +63,9 @@ DrawingCanvas::~DrawingCanvas() {
         DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
         DosReleaseMutexSem(drawingMutex);
     }
-    objectList.reset();
+    // The tools hold cursors on the picture and clones of its objects: they go first.
     for (auto& tool : tools) tool.reset();
+    objectList.reset();
     releasePresSpace(keptPresSpace);
     DosCloseMutexSem(drawingMutex);
     DosCloseMutexSem(threadCountMutex);

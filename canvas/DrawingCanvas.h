@@ -16,14 +16,14 @@
 #include "platform/core/ISize.h"
 #include "platform/core/PresSpace.h"
 #include "platform/gui/IStaticText.h"
+#include "tools/PaletteTools.h"
 
 class CanvasPaintHandler;
-class DrawingTool;
 class PictureObjectList;
 
 class DrawingCanvas : public IStaticText {
 public:
-    static constexpr int toolCount = 24;
+    static constexpr int toolCount = paletteToolCount;
 
     // currentToolIndex belongs to the main window; tools[*currentToolIndex] is the current tool.
     DrawingCanvas(IWindow* parent, IWindow* owner, std::int32_t* currentToolIndex);
@@ -54,7 +54,7 @@ public:
     // Starts the deferred paint requests, when the user-interface thread does not hold drawingMutex.
     void startDeferredPaints();
 
-    std::array<std::unique_ptr<DrawingTool>, toolCount> tools;
+    PaletteTools tools;
     std::int32_t* currentToolIndex;
     std::unique_ptr<PictureObjectList> objectList;
     IPresSpaceHandle keptPresSpace;

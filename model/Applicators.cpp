@@ -37,6 +37,11 @@ bool drawObject(PictureObject& object, IPresSpaceHandle hps) {
     return true;
 }
 
+bool collectSelectedClones(PictureObject& object, PictureObjectList& dragList) {
+    if (object.isSelected()) dragList.addAsLast(object.clone());
+    return true;
+}
+
 bool appendObject(std::unique_ptr<PictureObject> object, PictureObjectList& target) {
     target.addAsLast(std::move(object));
     return true;

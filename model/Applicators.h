@@ -24,6 +24,8 @@ bool objectIsSelected(PictureObject& object);
 bool moveObject(PictureObject& object, const IPoint& offset);
 bool drawIfSelected(PictureObject& object, IPresSpaceHandle hps);
 bool drawObject(PictureObject& object, IPresSpaceHandle hps);
+// Appends a clone of the object to the drag list when the object is selected.
+bool collectSelectedClones(PictureObject& object, PictureObjectList& dragList);
 
 // Hands an object over to the target list as its last element. A list never gives its objects away
 // through allElementsDo, so a drag list first releases them:

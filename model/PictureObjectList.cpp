@@ -36,10 +36,15 @@ void PictureObjectList::addAsLast(std::unique_ptr<PictureObject> object) {
     objects_.push_back(std::move(object));
 }
 
-void PictureObjectList::removeAll() { objects_.clear(); }
+void PictureObjectList::removeAll() {
+    // Also when empty: this is how a picture is replaced, and a new one begins a new generation.
+    ++generation_;
+    objects_.clear();
+}
 
 std::vector<std::unique_ptr<PictureObject>> PictureObjectList::releaseAll() {
     std::vector<std::unique_ptr<PictureObject>> released;
+    if (!objects_.empty()) ++generation_;
     released.swap(objects_);
     return released;
 }

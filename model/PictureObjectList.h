@@ -3,6 +3,7 @@
 // (later objects over earlier ones) and the order of the picture file. An object added belongs to the
 // list; one removed by removeAll or removeAllMatching is deleted; releaseAll hands them all back instead.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -55,6 +56,10 @@ public:
 
     bool isEmpty() const { return objects_.empty(); }
     std::size_t numberOfElements() const { return objects_.size(); }
+    // Goes up on every removeAll and whenever objects leave the list through removeAllMatching or
+    // releaseAll; adding leaves it alone. A pointer to an element or a cursor position kept from one
+    // generation is to be trusted only while the generation is unchanged.
+    std::uint64_t generation() const { return generation_; }
     PictureObject& elementAt(const Cursor& cursor);
     const PictureObject& elementAt(const Cursor& cursor) const;
 
@@ -64,6 +69,7 @@ private:
     std::size_t checkedIndex(const Cursor& cursor) const;
 
     std::vector<std::unique_ptr<PictureObject>> objects_;
+    std::uint64_t generation_ = 0;
 };
 
 template <typename Predicate>
@@ -87,10 +93,12 @@ std::size_t PictureObjectList::removeMatching(Predicate&& predicate) {
             if (kept != i) objects_[kept] = std::move(objects_[i]);
             ++kept;
         }
+        if (kept != objects_.size()) ++generation_;
         objects_.resize(kept);
         throw;
     }
     const std::size_t removed = objects_.size() - kept;
+    if (removed != 0) ++generation_;
     objects_.resize(kept);
     return removed;
 }

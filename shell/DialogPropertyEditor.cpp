@@ -1,19 +1,56 @@
 #include "shell/DialogPropertyEditor.h"
 
+#include "model/BezierCurve.h"
+#include "model/BoxObject.h"
 #include "model/PictureObject.h"
+#include "model/TextBoxObject.h"
+#include "model/TextObject.h"
 #include "platform/gui/IMessageBox.h"
+#include "shell/DashDialog.h"
+#include "shell/FieldHelpers.h"
+#include "shell/TextDialog.h"
+#include "shell/TextPositionDashDialog.h"
+#include "shell/ValueDialog.h"
 
 namespace {
 constexpr unsigned long kNoProperties = 4005;
 }  // namespace
 
-bool DialogPropertyEditor::editBox(BoxObject&, IWindow*) { return false; }
+bool DialogPropertyEditor::editBox(BoxObject& box, IWindow* owner) {
+    DashDialog dialog(owner);
+    setFieldTenths(dialog.dashLengthField.field, box.dashLength());
+    if (dialog.showModally() != DID_OK) return false;
+    box.setDashLength(fieldTenths(dialog.dashLengthField.field));
+    return true;
+}
 
-bool DialogPropertyEditor::editTextBox(TextBoxObject&, IWindow*) { return false; }
+bool DialogPropertyEditor::editTextBox(TextBoxObject& textBox, IWindow* owner) {
+    TextPositionDashDialog dialog(owner);
+    setFieldText(dialog.textField.field, textBox.label().text());
+    dialog.positionGroup.selectPosition(textBox.label().position());
+    setFieldTenths(dialog.dashLengthField.field, textBox.dashLength());
+    if (dialog.showModally() != DID_OK) return false;
+    textBox.label().setText(dialog.textField.field.windowText());
+    textBox.label().setPosition(dialog.positionGroup.selectedPosition());
+    textBox.setDashLength(fieldTenths(dialog.dashLengthField.field));
+    return true;
+}
 
-bool DialogPropertyEditor::editText(TextObject&, IWindow*) { return false; }
+bool DialogPropertyEditor::editText(TextObject& text, IWindow* owner) {
+    TextDialog dialog(owner);
+    setFieldText(dialog.textField.field, text.label().text());
+    if (dialog.showModally() != DID_OK) return false;
+    text.label().setText(dialog.textField.field.windowText());
+    return true;
+}
 
-bool DialogPropertyEditor::editBezier(BezierCurve&, IWindow*) { return false; }
+bool DialogPropertyEditor::editBezier(BezierCurve& curve, IWindow* owner) {
+    ValueDialog dialog(owner, &curve);
+    setFieldInt(dialog.valueGroup.valueField, curve.pointCount());
+    if (dialog.showModally() != DID_OK) return false;
+    curve.setPointCount(fieldInt(dialog.valueGroup.valueField));
+    return true;
+}
 
 void DialogPropertyEditor::showNoProperties(const PictureObject& object, IWindow* owner) {
     IMessageBox box(owner);

@@ -1,7 +1,7 @@
 #pragma once
-// The property editor the user interface installs for the picture objects. Kinds without a dialog get
-// the message that they have nothing to edit, titled with their kind name. The four dialogs are not
-// part of the program yet: editing through them changes nothing and answers false.
+// The property editor the user interface installs for the picture objects: boxes, text boxes, texts and
+// framed texts, and Bezier curves are edited in their dialogs, owned by the given window; kinds without a
+// dialog get the message that they have nothing to edit, titled with their kind name.
 #include "model/PropertyEditor.h"
 
 class DialogPropertyEditor : public PropertyEditor {

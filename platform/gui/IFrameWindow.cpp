@@ -5,11 +5,13 @@
 #include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QVariant>
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "platform/core/IException.h"
 #include "platform/core/ResourceLibrary.h"
 #include "platform/core/UiThread.h"
+#include "platform/gui/DialogTemplate.h"
 #include "platform/gui/ICommandEvent.h"
 #include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/MenuResource.h"
@@ -121,6 +124,8 @@ struct IFrameWindow::Private {
     bool layoutAgain = false;
     QEventLoop* modalLoop = nullptr;
     bool dismissed = false;
+    // The form of a frame built from a dialog template.
+    QPointer<QWidget> dialogForm;
 
     Extension* find(const IWindow* window) {
         for (Extension& e : extensions)
@@ -137,7 +142,13 @@ IFrameWindow::IFrameWindow(unsigned long resourceId, IWindow* owner, const Style
     build(resourceId, owner, style);
 }
 
-void IFrameWindow::build(unsigned long resourceId, IWindow* owner, const Style& style) {
+IFrameWindow::IFrameWindow(const IResourceId& dialogTemplate, IWindow* owner) {
+    std::unique_ptr<QWidget> form(loadDialogTemplate(dialogTemplate.id()));
+    build(dialogTemplate.id(), owner, titleBar | systemMenu, form.release());
+}
+
+void IFrameWindow::build(unsigned long resourceId, IWindow* owner, const Style& style, QWidget* dialogForm) {
+    std::unique_ptr<QWidget> form(dialogForm);
     std::unique_ptr<QMenuBar> bar;
     std::map<unsigned long, QAction*> items;
     if (style.contains(menuBar)) {
@@ -149,8 +160,15 @@ void IFrameWindow::build(unsigned long resourceId, IWindow* owner, const Style& 
     d_ = std::make_unique<Private>();
     auto* frameWidget = new FrameWidget(this);
     d_->frameWidget = frameWidget;
-    d_->area = new ClientArea(this);
-    frameWidget->setCentralWidget(d_->area);
+    if (form) {
+        // The template's own layout places its controls; there is no client area to lay out.
+        frameWidget->setWindowTitle(form->windowTitle());
+        d_->dialogForm = form.get();
+        frameWidget->setCentralWidget(form.release());
+    } else {
+        d_->area = new ClientArea(this);
+        frameWidget->setCentralWidget(d_->area);
+    }
     if (bar) frameWidget->setMenuBar(bar.release());
     d_->menuItems = std::move(items);
     for (const auto& [id, action] : d_->menuItems) {
@@ -163,8 +181,23 @@ void IFrameWindow::build(unsigned long resourceId, IWindow* owner, const Style& 
         });
     }
     attachWidget(frameWidget, resourceId, nullptr, owner, IRectangle());
-    // The window system's choice for a new window: a size of its own, placed where it puts windows.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    if (d_->dialogForm) {
+        for (QPushButton* button : d_->dialogForm->findChildren<QPushButton*>()) {
+            bool numbered = false;
+            const QString name = button->objectName();
+            const unsigned long id =
+                name.startsWith(QLatin1String("id_")) ? name.mid(3).toULong(&numbered) : 0;
+            if (!numbered) continue;
+            // Enter presses the focused push button; only OK looks like the one Enter presses otherwise.
+            button->setAutoDefault(true);
+            button->setDefault(id == DID_OK);
+            QObject::connect(button, &QPushButton::clicked, frameWidget,
+                             [this, id] { windowPostEvent(WM_COMMAND, IEventData(id)); });
+        }
+        const QSize wanted = frameWidget->sizeHint().expandedTo(frameWidget->minimumSizeHint());
+        windowSizeTo(ISize(wanted.width(), wanted.height()));
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // The window system's choice for a new window: a size of its own, placed where it puts windows.
         const QSize available = screen->availableGeometry().size();
         windowSizeTo(ISize(available.width() * 2 / 3, available.height() * 2 / 3));
     }
@@ -593,6 +626,22 @@ bool IFrameWindow::widgetEvent(QEvent* event) {
             dispatch(request);
             return true;
         }
+        case QEvent::KeyPress: {
+            // Keys that no control of a dialog took.
+            if (!d_->dialogForm) break;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+            if (mods != Qt::NoModifier) break;
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                pressDialogButton(DID_OK);
+                return true;
+            }
+            if (key->key() == Qt::Key_Escape) {
+                pressDialogButton(DID_CANCEL);
+                return true;
+            }
+            break;
+        }
         case QEvent::Show:
             if (d_->focusOnShow && d_->frameWidget) {
                 d_->focusOnShow = false;
@@ -609,6 +658,15 @@ bool IFrameWindow::widgetEvent(QEvent* event) {
             break;
     }
     return IWindow::widgetEvent(event);
+}
+
+void IFrameWindow::pressDialogButton(unsigned long id) {
+    auto* button = qobject_cast<QPushButton*>(findControl(this, id));
+    if (button && !button->isEnabled()) return;
+    if (button)
+        button->click();
+    else
+        windowPostEvent(WM_COMMAND, IEventData(id));
 }
 
 bool IFrameWindow::defaultProcedure(IEvent& event) {

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gui/IResourceId.h"
 #include "platform/gui/IWindow.h"
 
 class QAction;
@@ -56,6 +57,12 @@ public:
     // above it.
     explicit IFrameWindow(unsigned long resourceId, const Style& style = defaultStyle());
     IFrameWindow(unsigned long resourceId, IWindow* owner, const Style& style = defaultStyle());
+    // A dialog frame holding every control of the dialog template (DialogTemplate.h), with the
+    // template's title, at the size its layout asks for; raises IException when the library lacks the
+    // template. Not visible until shown. A click on one of its push buttons posts WM_COMMAND with the
+    // button's id to the frame; Enter presses OK (id DID_OK) unless a push button has the keyboard focus,
+    // which Enter then presses, and Escape presses Cancel (id DID_CANCEL).
+    IFrameWindow(const IResourceId& dialogTemplate, IWindow* owner);
     ~IFrameWindow() override;
 
     // --- client and extensions (any thread) ---
@@ -141,7 +148,8 @@ protected:
 private:
     struct Private;
 
-    void build(unsigned long resourceId, IWindow* owner, const Style& style);
+    void build(unsigned long resourceId, IWindow* owner, const Style& style, QWidget* dialogForm = nullptr);
+    void pressDialogButton(unsigned long id);
     void addExtensionHere(IWindow* window, Location location, unsigned long thickness,
                           SeparatorType separator);
     void placeFrame(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);

@@ -5,7 +5,7 @@ passed, 77 when it had to be skipped, anything else when it failed.
 
     test_editor.py <case> --program build/bin/pictavo --artefacts <dir>
 
-Cases: start, picture-argument, palette, pointer, close-key, close-menu, close-wm, no-resources.
+Cases: start, picture-argument, palette, pointer, draw, close-key, close-menu, close-wm, no-resources.
 """
 import sys
 
@@ -18,7 +18,7 @@ import subprocess
 import tempfile
 
 from Xlib import X
-from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, SKIPPED, WHITE, Editor, Failure, Xvfb, check,
+from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, WHITE, Editor, Failure, Xvfb, check,
                       require_tools, wait_until)
 
 # The tool names of the palette positions that choose tools, as the status line shows them.
@@ -28,8 +28,6 @@ TOOL_NAMES = {
     17: "Oval", 18: "Half oval (top or bottom)", 19: "Half oval (left or right)", 20: "Quarter oval",
     21: "Bezier curve",
 }
-# The name of a tool position that holds no tool of its own yet.
-PLAIN_TOOL_NAME = "Command"
 STATUS_LINE_HEIGHT = 34
 PALETTE_WIDTH = 78
 
@@ -176,11 +174,8 @@ def case_palette(args, xvfb, editor):
             wait_until(lambda: not button_changed(previous), 5, "button %d still shows pressed" % previous)
         previous = i
 
-    if all(name == PLAIN_TOOL_NAME for name in shown.values()):
-        print("note: the canvas holds no tools of their own yet; every position is named %r" % PLAIN_TOOL_NAME)
-    else:
-        for i, name in shown.items():
-            check(name == TOOL_NAMES[i], "button %d named the tool %r, not %r" % (i, name, TOOL_NAMES[i]))
+    for i, name in shown.items():
+        check(name == TOOL_NAMES[i], "button %d named the tool %r, not %r" % (i, name, TOOL_NAMES[i]))
 
     # Deselect all chooses the select tool.
     choose(6)
@@ -203,10 +198,7 @@ def case_pointer(args, xvfb, editor):
     wait_until(lambda: editor.traced("tool"), 10, "no tool name shown at the start")
     editor.click(*layout.button_centre(6))
     name = wait_until(lambda: editor.traced("tool")[1:], 10, "the line tool was not chosen")[-1]
-    if name == PLAIN_TOOL_NAME:
-        print("skipped: the line tool is not built yet, and a plain tool reports no pointer positions")
-        close_and_check(editor, lambda: editor.polite_close())
-        return SKIPPED
+    check(name == TOOL_NAMES[6], "button 6 named the tool %r, not %r" % (name, TOOL_NAMES[6]))
     # The two position fields at the right end of the status line.
     fields = (layout.width - 142, layout.status_top + 6, 136, 21)
     shown_before = editor.grab(fields).data
@@ -216,6 +208,39 @@ def case_pointer(args, xvfb, editor):
     wait_until(lambda: editor.traced("position"), 10, "no pointer position was shown")
     wait_until(lambda: editor.grab(fields).data != shown_before, 10, "the position fields did not change")
     close_and_check(editor, lambda: editor.polite_close())
+
+
+def case_draw(args, xvfb, editor):
+    """A box drawn with the box tool's two clicks appears on the page; button 2 drops a box half drawn."""
+    layout = layout_of(editor)
+    wait_until(lambda: editor.traced("tool"), 10, "no tool name shown at the start")
+    before = len(editor.traced("tool"))
+    editor.click(*layout.button_centre(10))
+    wait_until(lambda: editor.traced("tool")[before:] == [TOOL_NAMES[10]], 10, "the box tool was not chosen")
+    x, y, w, h = layout.canvas_area()
+
+    def longest_dark_row():
+        image = editor.grab((x, y, w, h))
+        return max(image.count(0, yy, w, 1, is_dark) for yy in range(h))
+
+    raster_only = longest_dark_row()
+    # Dropped with button 2: nothing may stay behind.
+    editor.click(x + 20, y + 20)
+    editor.move(x + 260, y + 150)
+    wait_until(lambda: longest_dark_row() > raster_only + 150, 10, "no rubber band after the first click")
+    editor.click(x + 260, y + 150, button=3)
+    wait_until(lambda: longest_dark_row() == raster_only, 10,
+               "a dropped box left pixels on the page (longest dark row %d)" % longest_dark_row())
+    # Finished with a second click: its edges cross the page.
+    editor.click(x + 20, y + 20)
+    editor.move(x + 150, y + 100)
+    editor.click(x + 260, y + 150)
+    editor.move(x + 280, y + 190)
+    wait_until(lambda: longest_dark_row() > raster_only + 150, 10,
+               "no box edge on the page after two clicks (longest dark row %d)" % longest_dark_row())
+    # The new box is an unsaved change: closing asks, and No closes without saving.
+    close_and_check(editor, lambda: editor.polite_close(),
+                    asked="message box answered 7: The picture has unsaved changes. Save them before closing?")
 
 
 def case_close_key(args, xvfb, editor):
@@ -261,7 +286,9 @@ def case_close_wm(args, xvfb, editor):
         again.stop()
 
 
-def close_and_check(editor, close, expected=None):
+def close_and_check(editor, close, expected=None, asked=None):
+    """Closes the editor and checks its exit and the stored placement. asked: the one message box answer
+    expected on the way, as the log shows it; None: no message box at all."""
     x, y, w, h = expected or editor.geometry()
     close()
     code = editor.wait_for_exit()
@@ -272,7 +299,11 @@ def close_and_check(editor, close, expected=None):
     for key, value in want.items():
         check(entries.get(key) == str(value), "PVO.INI has %s=%r, not %d: %r" % (key, entries.get(key), value,
                                                                                     entries))
-    check("message box answered" not in editor.log(), "a message box was shown:\n%s" % editor.log())
+    if asked is None:
+        check("message box answered" not in editor.log(), "a message box was shown:\n%s" % editor.log())
+    else:
+        boxes = [line for line in editor.log().splitlines() if line.startswith("message box answered")]
+        check(boxes == [asked], "message boxes %r, not %r" % (boxes, [asked]))
 
 
 def case_no_resources(args):
@@ -293,7 +324,7 @@ def case_no_resources(args):
 
 
 CASES = {
-    "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "close-key": case_close_key,
+    "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "close-key": case_close_key,
     "close-menu": case_close_menu, "close-wm": case_close_wm,
 }
 
@@ -318,6 +349,8 @@ def main():
             with open(picture, "w") as f:
                 f.write(HOUSE)
             extra = {"settings_dir": settings_dir, "args": [picture], "keep_settings_dir": False}
+        if args.case == "draw":
+            extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "7"}}
         xvfb, editor = started(args, **extra)
         try:
             result = CASES[args.case](args, xvfb, editor)

@@ -229,3 +229,48 @@ TEST_F(ListTest, ApplicatorsSelectDeselectMoveAndDraw) {
     cursor.setToFirst();
     EXPECT_EQ(static_cast<Tracked&>(list.elementAt(cursor)).firstPoint(), IPoint(45, 35));
 }
+
+TEST_F(ListTest, GenerationCountsEveryDepartureButNoArrival) {
+    const struct {
+        const char* what;
+        void (*change)(PictureObjectList&);
+        bool departs;
+    } cases[] = {
+        {"add", [](PictureObjectList& l) { l.addAsLast(std::make_unique<Tracked>(5, nullptr)); }, false},
+        {"remove none", [](PictureObjectList& l) { l.removeAllMatching(objectIsSelected); }, false},
+        {"remove some", [](PictureObjectList& l) { l.removeAllMatching(hasEvenId); }, true},
+        {"release", [](PictureObjectList& l) { l.releaseAll(); }, true},
+        {"release empty", [](PictureObjectList& l) { l.releaseAll(); }, false},
+        {"add again", [](PictureObjectList& l) { l.addAsLast(std::make_unique<Tracked>(6, nullptr)); },
+         false},
+        // Emptying begins a new picture even when the old one held nothing.
+        {"remove all", [](PictureObjectList& l) { l.removeAll(); }, true},
+        {"remove all empty", [](PictureObjectList& l) { l.removeAll(); }, true},
+    };
+    fill(4);
+    for (const auto& c : cases) {
+        const std::uint64_t before = list.generation();
+        c.change(list);
+        EXPECT_EQ(list.generation() != before, c.departs) << c.what;
+    }
+}
+
+TEST_F(ListTest, SelectedObjectsAreClonedInOrder) {
+    fill(4);
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+        if (hasEvenId(list.elementAt(cursor))) list.elementAt(cursor).select();
+    PictureObjectList dragList(10);
+    EXPECT_TRUE(list.allElementsDo(collectSelectedClones, dragList));
+    std::vector<IPoint> cloned;
+    PictureObjectList::Cursor dragged(dragList);
+    for (dragged.setToFirst(); dragged.isValid(); dragged.setToNext()) {
+        const auto& clone = static_cast<const TwoPointObject&>(dragList.elementAt(dragged));
+        EXPECT_FALSE(clone.isSelected());
+        cloned.push_back(clone.firstPoint());
+    }
+    // Tracked clones as a plain TwoPointObject; the sources stay in the list, still selected.
+    EXPECT_EQ(cloned, (std::vector<IPoint>{{20, 20}, {40, 40}}));
+    EXPECT_EQ(list.numberOfElements(), 4u);
+    EXPECT_EQ(list.removeAllMatching(objectIsSelected), 2u);
+}

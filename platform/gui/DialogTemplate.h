@@ -1,0 +1,28 @@
+#pragma once
+// Platform side only: dialog templates of the user resource library and the controls inside them.
+//
+// A template is the Qt Designer file dialogs/<id>.ui of the library. Each control that the program
+// reaches carries its id in its object name, "id_<decimal id>" (see resources/dialogs/README).
+#include <QString>
+
+class IWindow;
+class QWidget;
+
+QString controlObjectName(unsigned long id);
+// The template's form, without a parent; raises IException when the library lacks the template or it
+// cannot be read.
+QWidget* loadDialogTemplate(unsigned long templateId);
+// The control with the id inside the window's widget, or nullptr.
+QWidget* findControl(const IWindow* parent, unsigned long id);
+// As findControl, but raises IException naming the id when the window has no such control, or when it is
+// not of the kind T.
+template <class T>
+T* requireControl(const IWindow* parent, unsigned long id);
+QWidget* requireControlWidget(const IWindow* parent, unsigned long id, const char* kind,
+                              bool (*isKind)(QWidget*));
+
+template <class T>
+T* requireControl(const IWindow* parent, unsigned long id) {
+    return static_cast<T*>(requireControlWidget(parent, id, T::staticMetaObject.className(),
+                                                [](QWidget* w) { return qobject_cast<T*>(w) != nullptr; }));
+}

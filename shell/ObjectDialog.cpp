@@ -1,0 +1,37 @@
+#include "shell/ObjectDialog.h"
+
+#include "platform/core/Int32Math.h"
+#include "platform/gui/ICommandEvent.h"
+
+namespace {
+
+IPoint centre(const IRectangle& r) {
+    return IPoint(truncToInt32((static_cast<double>(r.minX()) + r.maxX()) * 0.5),
+                  truncToInt32((static_cast<double>(r.minY()) + r.maxY()) * 0.5));
+}
+
+}  // namespace
+
+ObjectDialog::ObjectDialog(const IResourceId& dialogTemplate, IWindow* owner)
+    : IFrameWindow(dialogTemplate, owner) {
+    if (IWindow* ownerWindow = windowOwner()) {
+        const IRectangle mine = windowRect();
+        windowMoveTo(mine.minXMinY() + (centre(ownerWindow->windowRect()) - centre(mine)));
+    }
+    handleEventsFor(this);
+}
+
+ObjectDialog::~ObjectDialog() = default;
+
+bool ObjectDialog::command(ICommandEvent& event) {
+    switch (event.commandId()) {
+        case DID_OK:
+            frameDismiss(DID_OK);
+            return true;
+        case DID_CANCEL:
+            frameDismiss(DID_CANCEL);
+            return true;
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,8 @@
+#include "shell/ObjectTextField.h"
+
+namespace {
+constexpr unsigned long kTextField = 5302;
+constexpr unsigned long kTextLimit = 255;
+}  // namespace
+
+ObjectTextField::ObjectTextField(IWindow* parent) : field(kTextField, parent) { field.setLimit(kTextLimit); }

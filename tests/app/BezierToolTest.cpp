@@ -1,0 +1,239 @@
+// The Bezier tool: three clicks place start, end and control point, with the curve as an inverted
+// rubber band between them; the finished curve's point count is its control polygon's length.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "CanvasFixture.h"
+#include "model/BezierCurve.h"
+#include "platform/core/ResourceLibrary.h"
+#include "platform/gui/ICanvas.h"
+#include "platform/gui/IHandler.h"
+#include "tools/BezierTool.h"
+#include "tools/StatusEvents.h"
+
+namespace {
+
+// Notes the status texts and counts the position reports posted to the window it handles.
+class StatusLog : public IHandler {
+public:
+    std::vector<IString> texts;
+    int positions = 0;
+    bool dispatchHandlerEvent(IEvent& event) override {
+        if (event.eventId() == statusTextEvent)
+            texts.push_back(*static_cast<const IString*>(event.parameter1().asPointer()));
+        if (event.eventId() == positionEvent) ++positions;
+        return false;
+    }
+};
+
+class BezierToolTest : public CanvasFixture {
+protected:
+    void SetUp() override {
+        CanvasFixture::SetUp();
+        kept = canvas->keptPresSpace;
+        canvas->keptPresSpace = &recording;
+        canvas->windowSizeTo(ISize(800, 600));
+        canvas->lastPoint = IPoint(-1, -1);
+        log.handleEventsFor(&target);
+        setStatusEventTarget(&target);
+        DrawingTool::lastTrackedPoint = IPoint(-1, -1);
+        DrawingTool::lastStatusText = IString();
+        SnapToRaster = 1;
+        RasterUnit = 20;
+        tool = std::make_unique<BezierTool>(canvas, canvas->objectList.get());
+    }
+    void TearDown() override {
+        tool.reset();
+        setStatusEventTarget(nullptr);
+        canvas->keptPresSpace = kept;
+        CanvasFixture::TearDown();
+    }
+    // Each status text posted since the last call; the events are read when the window handles them.
+    std::vector<IString> postedTexts() {
+        settleWindows();
+        log.positions = 0;
+        return std::exchange(log.texts, {});
+    }
+    // The end points of every segment the tool drew itself (not the brown guide lines), with their mix.
+    std::vector<std::pair<IPoint, LONG>> curvePoints() const {
+        std::vector<std::pair<IPoint, LONG>> points;
+        for (const auto& p : recording.primitives())
+            if (p.color != CLR_BROWN) points.emplace_back(p.points.back(), p.mix);
+        return points;
+    }
+
+    std::unique_ptr<BezierTool> tool;
+    RecordingPresSpace recording;
+    IPresSpaceHandle kept;
+    ICanvas target{1, nullptr, nullptr};
+    StatusLog log;
+};
+
+TEST_F(BezierToolTest, ThreeClicksOnTheRaster) {
+    EXPECT_EQ(tool->toolName(), loadString(4311));
+    tool->mouseMoved({3, 5});
+    EXPECT_EQ(postedTexts(), std::vector<IString>{loadString(4015)});
+    tool->button1Click({0, 0});
+    EXPECT_EQ(postedTexts(), std::vector<IString>{loadString(4016)});
+    tool->mouseMoved({590, 0});
+    tool->button1Click({590, 0});
+    EXPECT_EQ(tool->state, 2);
+    EXPECT_EQ(postedTexts(), std::vector<IString>{loadString(4024)});
+    tool->mouseMoved({300, 390});
+    tool->button1Click({300, 390});
+    EXPECT_EQ(postedTexts(), std::vector<IString>{loadString(4015)});
+
+    ASSERT_EQ(canvas->objectList->numberOfElements(), 1u);
+    PictureObjectList::Cursor cursor(*canvas->objectList);
+    cursor.setToFirst();
+    auto* curve = dynamic_cast<BezierCurve*>(&canvas->objectList->elementAt(cursor));
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->firstPoint(), IPoint(0, 0));
+    EXPECT_EQ(curve->secondPoint(), IPoint(600, 0));
+    EXPECT_EQ(curve->controlPoint(), IPoint(300, 400));
+    EXPECT_EQ(curve->pointCount(), 1000);
+    EXPECT_EQ(curve->drawSteps(), 100);
+    EXPECT_EQ(canvas->pictureSaved, 0);
+    EXPECT_EQ(tool->state, 0);
+    EXPECT_EQ(tool->currentObject, nullptr);
+    // The last drawing is the finished curve in the default mix; every step restored the defaults.
+    EXPECT_EQ(curvePoints().back(), std::make_pair(IPoint(600, 0), FM_DEFAULT));
+    EXPECT_EQ(GpiQueryMix(&recording), FM_DEFAULT);
+    EXPECT_EQ(GpiQueryColor(&recording), CLR_DEFAULT);
+}
+
+TEST_F(BezierToolTest, TheRubberBandFollowsThePointer) {
+    tool->button1Click({0, 0});
+    recording.clear();
+    tool->mouseMoved({600, 0});
+    // Removed at the start point, drawn again as the straight segment to the pointer.
+    std::vector<std::pair<IPoint, LONG>> drawn = curvePoints();
+    ASSERT_FALSE(drawn.empty());
+    for (const auto& [p, mix] : drawn) {
+        EXPECT_EQ(mix, FM_INVERT);
+        EXPECT_EQ(p.y(), 0) << p;
+    }
+    EXPECT_EQ(drawn.back().first, IPoint(600, 0));
+
+    tool->button1Click({600, 0});
+    recording.clear();
+    tool->mouseMoved({300, 400});
+    drawn = curvePoints();
+    ASSERT_FALSE(drawn.empty());
+    int highest = 0;
+    for (const auto& [p, mix] : drawn) {
+        EXPECT_EQ(mix, FM_INVERT);
+        highest = std::max(highest, p.y());
+    }
+    // Half way the quadratic curve reaches half the control point's height (less the truncation).
+    EXPECT_NEAR(highest, 200, 2);
+    EXPECT_EQ(drawn.back().first, IPoint(600, 0));
+}
+
+TEST_F(BezierToolTest, AClickAndADoubleClickFixTheEndPoint) {
+    EXPECT_TRUE(tool->button1Click({100, 100}));
+    EXPECT_TRUE(tool->button1DoubleClick({100, 100}));
+    EXPECT_EQ(tool->state, 2);
+    EXPECT_EQ(canvas->objectList->numberOfElements(), 0u);
+    // The third click at the same point gives a curve of size zero.
+    EXPECT_TRUE(tool->button1Click({100, 100}));
+    ASSERT_EQ(canvas->objectList->numberOfElements(), 1u);
+    PictureObjectList::Cursor cursor(*canvas->objectList);
+    cursor.setToFirst();
+    EXPECT_EQ(dynamic_cast<BezierCurve&>(canvas->objectList->elementAt(cursor)).pointCount(), 0);
+}
+
+TEST_F(BezierToolTest, MovesToTheSameSnappedPointDoNothing) {
+    for (const int clicks : {0, 1, 2}) {
+        SCOPED_TRACE(clicks);
+        for (int i = 0; i < clicks; ++i) tool->button1Click({20 * i, 40});
+        tool->mouseMoved({95, 41});
+        postedTexts();
+        recording.clear();
+        EXPECT_TRUE(tool->mouseMoved({100, 60}));
+        EXPECT_TRUE(tool->mouseMoved({81, 59}));
+        EXPECT_TRUE(recording.primitives().empty()) << recording.describe();
+        settleWindows();
+        EXPECT_EQ(log.positions, 0);
+        EXPECT_TRUE(log.texts.empty());
+        tool->button2Click({0, 0});
+    }
+}
+
+TEST_F(BezierToolTest, Button2InEitherStateAbandonsTheCurve) {
+    for (const int clicks : {1, 2}) {
+        SCOPED_TRACE(clicks);
+        tool->button1Click({0, 0});
+        if (clicks == 2) tool->button1Click({200, 0});
+        tool->mouseMoved({100, 120});
+        EXPECT_TRUE(tool->button2Click({100, 120}));
+        EXPECT_EQ(tool->state, 0);
+        EXPECT_EQ(tool->currentObject, nullptr);
+        EXPECT_EQ(canvas->objectList->numberOfElements(), 0u);
+        EXPECT_EQ(canvas->pictureSaved, 1);
+        EXPECT_EQ(DrawingTool::lastStatusText, loadString(4015));
+    }
+}
+
+// On the canvas's own surface.
+class BezierOnSurface : public CanvasFixture {
+protected:
+    void SetUp() override {
+        CanvasFixture::SetUp();
+        ShowRaster = 0;
+        SnapToRaster = 0;
+        showSmallPage();
+        ASSERT_TRUE(sendPaint({0, 0, 300, 200}));
+        waitForPaintThreads();
+        canvas->lastPoint = IPoint(-1, -1);
+        before = surfaceImage();
+    }
+    QImage withoutGuides(DrawingTool& tool) {
+        tool.drawGuides(canvas->keptPresSpace);
+        const QImage image = surfaceImage();
+        tool.drawGuides(canvas->keptPresSpace);
+        return image;
+    }
+    QImage before;
+};
+
+TEST_F(BezierOnSurface, Button2InTheLastStateRemovesTheRubberBand) {
+    BezierTool tool(canvas, canvas->objectList.get());
+    tool.button1Click({40, 40});
+    tool.mouseMoved({150, 60});
+    tool.mouseMoved({250, 50});
+    tool.button1Click({250, 50});
+    tool.mouseMoved({120, 120});
+    tool.mouseMoved({150, 180});
+    EXPECT_NE(withoutGuides(tool), before);
+    tool.button2Click({150, 180});
+    EXPECT_EQ(withoutGuides(tool), before);
+    EXPECT_EQ(canvas->objectList->numberOfElements(), 0u);
+    EXPECT_EQ(canvas->pictureSaved, 1);
+}
+
+TEST_F(BezierOnSurface, TheFinishedCurveCoversItsRubberBand) {
+    // The last click comes where no move took the band.
+    BezierTool tool(canvas, canvas->objectList.get());
+    tool.button1Click({40, 40});
+    tool.mouseMoved({250, 50});
+    tool.button1Click({250, 50});
+    tool.mouseMoved({120, 120});
+    tool.button1Click({150, 180});
+    ASSERT_EQ(canvas->objectList->numberOfElements(), 1u);
+    tool.drawGuides(canvas->keptPresSpace);
+    canvas->lastPoint = IPoint(-1, -1);
+    PictureObjectList::Cursor cursor(*canvas->objectList);
+    cursor.setToFirst();
+    GpiSetColor(canvas->keptPresSpace, CLR_WHITE);
+    canvas->objectList->elementAt(cursor).draw(canvas->keptPresSpace);
+    GpiSetColor(canvas->keptPresSpace, CLR_DEFAULT);
+    EXPECT_EQ(surfaceImage(), before);
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// The copy and move tools: clones of the selected objects dragged with inverted drawing and handed to
+// the picture by the second click; the move tool also takes the sources out.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <vector>
+
+#include "CanvasFixture.h"
+#include "model/BoxObject.h"
+#include "platform/core/ResourceLibrary.h"
+#include "tools/CopyTool.h"
+#include "tools/MoveTool.h"
+#include "tools/StatusFormat.h"
+
+namespace {
+
+std::unique_ptr<CopyTool> makeTool(bool move, DrawingCanvas* canvas) {
+    if (move) return std::make_unique<MoveTool>(canvas, canvas->objectList.get());
+    return std::make_unique<CopyTool>(canvas, canvas->objectList.get());
+}
+
+class CopyMoveFixture : public CanvasFixture {
+protected:
+    BoxObject* addBox(const IPoint& origin, std::int32_t width, std::int32_t height, bool selected = false) {
+        auto box = std::make_unique<BoxObject>(origin, width, height, 0);
+        if (selected) box->select();
+        BoxObject* raw = box.get();
+        canvas->objectList->addAsLast(std::move(box));
+        return raw;
+    }
+    static std::vector<BoxObject*> boxesOf(PictureObjectList& list) {
+        std::vector<BoxObject*> boxes;
+        PictureObjectList::Cursor cursor(list);
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+            boxes.push_back(dynamic_cast<BoxObject*>(&list.elementAt(cursor)));
+        return boxes;
+    }
+    std::vector<BoxObject*> picture() { return boxesOf(*canvas->objectList); }
+};
+
+// Drawing goes to a recording presentation space.
+class CopyMoveTool : public CopyMoveFixture {
+protected:
+    void SetUp() override {
+        CopyMoveFixture::SetUp();
+        kept = canvas->keptPresSpace;
+        canvas->keptPresSpace = &recording;
+        canvas->lastPoint = IPoint(-1, -1);
+        SnapToRaster = 0;
+    }
+    void TearDown() override {
+        canvas->keptPresSpace = kept;
+        CopyMoveFixture::TearDown();
+    }
+
+    // Every box drawn since the last call: lower-left corner, colour and mix.
+    struct Drawn {
+        IPoint corner;
+        LONG colour, mix;
+        friend bool operator==(const Drawn&, const Drawn&) = default;
+        friend std::ostream& operator<<(std::ostream& os, const Drawn& d) {
+            return os << d.corner << " colour " << d.colour << " mix " << d.mix;
+        }
+    };
+    std::vector<Drawn> drawnBoxes() {
+        std::vector<Drawn> drawn;
+        for (const auto& p : recording.primitives())
+            if (p.kind == RecordingPresSpace::Kind::Box) drawn.push_back({p.points[0], p.color, p.mix});
+        recording.clear();
+        return drawn;
+    }
+
+    RecordingPresSpace recording;
+    IPresSpaceHandle kept;
+};
+
+TEST_F(CopyMoveTool, CopyOnTheRasterWithItsOffsetInTheStatusLine) {
+    SnapToRaster = 1;
+    RasterUnit = 20;
+    BoxObject* source = addBox({200, 300}, 100, 50, true);
+    CopyTool tool(canvas, canvas->objectList.get());
+    tool.activate();
+    ASSERT_EQ(tool.dragList->numberOfElements(), 1u);
+    EXPECT_EQ(tool.statusText(), loadString(4015));
+
+    tool.button1Click({103, 47});
+    EXPECT_EQ(tool.startPoint, IPoint(120, 60));
+    EXPECT_EQ(tool.state, 1);
+    EXPECT_EQ(drawnBoxes(), (std::vector<Drawn>{{{200, 300}, CLR_DEFAULT, FM_INVERT}}));
+    tool.mouseMoved({251, 160});
+    EXPECT_EQ(tool.dragPoint, IPoint(260, 160));
+    EXPECT_EQ(DrawingTool::lastStatusText, formatStatusText(4018, 1.4, 1.0));
+    EXPECT_EQ(drawnBoxes(), (std::vector<Drawn>{{{200, 300}, CLR_DEFAULT, FM_INVERT},
+                                                {{340, 400}, CLR_DEFAULT, FM_INVERT}}));
+
+    tool.button1Click({251, 160});
+    // Drawn once more, normally, over the inverted image.
+    EXPECT_EQ(drawnBoxes(), (std::vector<Drawn>{{{340, 400}, CLR_DEFAULT, FM_DEFAULT}}));
+    const std::vector<BoxObject*> boxes = picture();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], source);
+    EXPECT_TRUE(source->isSelected());
+    EXPECT_EQ(boxes[1]->origin(), IPoint(340, 400));
+    EXPECT_EQ(boxes[1]->width(), 100);
+    EXPECT_FALSE(boxes[1]->isSelected());
+    EXPECT_EQ(canvas->pictureSaved, 0);
+    EXPECT_EQ(tool.state, 0);
+    EXPECT_EQ(DrawingTool::lastStatusText, loadString(4015));
+    EXPECT_EQ(canvas->lastPoint, IPoint(260, 160));
+    EXPECT_EQ(GpiQueryColor(&recording), CLR_DEFAULT);
+    EXPECT_EQ(GpiQueryMix(&recording), FM_DEFAULT);
+}
+
+TEST_F(CopyMoveTool, CopyingTwoSelectedObjectsGivesFour) {
+    BoxObject* a = addBox({10, 10}, 20, 20, true);
+    BoxObject* b = addBox({50, 10}, 20, 20, true);
+    CopyTool tool(canvas, canvas->objectList.get());
+    tool.activate();
+    tool.button1Click({5, 5});
+    tool.mouseMoved({55, 25});
+    tool.button1Click({55, 25});
+    const std::vector<BoxObject*> boxes = picture();
+    ASSERT_EQ(boxes.size(), 4u);
+    EXPECT_EQ(boxes[0], a);
+    EXPECT_EQ(boxes[1], b);
+    EXPECT_EQ(boxes[2]->origin(), IPoint(60, 30));
+    EXPECT_EQ(boxes[3]->origin(), IPoint(100, 30));
+    EXPECT_TRUE(a->isSelected() && b->isSelected());
+    EXPECT_FALSE(boxes[2]->isSelected() || boxes[3]->isSelected());
+    // The sources are still selected, so the next drag copies them again.
+    const std::vector<BoxObject*> dragged = boxesOf(*tool.dragList);
+    ASSERT_EQ(dragged.size(), 2u);
+    EXPECT_EQ(dragged[0]->origin(), IPoint(10, 10));
+    EXPECT_EQ(dragged[1]->origin(), IPoint(50, 10));
+}
+
+TEST_F(CopyMoveTool, MoveReplacesTheSourceByTheMovedObjectLastAndSelected) {
+    BoxObject* first = addBox({10, 10}, 20, 20);
+    addBox({50, 10}, 20, 20, true);
+    BoxObject* third = addBox({90, 10}, 20, 20);
+    MoveTool tool(canvas, canvas->objectList.get());
+    tool.activate();
+    EXPECT_TRUE(recording.primitives().empty());
+    tool.button1Click({5, 5});
+    // The source is taken off the screen and the clone drawn inverted in its place.
+    EXPECT_EQ(drawnBoxes(),
+              (std::vector<Drawn>{{{50, 10}, CLR_WHITE, FM_DEFAULT}, {{50, 10}, CLR_DEFAULT, FM_INVERT}}));
+    tool.mouseMoved({35, 45});
+    recording.clear();
+    tool.button1Click({35, 45});
+    EXPECT_EQ(drawnBoxes(), (std::vector<Drawn>{{{80, 50}, CLR_RED, FM_DEFAULT}}));
+    const std::vector<BoxObject*> boxes = picture();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0], first);
+    EXPECT_EQ(boxes[1], third);
+    EXPECT_EQ(boxes[2]->origin(), IPoint(80, 50));
+    EXPECT_TRUE(boxes[2]->isSelected());
+    EXPECT_FALSE(first->isSelected() || third->isSelected());
+    EXPECT_EQ(canvas->pictureSaved, 0);
+    // The next drag takes the moved object.
+    const std::vector<BoxObject*> dragged = boxesOf(*tool.dragList);
+    ASSERT_EQ(dragged.size(), 1u);
+    EXPECT_EQ(dragged[0]->origin(), IPoint(80, 50));
+}
+
+TEST_F(CopyMoveTool, RightClickDuringAMoveLeavesThePictureUnchanged) {
+    SnapToRaster = 1;
+    RasterUnit = 20;
+    BoxObject* source = addBox({200, 300}, 100, 50, true);
+    MoveTool tool(canvas, canvas->objectList.get());
+    tool.activate();
+    tool.button1Click({103, 47});
+    tool.mouseMoved({251, 160});
+    recording.clear();
+    tool.button2Click({251, 160});
+    // The inverted image is erased; the source, which never moved, appears red again.
+    EXPECT_EQ(drawnBoxes(),
+              (std::vector<Drawn>{{{340, 400}, CLR_DEFAULT, FM_INVERT}, {{200, 300}, CLR_RED, FM_DEFAULT}}));
+    ASSERT_EQ(picture(), std::vector<BoxObject*>{source});
+    EXPECT_EQ(source->origin(), IPoint(200, 300));
+    EXPECT_TRUE(source->isSelected());
+    EXPECT_EQ(canvas->pictureSaved, 1);
+    EXPECT_EQ(tool.state, 0);
+    ASSERT_NE(tool.dragList.get(), nullptr);
+    const std::vector<BoxObject*> dragged = boxesOf(*tool.dragList);
+    ASSERT_EQ(dragged.size(), 1u);
+    EXPECT_EQ(dragged[0]->origin(), IPoint(200, 300));
+    // The cancel ends at the point as received.
+    EXPECT_EQ(canvas->lastPoint, IPoint(251, 160));
+    EXPECT_EQ(tool.lastHandledPoint, IPoint(251, 160));
+    EXPECT_EQ(DrawingTool::lastTrackedPoint, IPoint(251, 160));
+}
+
+TEST_F(CopyMoveTool, WithNothingSelectedTheNewestObjectIsTaken) {
+    const struct { int objects; } cases[] = {{3}, {0}};
+    for (const auto& c : cases) {
+        canvas->objectList->removeAll();
+        canvas->pictureSaved = 1;
+        recording.clear();
+        std::vector<BoxObject*> added;
+        for (int i = 0; i < c.objects; ++i) added.push_back(addBox({10 + 40 * i, 10}, 20, 20));
+        MoveTool tool(canvas, canvas->objectList.get());
+        tool.activate();
+        if (c.objects > 0) {
+            EXPECT_FALSE(added[0]->isSelected() || added[1]->isSelected());
+            EXPECT_TRUE(added[2]->isSelected());
+            EXPECT_EQ(drawnBoxes(), (std::vector<Drawn>{{{90, 10}, CLR_RED, FM_DEFAULT}}));
+            EXPECT_EQ(tool.dragList->numberOfElements(), 1u);
+            continue;
+        }
+        // An empty picture: both clicks pass through the states and draw nothing.
+        EXPECT_TRUE(tool.dragList->isEmpty());
+        tool.button1Click({10, 10});
+        EXPECT_EQ(tool.state, 1);
+        tool.mouseMoved({50, 50});
+        tool.button1Click({50, 50});
+        EXPECT_EQ(tool.state, 0);
+        EXPECT_TRUE(drawnBoxes().empty());
+        EXPECT_TRUE(canvas->objectList->isEmpty());
+        EXPECT_EQ(canvas->pictureSaved, 0);
+    }
+}
+
+TEST_F(CopyMoveTool, APointerMoveThatSnapsToTheLastPointDoesNothing) {
+    SnapToRaster = 1;
+    RasterUnit = 20;
+    addBox({200, 300}, 100, 50, true);
+    CopyTool tool(canvas, canvas->objectList.get());
+    tool.activate();
+    tool.button1Click({103, 47});
+    tool.mouseMoved({251, 160});
+    recording.clear();
+    DrawingTool::lastTrackedPoint = IPoint(7, 7);
+    EXPECT_TRUE(tool.mouseMoved({245, 150}));
+    EXPECT_TRUE(recording.primitives().empty()) << recording.describe();
+    EXPECT_EQ(DrawingTool::lastTrackedPoint, IPoint(7, 7));
+    EXPECT_EQ(tool.dragPoint, IPoint(260, 160));
+}
+
+TEST_F(CopyMoveTool, OffsetsToTheLeftAndDownAreNegative) {
+    const struct {
+        bool move;
+        unsigned long name, format;
+    } cases[] = {{false, 4314, 4018}, {true, 4315, 4017}};
+    for (const auto& c : cases) {
+        canvas->objectList->removeAll();
+        addBox({300, 300}, 10, 10, true);
+        const std::unique_ptr<CopyTool> tool = makeTool(c.move, canvas);
+        EXPECT_EQ(tool->toolName(), loadString(c.name));
+        EXPECT_EQ(tool->createObject(), nullptr);
+        EXPECT_EQ(tool->moveOriginals, c.move ? 1 : 0);
+        tool->activate();
+        tool->button1Click({300, 300});
+        tool->mouseMoved({140, 80});
+        EXPECT_EQ(tool->statusText(), formatStatusText(c.format, -1.6, -2.2));
+        EXPECT_EQ(DrawingTool::lastStatusText, tool->statusText());
+        tool->button2Click({140, 80});
+        EXPECT_EQ(tool->statusText(), loadString(4015));
+    }
+}
+
+// On the canvas's own surface: the inverted drag image leaves no trace.
+class CopyMoveOnSurface : public CopyMoveFixture {
+protected:
+    void SetUp() override {
+        CopyMoveFixture::SetUp();
+        ShowRaster = 0;
+        SnapToRaster = 0;
+        source = addBox({40, 40}, 60, 40, true);
+        // The drag passes over this one.
+        addBox({120, 60}, 50, 50);
+        showSmallPage();
+        ASSERT_TRUE(sendPaint({0, 0, 300, 200}));
+        waitForPaintThreads();
+        canvas->lastPoint = IPoint(-1, -1);
+        before = surfaceImage();
+        ASSERT_GT(countNonWhite(before), 0);
+    }
+    // The guide lines through the last point are the only trace a tool may leave.
+    QImage withoutGuides(DrawingTool& tool) {
+        tool.drawGuides(canvas->keptPresSpace);
+        const QImage image = surfaceImage();
+        tool.drawGuides(canvas->keptPresSpace);
+        return image;
+    }
+
+    BoxObject* source = nullptr;
+    QImage before;
+};
+
+TEST_F(CopyMoveOnSurface, ACancelledDragRestoresTheCanvas) {
+    const struct {
+        bool move;
+        IPoint cancelAt;
+    } cases[] = {
+        {false, {130, 100}},
+        {true, {130, 100}},
+        // A right click away from the last drag point still puts the sources back where they are.
+        {true, {200, 150}},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<CopyTool> tool = makeTool(c.move, canvas);
+        tool->activate();
+        tool->button1Click({50, 50});
+        tool->mouseMoved({90, 80});
+        tool->mouseMoved({130, 100});
+        EXPECT_NE(withoutGuides(*tool), before);
+        tool->button2Click(c.cancelAt);
+        EXPECT_EQ(withoutGuides(*tool), before) << "move " << c.move << " cancel at " << c.cancelAt;
+        EXPECT_EQ(picture().size(), 2u);
+        EXPECT_EQ(source->origin(), IPoint(40, 40));
+        // The next case starts without guide lines.
+        tool->drawGuides(canvas->keptPresSpace);
+        canvas->lastPoint = IPoint(-1, -1);
+    }
+}
+
+TEST_F(CopyMoveOnSurface, ASecondClickAwayFromTheLastDragPointLeavesNoInvertedImage) {
+    CopyTool tool(canvas, canvas->objectList.get());
+    tool.activate();
+    tool.button1Click({50, 50});
+    tool.mouseMoved({90, 80});
+    tool.button1Click({200, 150});
+    const std::vector<BoxObject*> boxes = picture();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2]->origin(), IPoint(190, 140));
+    // Without the guide lines and the copy the canvas is as it was.
+    tool.drawGuides(canvas->keptPresSpace);
+    EXPECT_EQ(pixel(surfaceImage(), 190, 160) & 0xFFFFFF, 0x000000u);
+    GpiSetColor(canvas->keptPresSpace, CLR_WHITE);
+    boxes[2]->draw(canvas->keptPresSpace);
+    GpiSetColor(canvas->keptPresSpace, CLR_DEFAULT);
+    EXPECT_EQ(surfaceImage(), before);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// Frames built from dialog templates: controls wrapped by id, push buttons and the Enter and Escape keys
+// sending commands to the frame, radio buttons grouped by the template.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "platform/core/IException.h"
+#include "platform/gui/DialogTemplate.h"
+#include "platform/gui/ICommandEvent.h"
+#include "platform/gui/IEntryField.h"
+#include "platform/gui/IFrameWindow.h"
+#include "platform/gui/IPushButton.h"
+#include "platform/gui/IRadioButton.h"
+
+namespace {
+
+class DialogTemplateTest : public GuiTest {
+protected:
+    // Notes the ids of the commands that reach the frame.
+    void noteCommands(IFrameWindow& frame) { handler_.handleEventsFor(&frame); }
+    std::vector<unsigned long> commands;
+
+private:
+    FunctionHandler handler_{[this](IEvent& e) {
+        if (e.eventId() != WM_COMMAND) return false;
+        commands.push_back(ICommandEvent(e).commandId());
+        return true;
+    }};
+};
+
+TEST_F(DialogTemplateTest, EntryFieldsAreFoundByIdAndKeepTheirText) {
+    IFrameWindow dialog(IResourceId(5250), nullptr);
+    IEntryField text(5302, &dialog), dash(5251, &dialog);
+    text.windowSetText(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e $x^2$");
+    dash.windowSetText("12");
+    EXPECT_EQ(text.windowText(),
+              "Gr\xc3\xbc\xc3\x9f"
+              "e $x^2$");
+    EXPECT_EQ(dash.windowText(), "12");
+    EXPECT_EQ(text.id(), 5302u);
+}
+
+TEST_F(DialogTemplateTest, ALimitCutsTextsSetAfterIt) {
+    IFrameWindow dialog(IResourceId(5350), nullptr);
+    IEntryField field(5302, &dialog);
+    field.setLimit(255);
+    field.windowSetText(IString(std::string(300, 'x')));
+    EXPECT_EQ(field.windowText(), IString(std::string(255, 'x')));
+    field.windowSetText("short");
+    EXPECT_EQ(field.windowText(), "short");
+}
+
+TEST_F(DialogTemplateTest, AMissingTemplateOrControlRaises) {
+    EXPECT_THROW(IFrameWindow(IResourceId(4999), nullptr), IException);
+    IFrameWindow dialog(IResourceId(5800), nullptr);
+    EXPECT_THROW(IEntryField(5302, &dialog), IException);
+    // A control of another kind under the id is no entry field.
+    EXPECT_THROW(IEntryField(5802, &dialog), IException);
+    EXPECT_THROW(IRadioButton(5801, &dialog), IException);
+    EXPECT_NO_THROW(IPushButton(5802, &dialog));
+}
+
+TEST_F(DialogTemplateTest, TheFrameTakesTheTemplatesTitleAndSizeAndIsHidden) {
+    IFrameWindow dialog(IResourceId(5350), nullptr);
+    QWidget* w = dialog.widget();
+    EXPECT_EQ(w->windowTitle(), "Text");
+    EXPECT_FALSE(w->isVisible());
+    const QSize wanted = w->sizeHint();
+    EXPECT_EQ(dialog.windowSize(), ISize(wanted.width(), wanted.height()));
+    // Compact, nothing like the two thirds of the desktop a main frame starts with.
+    EXPECT_LT(dialog.windowSize().width(), 800);
+}
+
+TEST_F(DialogTemplateTest, PushButtonsSendTheirIdsToTheFrame) {
+    IFrameWindow dialog(IResourceId(5800), nullptr);
+    noteCommands(dialog);
+    for (unsigned long id : {5802ul, 1ul, 2ul}) qobject_cast<QPushButton*>(findControl(&dialog, id))->click();
+    ASSERT_TRUE(processEventsUntil([&] { return commands.size() == 3; }));
+    EXPECT_EQ(commands, (std::vector<unsigned long>{5802, 1, 2}));
+}
+
+TEST_F(DialogTemplateTest, EnterPressesOkOrTheFocusedButtonAndEscapeCancel) {
+    struct Case {
+        unsigned long focus;
+        int key;
+        unsigned long command;
+    };
+    const Case cases[] = {
+        {5801, Qt::Key_Return, DID_OK}, {5801, Qt::Key_Enter, DID_OK},   {5801, Qt::Key_Escape, DID_CANCEL},
+        {5802, Qt::Key_Return, 5802},   {2, Qt::Key_Return, DID_CANCEL}, {5802, Qt::Key_Escape, DID_CANCEL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "focus " << c.focus << " key " << c.key);
+        IFrameWindow dialog(IResourceId(5800), nullptr);
+        commands.clear();
+        noteCommands(dialog);
+        QWidget* target = findControl(&dialog, c.focus);
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        ASSERT_TRUE(processEventsUntil([&] { return !commands.empty(); }));
+        processEventsFor(20);
+        EXPECT_EQ(commands, std::vector<unsigned long>{c.command});
+    }
+}
+
+TEST_F(DialogTemplateTest, SelectingARadioButtonDeselectsTheOthersOfItsGroup) {
+    IFrameWindow dialog(IResourceId(5300), nullptr);
+    IRadioButton topLeft(5301, &dialog), centre(5309, &dialog), bottomRight(5307, &dialog);
+    EXPECT_FALSE(topLeft.settingButtonIsSelected());
+    EXPECT_FALSE(centre.settingButtonIsSelected());
+    topLeft.settingButtonSelect();
+    centre.settingButtonSelect(true);
+    EXPECT_FALSE(topLeft.settingButtonIsSelected());
+    EXPECT_TRUE(centre.settingButtonIsSelected());
+    // The selected button of the group can be deselected, leaving none selected.
+    centre.settingButtonSelect(false);
+    EXPECT_FALSE(centre.settingButtonIsSelected());
+    EXPECT_FALSE(bottomRight.settingButtonIsSelected());
+    bottomRight.settingButtonSelect();
+    EXPECT_TRUE(bottomRight.settingButtonIsSelected());
+}
+
+TEST_F(DialogTemplateTest, ADismissingHandlerEndsTheModalRunWithItsResult) {
+    IFrameWindow dialog(IResourceId(5350), nullptr);
+    FunctionHandler okEnds([&](IEvent& e) {
+        if (e.eventId() != WM_COMMAND || ICommandEvent(e).commandId() != DID_OK) return false;
+        dialog.frameDismiss(DID_OK);
+        return true;
+    });
+    okEnds.handleEventsFor(&dialog);
+    QTimer::singleShot(0, [&] { qobject_cast<QPushButton*>(findControl(&dialog, DID_OK))->click(); });
+    EXPECT_EQ(dialog.showModally(), DID_OK);
+    EXPECT_FALSE(dialog.widget()->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+// The object property dialogs: centring over the owner, OK and Cancel, the checks on OK with their
+// messages, the suggestion button, the position buttons and the field helpers.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QWidget>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "DialogRunning.h"
+#include "model/BezierCurve.h"
+#include "platform/core/ResourceLibrary.h"
+#include "platform/gui/ICommandEvent.h"
+#include "platform/gui/IStaticText.h"
+#include "shell/DashDialog.h"
+#include "shell/FieldHelpers.h"
+#include "shell/TextDialog.h"
+#include "shell/TextPositionDashDialog.h"
+#include "shell/TextPositionDialog.h"
+#include "shell/ValueDialog.h"
+
+namespace {
+
+QString text(unsigned long id) { return QString::fromUtf8(loadString(id).c_str()); }
+
+IPoint centre(const IRectangle& r) { return IPoint((r.minX() + r.maxX()) / 2, (r.minY() + r.maxY()) / 2); }
+
+BezierCurve curve(IPoint start, IPoint control, IPoint end) { return BezierCurve(start, control, end, 40); }
+
+struct DialogKind {
+    const char* name;
+    std::function<std::unique_ptr<ObjectDialog>(IWindow* owner, const BezierCurve*)> make;
+};
+
+const DialogKind kDialogs[] = {
+    {"TextPositionDashDialog",
+     [](IWindow* o, const BezierCurve*) { return std::make_unique<TextPositionDashDialog>(o); }},
+    {"TextDialog", [](IWindow* o, const BezierCurve*) { return std::make_unique<TextDialog>(o); }},
+    {"TextPositionDialog",
+     [](IWindow* o, const BezierCurve*) { return std::make_unique<TextPositionDialog>(o); }},
+    {"DashDialog", [](IWindow* o, const BezierCurve*) { return std::make_unique<DashDialog>(o); }},
+    {"ValueDialog", [](IWindow* o, const BezierCurve* c) { return std::make_unique<ValueDialog>(o, c); }},
+};
+
+class ObjectDialogTest : public ::testing::Test {
+protected:
+    const BezierCurve flatCurve = curve(IPoint(0, 0), IPoint(30, 40), IPoint(60, 0));
+};
+
+TEST_F(ObjectDialogTest, CancelEndsEveryDialogWith2WhateverTheFieldsHold) {
+    for (const DialogKind& kind : kDialogs) {
+        SCOPED_TRACE(kind.name);
+        const auto dialog = kind.make(nullptr, &flatCurve);
+        MessageBoxWatch watch;
+        whenModalDialogShows([](QWidget* d) {
+            // Values every check refuses.
+            for (unsigned long field : {5251ul, 5801ul})
+                if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("id_%1").arg(field)))
+                    edit->setText("-99");
+            pressButton(d, DID_CANCEL);
+        });
+        EXPECT_EQ(dialog->showModally(), DID_CANCEL);
+        EXPECT_EQ(dialog->frameModalResult(), DID_CANCEL);
+        EXPECT_TRUE(watch.texts.empty());
+    }
+}
+
+TEST_F(ObjectDialogTest, OkEndsTheDialogsWithoutChecksWith1) {
+    for (const DialogKind& kind : {kDialogs[1], kDialogs[2]}) {
+        SCOPED_TRACE(kind.name);
+        const auto dialog = kind.make(nullptr, nullptr);
+        // An empty text and no position selected pass.
+        const OkOutcome out = runWithOk(*dialog, 5302, "");
+        EXPECT_EQ(out.result, DID_OK);
+        EXPECT_TRUE(out.messages.empty());
+    }
+}
+
+TEST_F(ObjectDialogTest, AnUnknownCommandDoesNotEndTheDialog) {
+    for (const DialogKind& kind : kDialogs) {
+        SCOPED_TRACE(kind.name);
+        const auto dialog = kind.make(nullptr, &flatCurve);
+        bool openAfterCommand = false;
+        whenModalDialogShows([&](QWidget* d) {
+            dialog->sendEvent(WM_COMMAND, IEventData(4711));
+            processEventsFor(20);
+            openAfterCommand = d->isVisible();
+            pressButton(d, DID_CANCEL);
+        });
+        EXPECT_EQ(dialog->showModally(), DID_CANCEL);
+        EXPECT_TRUE(openAfterCommand);
+    }
+}
+
+// Whether the base's command takes a command, as the dialogs that hand commands on to it see it.
+class CommandProbe : public TextDialog {
+public:
+    CommandProbe() : TextDialog(nullptr) {}
+    bool takes(unsigned long id) {
+        ICommandEvent event(IEvent(this, WM_COMMAND, IEventData(id)));
+        return ObjectDialog::command(event);
+    }
+};
+
+TEST_F(ObjectDialogTest, OnlyOkAndCancelAreTakenAndEndTheDialog) {
+    const std::pair<unsigned long, bool> cases[] = {
+        {DID_OK, true}, {DID_CANCEL, true}, {5802, false}, {0, false}};
+    for (const auto& [id, taken] : cases) {
+        CommandProbe probe;
+        EXPECT_EQ(probe.takes(id), taken) << id;
+        EXPECT_EQ(probe.frameModalResult(), taken ? id : 0) << id;
+    }
+}
+
+TEST_F(ObjectDialogTest, TheDashLengthMustLieBetween0And50Millimetres) {
+    struct Case {
+        const char* typed;
+        bool accepted;
+        std::int32_t tenths;
+    };
+    const Case cases[] = {{"0", true, 0},   {"50", true, 500}, {"51", false, 0},  {"-1", false, 0},
+                          {"abc", true, 0}, {"", true, 0},     {"2.9", true, 20}, {" 7 mm", true, 70}};
+    for (const DialogKind& kind : {kDialogs[0], kDialogs[3]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind.name << " \"" << c.typed << '"');
+            const auto dialog = kind.make(nullptr, nullptr);
+            const OkOutcome out = runWithOk(*dialog, 5251, c.typed);
+            if (c.accepted) {
+                EXPECT_EQ(out.result, DID_OK);
+                EXPECT_TRUE(out.messages.empty());
+                EXPECT_EQ(fieldTenths(IEntryField(5251, dialog.get())), c.tenths);
+            } else {
+                EXPECT_EQ(out.result, DID_CANCEL);
+                ASSERT_EQ(out.messages.size(), 1u);
+                EXPECT_EQ(out.messages[0], text(4206));
+                EXPECT_EQ(out.messageOwners[0], dialog->widget());
+                EXPECT_TRUE(out.stayedOpen);
+                EXPECT_EQ(out.textAfterOk, c.typed);
+            }
+        }
+    }
+}
+
+TEST_F(ObjectDialogTest, ThePointCountMustBeAbove0) {
+    struct Case {
+        const char* typed;
+        std::int32_t accepted;  // 0: refused
+    };
+    const Case cases[] = {{"0", 0}, {"", 0}, {"-5", 0}, {"abc", 0}, {"12abc", 12}, {"1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ValueDialog dialog(nullptr, &flatCurve);
+        const OkOutcome out = runWithOk(dialog, 5801, c.typed);
+        if (c.accepted) {
+            EXPECT_EQ(out.result, DID_OK);
+            EXPECT_TRUE(out.messages.empty());
+            EXPECT_EQ(fieldInt(dialog.valueGroup.valueField), c.accepted);
+        } else {
+            EXPECT_EQ(out.result, DID_CANCEL);
+            ASSERT_EQ(out.messages.size(), 1u);
+            EXPECT_EQ(out.messages[0], text(4205));
+            EXPECT_EQ(out.messageOwners[0], dialog.widget());
+            EXPECT_EQ(out.textAfterOk, c.typed);
+        }
+    }
+}
+
+TEST_F(ObjectDialogTest, TheSuggestionIsTheControlPolygonsLengthAndIsCheckedOnlyOnOk) {
+    struct Case {
+        BezierCurve curve;
+        QString suggested;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {curve(IPoint(0, 0), IPoint(30, 40), IPoint(60, 0)), "100", true},
+        {curve(IPoint(5, 5), IPoint(5, 5), IPoint(5, 5)), "0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suggested.toStdString());
+        ValueDialog dialog(nullptr, &c.curve);
+        setFieldInt(dialog.valueGroup.valueField, 40);
+        QString shown;
+        bool openAfterSuggestion = false;
+        const OkOutcome out = runWithOk(dialog, 0, "", [&](QWidget* d) {
+            pressButton(d, 5802);
+            processEventsUntil([&] { return entryText(d, 5801) != "40"; });
+            shown = entryText(d, 5801);
+            openAfterSuggestion = d->isVisible();
+        });
+        EXPECT_EQ(shown, c.suggested);
+        EXPECT_TRUE(openAfterSuggestion);
+        EXPECT_EQ(out.result, c.accepted ? DID_OK : DID_CANCEL);
+        EXPECT_EQ(out.messages.size(), c.accepted ? 0u : 1u);
+    }
+}
+
+TEST_F(ObjectDialogTest, PositionLettersSelectTheirButtonAndUnknownOnesTheCentre) {
+    struct Case {
+        const char* letters;
+        unsigned long button;
+        const char* readBack;
+    };
+    const Case cases[] = {{"tl", 5301, "tl"}, {"t", 5308, "t"},   {"tr", 5311, "tr"}, {"l", 5304, "l"},
+                          {"r", 5312, "r"},   {"bl", 5306, "bl"}, {"b", 5310, "b"},   {"br", 5307, "br"},
+                          {"", 5309, ""},     {"c", 5309, ""},    {"TL", 5309, ""},   {"lt", 5309, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        TextPositionDialog dialog(nullptr);
+        PositionRadioGroup& group = dialog.positionGroup;
+        // Starting from another selection shows that only the group deselects the rest.
+        group.topRight.settingButtonSelect();
+        group.selectPosition(c.letters);
+        const IRadioButton* all[] = {&group.topLeft,    &group.top,    &group.topRight,
+                                     &group.left,       &group.centre, &group.right,
+                                     &group.bottomLeft, &group.bottom, &group.bottomRight};
+        for (const IRadioButton* b : all)
+            EXPECT_EQ(b->settingButtonIsSelected(), b->id() == c.button) << b->id();
+        EXPECT_EQ(group.selectedPosition(), c.readBack);
+    }
+}
+
+TEST_F(ObjectDialogTest, NoSelectedButtonReadsAsTheCentre) {
+    TextPositionDialog dialog(nullptr);
+    EXPECT_EQ(dialog.positionGroup.selectedPosition(), "");
+    dialog.positionGroup.selectPosition("b");
+    dialog.positionGroup.bottom.settingButtonSelect(false);
+    EXPECT_EQ(dialog.positionGroup.selectedPosition(), "");
+}
+
+TEST_F(ObjectDialogTest, FieldHelpersShowWholeMillimetresAndReadLikeStrtol) {
+    TextDialog dialog(nullptr);
+    IEntryField& field = dialog.textField.field;
+    const std::pair<std::int32_t, const char*> shown[] = {
+        {25, "2"}, {-15, "-1"}, {0, "0"}, {-5, "0"}, {500, "50"}};
+    for (const auto& [tenths, expected] : shown) {
+        setFieldTenths(field, tenths);
+        EXPECT_EQ(field.windowText(), expected) << tenths;
+    }
+    setFieldTenths(field, 25);
+    EXPECT_EQ(fieldTenths(field), 20);
+    setFieldInt(field, -2147483647 - 1);
+    EXPECT_EQ(field.windowText(), "-2147483648");
+
+    struct Case {
+        const char* text;
+        std::int32_t value;
+        std::int32_t tenths;
+    };
+    const Case cases[] = {
+        {"42abc", 42, 420},
+        {"abc", 0, 0},
+        {"", 0, 0},
+        {"-", 0, 0},
+        {"  12 mm", 12, 120},
+        {"2.5", 2, 20},
+        {"+7", 7, 70},
+        {"-3", -3, -30},
+        {"99999999999", INT_MAX, INT_MAX},
+        {"-99999999999", INT_MIN, INT_MIN},
+        {"214748365", 214748365, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        setFieldText(field, c.text);
+        EXPECT_EQ(field.windowText(), c.text);
+        EXPECT_EQ(fieldInt(field), c.value) << c.text;
+        EXPECT_EQ(fieldTenths(field), c.tenths) << c.text;
+    }
+}
+
+TEST_F(ObjectDialogTest, TheTextFieldHoldsAtMost255Characters) {
+    TextDialog dialog(nullptr);
+    setFieldText(dialog.textField.field, IString(std::string(300, 'a')));
+    EXPECT_EQ(dialog.textField.field.windowText(), IString(std::string(255, 'a')));
+}
+
+TEST_F(ObjectDialogTest, TheDialogIsCentredOverItsOwnerEvenOffTheDesktop) {
+    IFrameWindow mainFrame(5000);
+    IStaticText child(5005, &mainFrame, &mainFrame, IRectangle(10, 20, 410, 320));
+    struct Case {
+        const char* name;
+        IRectangle frame;
+        IWindow* owner;
+    };
+    const Case cases[] = {
+        {"main frame", IRectangle(100, 100, 700, 500), &mainFrame},
+        {"main frame at the lower-left corner", IRectangle(0, 0, 60, 40), &mainFrame},
+        // A child window's rectangle is taken as it is, relative to its parent.
+        {"child window", IRectangle(300, 300, 900, 700), &child},
+    };
+    const ISize size = IFrameWindow(IResourceId(5350), nullptr).windowSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainFrame.frameMoveSizeTo(c.frame);
+        const IRectangle owner = c.owner->windowRect();
+        TextDialog dialog(c.owner);
+        const IRectangle placed = dialog.windowRect();
+        EXPECT_EQ(dialog.windowSize(), size);
+        EXPECT_NEAR(centre(placed).x(), centre(owner).x(), 1);
+        EXPECT_NEAR(centre(placed).y(), centre(owner).y(), 1);
+        EXPECT_FALSE(dialog.widget()->isVisible());
+    }
+    mainFrame.frameMoveSizeTo(IRectangle(0, 0, 60, 40));
+    TextDialog offEdge(&mainFrame);
+    EXPECT_LT(offEdge.windowRect().minX(), 0);
+    EXPECT_LT(offEdge.windowRect().minY(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// Editing boxes, text boxes, texts, framed texts and Bezier curves in their dialogs: what the dialog
+// shows, what OK stores, and that Cancel changes nothing.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <sstream>
+
+#include "DialogRunning.h"
+#include "model/BezierCurve.h"
+#include "model/BoxObject.h"
+#include "model/FramedText.h"
+#include "model/PropertyEditor.h"
+#include "model/TextBoxObject.h"
+#include "model/TextObject.h"
+#include "shell/DialogPropertyEditor.h"
+
+namespace {
+
+std::string texOf(const PictureObject& object) {
+    std::ostringstream out;
+    object.writeTeX(out, IPoint(0, 0));
+    return out.str();
+}
+
+class PropertyEditingTest : public ::testing::Test {
+protected:
+    void SetUp() override { installPropertyEditor(&editor_); }
+    void TearDown() override { installPropertyEditor(nullptr); }
+
+    // Runs the next dialog: notes what it shows (field ids to read), lets `change` act on it, then presses
+    // the button.
+    void answerNextDialog(std::vector<unsigned long> fields, std::function<void(QWidget*)> change,
+                          unsigned long button) {
+        shown.clear();
+        whenModalDialogShows([this, fields, change, button](QWidget* d) {
+            for (unsigned long id : fields) shown.push_back(entryText(d, id));
+            dialogOwner = d->parentWidget();
+            if (change) change(d);
+            pressButton(d, button);
+        });
+    }
+
+    IFrameWindow owner{5000};
+    std::vector<QString> shown;
+    QWidget* dialogOwner = nullptr;
+
+private:
+    DialogPropertyEditor editor_;
+};
+
+TEST_F(PropertyEditingTest, ABoxShowsWholeMillimetresAndStoresThemInTenths) {
+    BoxObject box(IPoint(0, 0), 200, 100, 25);
+    answerNextDialog({5251}, nullptr, DID_OK);
+    EXPECT_TRUE(box.editProperties(&owner));
+    EXPECT_EQ(shown, std::vector<QString>{"2"});
+    EXPECT_EQ(box.dashLength(), 20);
+    EXPECT_EQ(dialogOwner, owner.widget());
+
+    answerNextDialog(
+        {}, [](QWidget* d) { setEntryText(d, 5251, "7"); }, DID_OK);
+    EXPECT_TRUE(box.editProperties(&owner));
+    EXPECT_EQ(box.dashLength(), 70);
+}
+
+TEST_F(PropertyEditingTest, ATextBoxStoresTextPositionAndDashLength) {
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 30, "label", "br");
+    answerNextDialog(
+        {5302, 5251},
+        [](QWidget* d) {
+            EXPECT_TRUE(isRadioSelected(d, 5307));
+            setEntryText(d, 5302, "new label");
+            pressButton(d, 5308);
+            setEntryText(d, 5251, "0");
+        },
+        DID_OK);
+    EXPECT_TRUE(textBox.editProperties(&owner));
+    EXPECT_EQ(shown, (std::vector<QString>{"label", "3"}));
+    EXPECT_EQ(textBox.label().text(), "new label");
+    EXPECT_EQ(textBox.label().position(), "t");
+    EXPECT_EQ(textBox.dashLength(), 0);
+}
+
+TEST_F(PropertyEditingTest, ATextBoxWithUnknownPositionLettersShowsAndStoresTheCentre) {
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 0, "label", "xy");
+    bool centreShown = false;
+    answerNextDialog(
+        {}, [&](QWidget* d) { centreShown = isRadioSelected(d, 5309); }, DID_OK);
+    EXPECT_TRUE(textBox.editProperties(&owner));
+    EXPECT_TRUE(centreShown);
+    EXPECT_EQ(textBox.label().position(), "");
+    EXPECT_EQ(textBox.label().text(), "label");
+}
+
+TEST_F(PropertyEditingTest, TextsAndFramedTextsStoreTheirTextEvenUnchanged) {
+    TextObject plain(IPoint(10, 10), "plain");
+    FramedText framed(IPoint(10, 10), "framed");
+    for (TextObject* text : std::initializer_list<TextObject*>{&plain, &framed}) {
+        const IString before = text->label().text();
+        answerNextDialog({5302}, nullptr, DID_OK);
+        EXPECT_TRUE(text->editProperties(&owner));
+        EXPECT_EQ(shown, std::vector<QString>{QString::fromUtf8(before.c_str())});
+        EXPECT_EQ(text->label().text(), before);
+
+        answerNextDialog(
+            {}, [](QWidget* d) { setEntryText(d, 5302, "changed"); }, DID_OK);
+        EXPECT_TRUE(text->editProperties(&owner));
+        EXPECT_EQ(text->label().text(), "changed");
+    }
+}
+
+TEST_F(PropertyEditingTest, ABezierCurveKeepsItsPointsAndIsWrittenWithTheNewCount) {
+    BezierCurve curve(IPoint(0, 0), IPoint(30, 40), IPoint(60, 0), 40);
+    answerNextDialog(
+        {5801}, [](QWidget* d) { setEntryText(d, 5801, "7"); }, DID_OK);
+    EXPECT_TRUE(curve.editProperties(&owner));
+    EXPECT_EQ(shown, std::vector<QString>{"40"});
+    EXPECT_EQ(curve.pointCount(), 7);
+    EXPECT_EQ(curve.firstPoint(), IPoint(0, 0));
+    EXPECT_EQ(curve.controlPoint(), IPoint(30, 40));
+    EXPECT_EQ(curve.secondPoint(), IPoint(60, 0));
+    EXPECT_NE(texOf(curve).find("\\bezier{7}"), std::string::npos) << texOf(curve);
+}
+
+TEST_F(PropertyEditingTest, CancelLeavesEveryKindAsItWas) {
+    BoxObject box(IPoint(0, 0), 200, 100, 25);
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 30, "label", "br");
+    TextObject text(IPoint(10, 10), "plain");
+    FramedText framed(IPoint(10, 10), "framed");
+    BezierCurve curve(IPoint(0, 0), IPoint(30, 40), IPoint(60, 0), 40);
+    PictureObject* const objects[] = {&box, &textBox, &text, &framed, &curve};
+    for (PictureObject* object : objects) {
+        const std::string before = texOf(*object);
+        SCOPED_TRACE(before);
+        answerNextDialog(
+            {},
+            [](QWidget* d) {
+                // Everything the dialog has, changed, and the suggestion pressed.
+                for (unsigned long id : {5302ul, 5251ul, 5801ul})
+                    if (d->findChild<QWidget*>(QStringLiteral("id_%1").arg(id))) setEntryText(d, id, "9");
+                if (d->findChild<QWidget*>(QStringLiteral("id_5301"))) pressButton(d, 5301);
+                if (d->findChild<QWidget*>(QStringLiteral("id_5802"))) pressButton(d, 5802);
+            },
+            DID_CANCEL);
+        EXPECT_FALSE(object->editProperties(&owner));
+        EXPECT_EQ(texOf(*object), before);
+    }
+    EXPECT_EQ(box.dashLength(), 25);
+    EXPECT_EQ(textBox.label().position(), "br");
+    EXPECT_EQ(curve.pointCount(), 40);
+}
+
+}  // namespace

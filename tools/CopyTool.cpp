@@ -1,0 +1,142 @@
+#include "tools/CopyTool.h"
+
+#include "canvas/DrawingCanvas.h"
+#include "model/Applicators.h"
+#include "model/PictureObject.h"
+#include "platform/core/ResourceLibrary.h"
+#include "tools/StatusFormat.h"
+
+namespace {
+
+constexpr unsigned long kToolName = 4314;
+constexpr unsigned long kIdleText = 4015;
+constexpr unsigned long kMoveOffsetFormat = 4017;
+constexpr unsigned long kCopyOffsetFormat = 4018;
+constexpr std::size_t kExpectedClones = 10;
+
+// 1: the clones follow the pointer.
+constexpr std::int32_t kDragging = 1;
+
+}  // namespace
+
+CopyTool::CopyTool(DrawingCanvas* canvas, PictureObjectList* objectList) : DrawingTool(canvas, objectList) {}
+
+CopyTool::~CopyTool() = default;
+
+void CopyTool::activate() {
+    dragList.reset();
+    dragList = std::make_unique<PictureObjectList>(kExpectedClones);
+    objectList->allElementsDo(collectSelectedClones, *dragList);
+    if (dragList->isEmpty() && !objectList->isEmpty()) {
+        PictureObjectList::Cursor cursor(*objectList);
+        cursor.setToLast();
+        PictureObject& newest = objectList->elementAt(cursor);
+        newest.select();
+        const IPresSpaceHandle hps = canvas->keptPresSpace;
+        GpiSetColor(hps, CLR_RED);
+        newest.draw(hps);
+        GpiSetColor(hps, CLR_DEFAULT);
+        dragList->addAsLast(newest.clone());
+    }
+}
+
+IString CopyTool::toolName() const { return loadString(kToolName); }
+
+std::unique_ptr<PictureObject> CopyTool::createObject() { return nullptr; }
+
+bool CopyTool::button1Click(const IPoint& point) {
+    return handlePoint(point, Repeats::handle, [this](const IPoint& q, IPresSpaceHandle hps) {
+        if (state != kDragging) {
+            startPoint = q;
+            dragPoint = q;
+            if (moveOriginals) {
+                // The clones lie exactly on their sources: drawing them white takes the sources off.
+                GpiSetColor(hps, CLR_WHITE);
+                drawClones(hps);
+                GpiSetColor(hps, CLR_DEFAULT);
+            }
+            GpiSetMix(hps, FM_INVERT);
+            drawClones(hps);
+            GpiSetMix(hps, FM_DEFAULT);
+            state = kDragging;
+            return;
+        }
+        // The clones are drawn over their inverted image. A click away from the last drag point (a move
+        // that never reached the tool) first drags them there, so that no inverted image is left behind.
+        if (q != dragPoint) {
+            GpiSetMix(hps, FM_INVERT);
+            dragTo(q, hps);
+            GpiSetMix(hps, FM_DEFAULT);
+        }
+        if (moveOriginals) GpiSetColor(hps, CLR_RED);
+        drawClones(hps);
+        if (moveOriginals) {
+            GpiSetColor(hps, CLR_DEFAULT);
+            objectList->removeAllMatching(objectIsSelected);
+            if (dragList) dragList->allElementsDo(selectObject);
+        }
+        state = 0;
+        if (dragList) {
+            for (auto& clone : dragList->releaseAll()) appendObject(std::move(clone), *objectList);
+            dragList.reset();
+        }
+        activate();
+        canvas->pictureSaved = 0;
+    });
+}
+
+bool CopyTool::button2Click(const IPoint& point) {
+    const IPresSpaceHandle hps = frameStart();
+    if (state == kDragging) {
+        state = 0;
+        GpiSetMix(hps, FM_INVERT);
+        drawClones(hps);
+        GpiSetMix(hps, FM_DEFAULT);
+        if (moveOriginals) {
+            // Back by the offset they were drawn at, which is where their sources are, wherever the
+            // click is.
+            moveClones(startPoint - dragPoint);
+            GpiSetColor(hps, CLR_RED);
+            drawClones(hps);
+            GpiSetColor(hps, CLR_DEFAULT);
+        }
+        dragList.reset();
+        activate();
+    }
+    // Unlike the other handlers the cancel ends at the point as received, not snapped.
+    return frameEnd(point);
+}
+
+bool CopyTool::button1DoubleClick(const IPoint& point) { return button1Click(point); }
+
+bool CopyTool::mouseMoved(const IPoint& point) {
+    return handlePoint(point, Repeats::skip, [this](const IPoint& q, IPresSpaceHandle hps) {
+        if (state != kDragging) return;
+        GpiSetMix(hps, FM_INVERT);
+        dragTo(q, hps);
+        GpiSetMix(hps, FM_DEFAULT);
+    });
+}
+
+IString CopyTool::statusText() const {
+    if (state == 0) return loadString(kIdleText);
+    if (state != kDragging) return IString();
+    const double dx = (static_cast<double>(lastHandledPoint.x()) - startPoint.x()) / 100.0;
+    const double dy = (static_cast<double>(lastHandledPoint.y()) - startPoint.y()) / 100.0;
+    return formatStatusText(moveOriginals ? kMoveOffsetFormat : kCopyOffsetFormat, dx, dy);
+}
+
+void CopyTool::drawClones(IPresSpaceHandle hps) {
+    if (dragList) dragList->allElementsDo(drawObject, hps);
+}
+
+void CopyTool::moveClones(const IPoint& offset) {
+    if (dragList) dragList->allElementsDo(moveObject, offset);
+}
+
+void CopyTool::dragTo(const IPoint& q, IPresSpaceHandle hps) {
+    drawClones(hps);
+    moveClones(q - dragPoint);
+    drawClones(hps);
+    dragPoint = q;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Drags clones of the selected objects to a new place with two clicks and adds them to the picture
+// there. The objects of the picture are never moved in place: the clones are dragged with inverted
+// drawing, and the second click hands them to the picture. With moveOriginals set (MoveTool) the
+// second click also takes the source objects out of the picture, and the clones stay selected.
+#include <cstdint>
+#include <memory>
+
+#include "model/PictureObjectList.h"
+#include "tools/DrawingTool.h"
+
+class CopyTool : public DrawingTool {
+public:
+    CopyTool(DrawingCanvas* canvas, PictureObjectList* objectList);
+    ~CopyTool() override;
+
+    // Builds a new drag list from the selected objects; with none selected it selects the last object
+    // of the picture and drags that. State, dragPoint and startPoint are kept.
+    void activate() override;
+    IString toolName() const override;
+    // The tool builds no object.
+    std::unique_ptr<PictureObject> createObject() override;
+    bool button1Click(const IPoint& point) override;
+    bool button2Click(const IPoint& point) override;
+    bool button1DoubleClick(const IPoint& point) override;
+    bool mouseMoved(const IPoint& point) override;
+    IString statusText() const override;
+
+    // Clones of the selected objects, the tool's; none before the first activate.
+    std::unique_ptr<PictureObjectList> dragList;
+    // While dragging (state 1) the clones lie at their sources' places displaced by dragPoint - startPoint.
+    IPoint dragPoint;
+    IPoint startPoint;
+    std::int32_t moveOriginals = 0;
+
+private:
+    void drawClones(IPresSpaceHandle hps);
+    void moveClones(const IPoint& offset);
+    // Redraws the inverted clones at q; the caller sets FM_INVERT.
+    void dragTo(const IPoint& q, IPresSpaceHandle hps);
+};

@@ -1,0 +1,55 @@
+#include "tools/PromptingTwoPointTool.h"
+
+#include <utility>
+
+#include "canvas/DrawingCanvas.h"
+#include "model/TextBoxBase.h"
+#include "shell/TextPositionDialog.h"
+
+PromptingTwoPointTool::PromptingTwoPointTool(DrawingCanvas* canvas, PictureObjectList* objectList)
+    : TwoPointTool(canvas, objectList) {}
+
+bool PromptingTwoPointTool::button1Click(const IPoint& point) {
+    const IPoint p = snapToRaster(point);
+    const IPresSpaceHandle hps = frameStart();
+    if (state == 0) {
+        std::unique_ptr<PictureObject> object = createObject();
+        if (auto* shape = dynamic_cast<TwoPointObject*>(object.get())) {
+            shape->setPoints(p, p);
+            currentObject = std::move(object);
+            state = 1;
+            drawInverted(hps);
+        }
+        // The first corner is not reported; the next move is.
+    } else if (state == 1) {
+        // The drawings below remove the band at the box's second corner, so it must lie at p.
+        catchUpRubberBand(p, hps);
+        currentShape()->setSecondPoint(p);
+        bool placed = false;
+        {
+            const auto dialog = std::make_unique<TextPositionDialog>(canvas);
+            dialog->positionGroup.selectPosition(IString());
+            auto* box = dynamic_cast<TextBoxBase*>(currentObject.get());
+            if (dialog->showModally() == DID_OK && box) {
+                drawInverted(hps);
+                box->label().setText(dialog->textField.field.windowText());
+                box->label().setPosition(dialog->positionGroup.selectedPosition());
+                currentObject->draw(hps);
+                state = 0;
+                appendCurrentObject();
+                placed = true;
+            } else {
+                // Abandoned as by button 2. Its frame expects the guide lines where lastPoint says and
+                // finishes at p itself, so they are put back first and not drawn again below.
+                drawGuides(hps);
+                button2Click(p);
+            }
+        }
+        if (!placed) return true;
+        trackPosition(p);
+    }
+    canvas->lastPoint = p;
+    drawGuides(hps);
+    lastHandledPoint = p;
+    return true;
+}

@@ -1,0 +1,66 @@
+#include "tools/TextTool.h"
+
+#include <utility>
+
+#include "canvas/DrawingCanvas.h"
+#include "model/PictureObjectList.h"
+#include "model/TextObject.h"
+#include "platform/core/ResourceLibrary.h"
+#include "shell/TextDialog.h"
+
+namespace {
+
+constexpr unsigned long kToolName = 4312;
+constexpr unsigned long kHint = 4019;
+
+}  // namespace
+
+TextTool::TextTool(DrawingCanvas* canvas, PictureObjectList* objectList) : DrawingTool(canvas, objectList) {}
+
+void TextTool::activate() { canvas->clearSelection(); }
+
+IString TextTool::toolName() const { return loadString(kToolName); }
+
+std::unique_ptr<PictureObject> TextTool::createObject() { return std::make_unique<TextObject>(); }
+
+bool TextTool::button1Click(const IPoint& point) {
+    const IPoint p = snapToRaster(point);
+    const IPresSpaceHandle hps = frameStart();
+    {
+        // Owned by the canvas window while it runs; deleted after OK and Cancel alike.
+        const auto dialog = std::make_unique<TextDialog>(canvas);
+        if (dialog->showModally() == DID_OK) {
+            currentObject = createObject();
+            auto* text = dynamic_cast<TextObject*>(currentObject.get());
+            // Every text tool makes a text; anything else has no anchor or label to fill.
+            if (text) {
+                text->placeAt(p);
+                text->label().setText(dialog->textField.field.windowText());
+                currentObject->draw(hps);
+                objectList->addAsLast(std::move(currentObject));
+                canvas->pictureSaved = 0;
+            }
+            currentObject = nullptr;
+        }
+    }
+    // Unlike the other handlers this one neither remembers nor reports the point.
+    canvas->lastPoint = p;
+    drawGuides(hps);
+    return true;
+}
+
+bool TextTool::button1DoubleClick(const IPoint& point) {
+    button1Click(point);
+    return true;
+}
+
+bool TextTool::mouseMoved(const IPoint& point) {
+    const IPoint p = snapToRaster(point);
+    trackPosition(p);
+    const IPresSpaceHandle hps = frameStart();
+    canvas->lastPoint = p;
+    drawGuides(hps);
+    return true;
+}
+
+IString TextTool::statusText() const { return loadString(kHint); }

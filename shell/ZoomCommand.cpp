@@ -1,0 +1,4 @@
+// The zoom dialog. Not part of the program yet: the command does nothing.
+#include "shell/MainWindow.h"
+
+void MainWindow::editZoom() {}

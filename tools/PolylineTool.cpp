@@ -21,13 +21,7 @@ IString PolylineTool::toolName() const { return loadString(kToolName); }
 bool PolylineTool::button1Click(const IPoint& point) {
     return handlePoint(point, Repeats::handle, [this](const IPoint& p, IPresSpaceHandle hps) {
         if (state == 0) {
-            std::unique_ptr<PictureObject> object = createObject();
-            auto* line = dynamic_cast<TwoPointObject*>(object.get());
-            if (!line) return;
-            line->setPoints(p, p);
-            currentObject = std::move(object);
-            state = 1;
-            drawInverted(hps);
+            startRubberBand(p, hps);
         } else if (state == 1) {
             catchUpRubberBand(p, hps);
             TwoPointObject* line = currentShape();

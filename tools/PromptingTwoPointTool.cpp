@@ -13,13 +13,7 @@ bool PromptingTwoPointTool::button1Click(const IPoint& point) {
     const IPoint p = snapToRaster(point);
     const IPresSpaceHandle hps = frameStart();
     if (state == 0) {
-        std::unique_ptr<PictureObject> object = createObject();
-        if (auto* shape = dynamic_cast<TwoPointObject*>(object.get())) {
-            shape->setPoints(p, p);
-            currentObject = std::move(object);
-            state = 1;
-            drawInverted(hps);
-        }
+        startRubberBand(p, hps);
         // The first corner is not reported; the next move is.
     } else if (state == 1) {
         // The drawings below remove the band at the box's second corner, so it must lie at p.

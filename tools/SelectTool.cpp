@@ -33,52 +33,29 @@ void SelectTool::activate() {
 
 IString SelectTool::toolName() const { return loadString(kToolName); }
 
-bool SelectTool::button1Click(const IPoint& point) {
-    letGoOfReplacedPicture();
-    if (state == kDeselected) {
-        if (touchedObject) {
-            touchedObject->select();
-            drawTouched(CLR_RED);
-        }
-        touchedObject = nullptr;
-        state = 0;
-    } else {
-        if (touchedObject) {
-            touchedObject->deselect();
-            drawTouched(CLR_DEFAULT);
-            state = 0;
-        }
-        touchedObject = findUnselectedAt(point);
-        if (touchedObject) {
-            touchedObject->select();
-            drawTouched(CLR_RED);
-            state = kSelected;
-        }
-    }
-    trackPosition(point);
-    return true;
-}
+bool SelectTool::button1Click(const IPoint& point) { return click(point, true); }
 
-bool SelectTool::button2Click(const IPoint& point) {
+bool SelectTool::button2Click(const IPoint& point) { return click(point, false); }
+
+bool SelectTool::click(const IPoint& point, bool selecting) {
     letGoOfReplacedPicture();
-    if (state == kSelected) {
-        if (touchedObject) {
-            touchedObject->deselect();
-            drawTouched(CLR_DEFAULT);
-        }
+    const std::int32_t ownState = selecting ? kSelected : kDeselected;
+    const std::int32_t otherState = selecting ? kDeselected : kSelected;
+    if (state == otherState) {
+        // A click of the other button just acted on touchedObject: this one only takes that back.
+        if (touchedObject) markTouched(selecting);
         touchedObject = nullptr;
         state = 0;
     } else {
+        // The previous click of this button is taken back, and the search goes on below its object.
         if (touchedObject) {
-            touchedObject->select();
-            drawTouched(CLR_RED);
+            markTouched(!selecting);
             state = 0;
         }
-        touchedObject = findSelectedAt(point);
+        touchedObject = selecting ? findUnselectedAt(point) : findSelectedAt(point);
         if (touchedObject) {
-            touchedObject->deselect();
-            drawTouched(CLR_DEFAULT);
-            state = kDeselected;
+            markTouched(selecting);
+            state = ownState;
         }
     }
     trackPosition(point);
@@ -135,9 +112,13 @@ void SelectTool::letGoOfReplacedPicture() {
     listGeneration_ = objectList->generation();
 }
 
-void SelectTool::drawTouched(LONG colour) {
+void SelectTool::markTouched(bool selected) {
+    if (selected)
+        touchedObject->select();
+    else
+        touchedObject->deselect();
     const IPresSpaceHandle hps = canvas->keptPresSpace;
-    GpiSetColor(hps, colour);
+    GpiSetColor(hps, selected ? CLR_RED : CLR_DEFAULT);
     touchedObject->draw(hps);
     GpiSetColor(hps, CLR_DEFAULT);
 }

@@ -45,8 +45,11 @@ private:
     // again without activating the tool. A changed list generation tells that touchedObject may be gone
     // and the cursor may stand on another object: both are dropped then, as activate drops them.
     void letGoOfReplacedPicture();
-    // Draws touchedObject in the colour, then sets the default colour back.
-    void drawTouched(LONG colour);
+    // One click: button 1 selects (selecting true), button 2 deselects; each takes back what the
+    // previous click did.
+    bool click(const IPoint& point, bool selecting);
+    // Selects or deselects touchedObject and draws it red or in the default colour, which stays set.
+    void markTouched(bool selected);
 
     std::uint64_t listGeneration_;
 };

@@ -49,14 +49,7 @@ void TwoPointTool::appendCurrentObject() {
 bool TwoPointTool::button1Click(const IPoint& point) {
     return handlePoint(point, Repeats::handle, [this](const IPoint& p, IPresSpaceHandle hps) {
         if (state == 0) {
-            std::unique_ptr<PictureObject> object = createObject();
-            auto* shape = dynamic_cast<TwoPointObject*>(object.get());
-            // A kind without two points cannot be placed by two clicks.
-            if (!shape) return;
-            shape->setPoints(p, p);
-            currentObject = std::move(object);
-            state = 1;
-            drawInverted(hps);
+            startRubberBand(p, hps);
         } else if (state == 1) {
             catchUpRubberBand(p, hps);
             currentShape()->setSecondPoint(p);
@@ -83,6 +76,17 @@ bool TwoPointTool::mouseMoved(const IPoint& point) {
     return handlePoint(point, Repeats::skip, [this](const IPoint& p, IPresSpaceHandle hps) {
         if (state == 1) moveRubberBand(p, hps);
     });
+}
+
+void TwoPointTool::startRubberBand(const IPoint& p, IPresSpaceHandle hps) {
+    std::unique_ptr<PictureObject> object = createObject();
+    auto* shape = dynamic_cast<TwoPointObject*>(object.get());
+    // A kind without two points cannot be placed by two clicks.
+    if (!shape) return;
+    shape->setPoints(p, p);
+    currentObject = std::move(object);
+    state = 1;
+    drawInverted(hps);
 }
 
 void TwoPointTool::moveRubberBand(const IPoint& p, IPresSpaceHandle hps) {

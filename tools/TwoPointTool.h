@@ -32,6 +32,8 @@ protected:
     void drawInverted(IPresSpaceHandle hps);
     // Hands currentObject to the picture and marks the picture modified.
     void appendCurrentObject();
+    // Creates the object with both points at p and shows it as a rubber band: state 1.
+    void startRubberBand(const IPoint& p, IPresSpaceHandle hps);
     // Takes the rubber band (drawn with FM_INVERT) to the second point p, as a pointer move there does.
     void moveRubberBand(const IPoint& p, IPresSpaceHandle hps);
     // Before a click finishes the band: moves are dropped while the canvas is busy, so the click may come

@@ -8,56 +8,26 @@
 #include <utility>
 #include <vector>
 
-#include "CanvasFixture.h"
+#include "ToolFixture.h"
 #include "model/BezierCurve.h"
 #include "platform/core/ResourceLibrary.h"
-#include "platform/gui/ICanvas.h"
-#include "platform/gui/IHandler.h"
 #include "tools/BezierTool.h"
-#include "tools/StatusEvents.h"
 
 namespace {
 
-// Notes the status texts and counts the position reports posted to the window it handles.
-class StatusLog : public IHandler {
-public:
-    std::vector<IString> texts;
-    int positions = 0;
-    bool dispatchHandlerEvent(IEvent& event) override {
-        if (event.eventId() == statusTextEvent)
-            texts.push_back(*static_cast<const IString*>(event.parameter1().asPointer()));
-        if (event.eventId() == positionEvent) ++positions;
-        return false;
-    }
-};
-
-class BezierToolTest : public CanvasFixture {
+class BezierToolTest : public ToolFixture {
 protected:
     void SetUp() override {
-        CanvasFixture::SetUp();
-        kept = canvas->keptPresSpace;
-        canvas->keptPresSpace = &recording;
+        ToolFixture::SetUp();
         canvas->windowSizeTo(ISize(800, 600));
         canvas->lastPoint = IPoint(-1, -1);
-        log.handleEventsFor(&target);
-        setStatusEventTarget(&target);
-        DrawingTool::lastTrackedPoint = IPoint(-1, -1);
-        DrawingTool::lastStatusText = IString();
         SnapToRaster = 1;
         RasterUnit = 20;
-        tool = std::make_unique<BezierTool>(canvas, canvas->objectList.get());
+        tool = maker<BezierTool>()(canvas);
     }
     void TearDown() override {
         tool.reset();
-        setStatusEventTarget(nullptr);
-        canvas->keptPresSpace = kept;
-        CanvasFixture::TearDown();
-    }
-    // Each status text posted since the last call; the events are read when the window handles them.
-    std::vector<IString> postedTexts() {
-        settleWindows();
-        log.positions = 0;
-        return std::exchange(log.texts, {});
+        ToolFixture::TearDown();
     }
     // The end points of every segment the tool drew itself (not the brown guide lines), with their mix.
     std::vector<std::pair<IPoint, LONG>> curvePoints() const {
@@ -68,25 +38,21 @@ protected:
     }
 
     std::unique_ptr<BezierTool> tool;
-    RecordingPresSpace recording;
-    IPresSpaceHandle kept;
-    ICanvas target{1, nullptr, nullptr};
-    StatusLog log;
 };
 
 TEST_F(BezierToolTest, ThreeClicksOnTheRaster) {
     EXPECT_EQ(tool->toolName(), loadString(4311));
     tool->mouseMoved({3, 5});
-    EXPECT_EQ(postedTexts(), std::vector<IString>{loadString(4015)});
+    EXPECT_EQ(deliveredTexts(), std::vector<IString>{loadString(4015)});
     tool->button1Click({0, 0});
-    EXPECT_EQ(postedTexts(), std::vector<IString>{loadString(4016)});
+    EXPECT_EQ(deliveredTexts(), std::vector<IString>{loadString(4016)});
     tool->mouseMoved({590, 0});
     tool->button1Click({590, 0});
     EXPECT_EQ(tool->state, 2);
-    EXPECT_EQ(postedTexts(), std::vector<IString>{loadString(4024)});
+    EXPECT_EQ(deliveredTexts(), std::vector<IString>{loadString(4024)});
     tool->mouseMoved({300, 390});
     tool->button1Click({300, 390});
-    EXPECT_EQ(postedTexts(), std::vector<IString>{loadString(4015)});
+    EXPECT_EQ(deliveredTexts(), std::vector<IString>{loadString(4015)});
 
     ASSERT_EQ(canvas->objectList->numberOfElements(), 1u);
     PictureObjectList::Cursor cursor(*canvas->objectList);
@@ -153,7 +119,7 @@ TEST_F(BezierToolTest, MovesToTheSameSnappedPointDoNothing) {
         SCOPED_TRACE(clicks);
         for (int i = 0; i < clicks; ++i) tool->button1Click({20 * i, 40});
         tool->mouseMoved({95, 41});
-        postedTexts();
+        deliveredTexts();
         recording.clear();
         EXPECT_TRUE(tool->mouseMoved({100, 60}));
         EXPECT_TRUE(tool->mouseMoved({81, 59}));
@@ -181,25 +147,12 @@ TEST_F(BezierToolTest, Button2InEitherStateAbandonsTheCurve) {
 }
 
 // On the canvas's own surface.
-class BezierOnSurface : public CanvasFixture {
+class BezierOnSurface : public SurfaceFixture {
 protected:
     void SetUp() override {
-        CanvasFixture::SetUp();
-        ShowRaster = 0;
-        SnapToRaster = 0;
-        showSmallPage();
-        ASSERT_TRUE(sendPaint({0, 0, 300, 200}));
-        waitForPaintThreads();
-        canvas->lastPoint = IPoint(-1, -1);
-        before = surfaceImage();
+        SurfaceFixture::SetUp();
+        paintPage();
     }
-    QImage withoutGuides(DrawingTool& tool) {
-        tool.drawGuides(canvas->keptPresSpace);
-        const QImage image = surfaceImage();
-        tool.drawGuides(canvas->keptPresSpace);
-        return image;
-    }
-    QImage before;
 };
 
 TEST_F(BezierOnSurface, Button2InTheLastStateRemovesTheRubberBand) {
@@ -230,9 +183,7 @@ TEST_F(BezierOnSurface, TheFinishedCurveCoversItsRubberBand) {
     canvas->lastPoint = IPoint(-1, -1);
     PictureObjectList::Cursor cursor(*canvas->objectList);
     cursor.setToFirst();
-    GpiSetColor(canvas->keptPresSpace, CLR_WHITE);
-    canvas->objectList->elementAt(cursor).draw(canvas->keptPresSpace);
-    GpiSetColor(canvas->keptPresSpace, CLR_DEFAULT);
+    paintOut(canvas->objectList->elementAt(cursor));
     EXPECT_EQ(surfaceImage(), before);
 }
 

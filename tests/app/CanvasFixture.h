@@ -14,6 +14,7 @@
 #include "canvas/CanvasPaintHandler.h"
 #include "canvas/DrawingCanvas.h"
 #include "canvas/DrawingViewPort.h"
+#include "model/BoxObject.h"
 #include "model/PictureObject.h"
 #include "model/PictureObjectList.h"
 #include "picfile/SettingsGuard.h"
@@ -120,6 +121,13 @@ protected:
         auto probe = std::make_unique<ProbeObject>(bounds, probeLog);
         if (selected) probe->select();
         canvas->objectList->addAsLast(std::move(probe));
+    }
+    BoxObject* addBox(const IPoint& origin, std::int32_t width, std::int32_t height, bool selected = false) {
+        auto box = std::make_unique<BoxObject>(origin, width, height, 0);
+        if (selected) box->select();
+        BoxObject* raw = box.get();
+        canvas->objectList->addAsLast(std::move(box));
+        return raw;
     }
 
     SettingsGuard settings;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "CanvasFixture.h"
+#include "ToolFixture.h"
 #include "model/BoxObject.h"
 #include "platform/core/ResourceLibrary.h"
 #include "tools/CopyTool.h"
@@ -16,43 +16,25 @@
 namespace {
 
 std::unique_ptr<CopyTool> makeTool(bool move, DrawingCanvas* canvas) {
-    if (move) return std::make_unique<MoveTool>(canvas, canvas->objectList.get());
-    return std::make_unique<CopyTool>(canvas, canvas->objectList.get());
+    return move ? maker<MoveTool, CopyTool>()(canvas) : maker<CopyTool>()(canvas);
 }
 
-class CopyMoveFixture : public CanvasFixture {
-protected:
-    BoxObject* addBox(const IPoint& origin, std::int32_t width, std::int32_t height, bool selected = false) {
-        auto box = std::make_unique<BoxObject>(origin, width, height, 0);
-        if (selected) box->select();
-        BoxObject* raw = box.get();
-        canvas->objectList->addAsLast(std::move(box));
-        return raw;
-    }
-    static std::vector<BoxObject*> boxesOf(PictureObjectList& list) {
-        std::vector<BoxObject*> boxes;
-        PictureObjectList::Cursor cursor(list);
-        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
-            boxes.push_back(dynamic_cast<BoxObject*>(&list.elementAt(cursor)));
-        return boxes;
-    }
-    std::vector<BoxObject*> picture() { return boxesOf(*canvas->objectList); }
-};
+std::vector<BoxObject*> boxesOf(PictureObjectList& list) {
+    std::vector<BoxObject*> boxes;
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+        boxes.push_back(dynamic_cast<BoxObject*>(&list.elementAt(cursor)));
+    return boxes;
+}
 
-// Drawing goes to a recording presentation space.
-class CopyMoveTool : public CopyMoveFixture {
+class CopyMoveTool : public RecordingFixture {
 protected:
     void SetUp() override {
-        CopyMoveFixture::SetUp();
-        kept = canvas->keptPresSpace;
-        canvas->keptPresSpace = &recording;
+        RecordingFixture::SetUp();
         canvas->lastPoint = IPoint(-1, -1);
         SnapToRaster = 0;
     }
-    void TearDown() override {
-        canvas->keptPresSpace = kept;
-        CopyMoveFixture::TearDown();
-    }
+    std::vector<BoxObject*> picture() { return boxesOf(*canvas->objectList); }
 
     // Every box drawn since the last call: lower-left corner, colour and mix.
     struct Drawn {
@@ -70,9 +52,6 @@ protected:
         recording.clear();
         return drawn;
     }
-
-    RecordingPresSpace recording;
-    IPresSpaceHandle kept;
 };
 
 TEST_F(CopyMoveTool, CopyOnTheRasterWithItsOffsetInTheStatusLine) {
@@ -261,32 +240,19 @@ TEST_F(CopyMoveTool, OffsetsToTheLeftAndDownAreNegative) {
 }
 
 // On the canvas's own surface: the inverted drag image leaves no trace.
-class CopyMoveOnSurface : public CopyMoveFixture {
+class CopyMoveOnSurface : public SurfaceFixture {
 protected:
     void SetUp() override {
-        CopyMoveFixture::SetUp();
-        ShowRaster = 0;
-        SnapToRaster = 0;
+        SurfaceFixture::SetUp();
         source = addBox({40, 40}, 60, 40, true);
         // The drag passes over this one.
         addBox({120, 60}, 50, 50);
-        showSmallPage();
-        ASSERT_TRUE(sendPaint({0, 0, 300, 200}));
-        waitForPaintThreads();
-        canvas->lastPoint = IPoint(-1, -1);
-        before = surfaceImage();
+        paintPage();
         ASSERT_GT(countNonWhite(before), 0);
     }
-    // The guide lines through the last point are the only trace a tool may leave.
-    QImage withoutGuides(DrawingTool& tool) {
-        tool.drawGuides(canvas->keptPresSpace);
-        const QImage image = surfaceImage();
-        tool.drawGuides(canvas->keptPresSpace);
-        return image;
-    }
+    std::vector<BoxObject*> picture() { return boxesOf(*canvas->objectList); }
 
     BoxObject* source = nullptr;
-    QImage before;
 };
 
 TEST_F(CopyMoveOnSurface, ACancelledDragRestoresTheCanvas) {
@@ -328,9 +294,7 @@ TEST_F(CopyMoveOnSurface, ASecondClickAwayFromTheLastDragPointLeavesNoInvertedIm
     // Without the guide lines and the copy the canvas is as it was.
     tool.drawGuides(canvas->keptPresSpace);
     EXPECT_EQ(pixel(surfaceImage(), 190, 160) & 0xFFFFFF, 0x000000u);
-    GpiSetColor(canvas->keptPresSpace, CLR_WHITE);
-    boxes[2]->draw(canvas->keptPresSpace);
-    GpiSetColor(canvas->keptPresSpace, CLR_DEFAULT);
+    paintOut(*boxes[2]);
     EXPECT_EQ(surfaceImage(), before);
 }
 

@@ -4,11 +4,8 @@
 
 #include <vector>
 
-#include "CanvasFixture.h"
+#include "ToolFixture.h"
 #include "platform/core/ResourceLibrary.h"
-#include "platform/gui/ICanvas.h"
-#include "platform/gui/IHandler.h"
-#include "tools/StatusEvents.h"
 
 namespace {
 
@@ -113,44 +110,14 @@ public:
     }
 };
 
-// Notes every event of the window it handles.
-class EventLog : public IHandler {
-public:
-    struct Entry {
-        ULONG id;
-        IEventData p1, p2;
-    };
-    std::vector<Entry> entries;
-    bool dispatchHandlerEvent(IEvent& event) override {
-        if (event.eventId() == positionEvent || event.eventId() == statusTextEvent)
-            entries.push_back({event.eventId(), event.parameter1(), event.parameter2()});
-        return false;
-    }
-};
-
-class Reporting : public CanvasFixture {
+class Reporting : public ToolFixture {
 protected:
     void SetUp() override {
-        CanvasFixture::SetUp();
-        log.handleEventsFor(&target);
-        setStatusEventTarget(&target);
-        // A fresh run.
-        DrawingTool::lastTrackedPoint = IPoint(-1, -1);
-        DrawingTool::lastStatusText = IString();
-        first = std::make_unique<FrameTool>(canvas, canvas->objectList.get());
-        second = std::make_unique<FrameTool>(canvas, canvas->objectList.get());
-    }
-    void TearDown() override {
-        setStatusEventTarget(nullptr);
-        CanvasFixture::TearDown();
-    }
-    std::vector<EventLog::Entry> delivered() {
-        settleWindows();
-        return std::exchange(log.entries, {});
+        ToolFixture::SetUp();
+        first = maker<FrameTool>()(canvas);
+        second = maker<FrameTool>()(canvas);
     }
 
-    ICanvas target{1, nullptr, nullptr};
-    EventLog log;
     std::unique_ptr<FrameTool> first, second;
 };
 
@@ -203,9 +170,6 @@ TEST_F(Reporting, NothingPostedWithoutATarget) {
 }
 
 TEST_F(Reporting, HandlerFrameMovesTheGuideLinesAndReports) {
-    RecordingPresSpace recording;
-    const IPresSpaceHandle kept = canvas->keptPresSpace;
-    canvas->keptPresSpace = &recording;
     canvas->windowSizeTo(ISize(100, 80));
     SnapToRaster = 1;
     RasterUnit = 20;
@@ -241,7 +205,6 @@ TEST_F(Reporting, HandlerFrameMovesTheGuideLinesAndReports) {
     EXPECT_EQ(recording.primitives().size(), 4u);
     EXPECT_EQ(GpiQueryColor(&recording), CLR_DEFAULT);
     EXPECT_EQ(GpiQueryMix(&recording), FM_DEFAULT);
-    canvas->keptPresSpace = kept;
 }
 
 }  // namespace

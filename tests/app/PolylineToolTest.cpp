@@ -3,25 +3,19 @@
 
 #include <vector>
 
-#include "CanvasFixture.h"
+#include "ToolFixture.h"
 #include "model/LineObject.h"
 #include "platform/core/ResourceLibrary.h"
 #include "tools/PolylineTool.h"
 
 namespace {
 
-class PolylineToolTest : public CanvasFixture {
+class PolylineToolTest : public RecordingFixture {
 protected:
     void SetUp() override {
-        CanvasFixture::SetUp();
-        kept = canvas->keptPresSpace;
-        canvas->keptPresSpace = &recording;
+        RecordingFixture::SetUp();
         SnapToRaster = 0;
-        owned = std::make_unique<PolylineTool>(canvas, canvas->objectList.get());
-    }
-    void TearDown() override {
-        canvas->keptPresSpace = kept;
-        CanvasFixture::TearDown();
+        owned = maker<PolylineTool>()(canvas);
     }
 
     std::vector<LineObject*> lines() const {
@@ -35,8 +29,6 @@ protected:
         return found;
     }
 
-    RecordingPresSpace recording;
-    IPresSpaceHandle kept;
     std::unique_ptr<PolylineTool> owned;
     PolylineTool& tool() { return *owned; }
 };

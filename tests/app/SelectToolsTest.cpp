@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "CanvasFixture.h"
+#include "ToolFixture.h"
 #include "model/BoxObject.h"
 #include "platform/core/ResourceLibrary.h"
 #include "tools/AreaSelectTool.h"
@@ -16,27 +16,8 @@ namespace {
 
 using Kind = RecordingPresSpace::Kind;
 
-// Tools draw into a recording presentation space, so that what they drew can be read back.
-class SelectionFixture : public CanvasFixture {
+class SelectionFixture : public RecordingFixture {
 protected:
-    void SetUp() override {
-        CanvasFixture::SetUp();
-        kept = canvas->keptPresSpace;
-        canvas->keptPresSpace = &recording;
-    }
-    void TearDown() override {
-        canvas->keptPresSpace = kept;
-        CanvasFixture::TearDown();
-    }
-
-    BoxObject* addBox(const IPoint& origin, std::int32_t width, std::int32_t height, bool selected = false) {
-        auto box = std::make_unique<BoxObject>(origin, width, height, 0);
-        if (selected) box->select();
-        BoxObject* raw = box.get();
-        canvas->objectList->addAsLast(std::move(box));
-        return raw;
-    }
-
     // The lower-left corner and colour of every box drawn since the last call.
     struct Drawn {
         IPoint corner;
@@ -54,16 +35,13 @@ protected:
         EXPECT_EQ(GpiQueryColor(&recording), CLR_DEFAULT);
         EXPECT_EQ(GpiQueryMix(&recording), FM_DEFAULT);
     }
-
-    RecordingPresSpace recording;
-    IPresSpaceHandle kept;
 };
 
 class SelectToolTest : public SelectionFixture {
 protected:
     void SetUp() override {
         SelectionFixture::SetUp();
-        tool = std::make_unique<SelectTool>(canvas, canvas->objectList.get());
+        tool = maker<SelectTool>()(canvas);
     }
     // The tool is activated after the picture is built, as choosing it from the palette would.
     void activate() {
@@ -270,7 +248,7 @@ class AreaSelectToolTest : public SelectionFixture {
 protected:
     void SetUp() override {
         SelectionFixture::SetUp();
-        tool = std::make_unique<AreaSelectTool>(canvas, canvas->objectList.get());
+        tool = maker<AreaSelectTool>()(canvas);
         tool->activate();
     }
     std::unique_ptr<AreaSelectTool> tool;
@@ -336,9 +314,7 @@ class AreaSelectOnSurface : public CanvasFixture {};
 
 TEST_F(AreaSelectOnSurface, ARightClickRemovesTheBoxAndSelectsNothing) {
     ShowRaster = 0;
-    auto box = std::make_unique<BoxObject>(IPoint(40, 40), 30, 30, 0);
-    BoxObject* object = box.get();
-    canvas->objectList->addAsLast(std::move(box));
+    BoxObject* object = addBox({40, 40}, 30, 30);
     showSmallPage();
     ASSERT_TRUE(sendPaint({0, 0, 300, 200}));
     waitForPaintThreads();

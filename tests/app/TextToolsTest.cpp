@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "CanvasFixture.h"
+#include "ToolFixture.h"
 #include "common/ModalDialogs.h"
 #include "model/FramedText.h"
 #include "model/TextBoxObject.h"
@@ -41,19 +41,13 @@ std::vector<Primitive> leftOnCanvas(const RecordingPresSpace& recording, LONG mi
     return shown;
 }
 
-class TextTools : public CanvasFixture {
+class TextTools : public RecordingFixture {
 protected:
     void SetUp() override {
-        CanvasFixture::SetUp();
-        kept = canvas->keptPresSpace;
-        canvas->keptPresSpace = &recording;
+        RecordingFixture::SetUp();
         canvas->windowSizeTo(ISize(300, 200));
         SnapToRaster = 1;
         RasterUnit = 20;
-    }
-    void TearDown() override {
-        canvas->keptPresSpace = kept;
-        CanvasFixture::TearDown();
     }
 
     // As the mouse router calls a tool.
@@ -98,8 +92,6 @@ protected:
         return objects;
     }
 
-    RecordingPresSpace recording;
-    IPresSpaceHandle kept;
     int dialogs = 0;
     bool fieldWasEmpty = false;
 };

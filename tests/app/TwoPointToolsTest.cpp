@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "CanvasFixture.h"
+#include "ToolFixture.h"
 #include "model/BoxObject.h"
 #include "model/CircleObject.h"
 #include "model/DiskObject.h"
@@ -21,8 +21,6 @@
 #include "model/QuarterOval.h"
 #include "model/VectorObject.h"
 #include "platform/core/ResourceLibrary.h"
-#include "platform/gui/ICanvas.h"
-#include "platform/gui/IHandler.h"
 #include "tools/BoxTool.h"
 #include "tools/CircleTool.h"
 #include "tools/DashedBoxTool.h"
@@ -32,55 +30,22 @@
 #include "tools/LineTool.h"
 #include "tools/OvalTool.h"
 #include "tools/QuarterOvalTool.h"
-#include "tools/StatusEvents.h"
 #include "tools/StatusFormat.h"
 #include "tools/VectorTool.h"
 
 namespace {
 
-using MakeTool = std::function<std::unique_ptr<TwoPointTool>(DrawingCanvas*)>;
+using MakeTool = ToolMaker<TwoPointTool>;
 
-template <typename Tool>
-MakeTool maker() {
-    return [](DrawingCanvas* canvas) { return std::make_unique<Tool>(canvas, canvas->objectList.get()); };
-}
-
-// Counts the position and status events posted to the window it handles.
-class EventCounter : public IHandler {
-public:
-    std::vector<ULONG> ids;
-    bool dispatchHandlerEvent(IEvent& event) override {
-        if (event.eventId() == positionEvent || event.eventId() == statusTextEvent)
-            ids.push_back(event.eventId());
-        return false;
-    }
-};
-
-// Drawing goes to a recording presentation space; the reports go to a window of the test.
-class TwoPointTools : public CanvasFixture {
+class TwoPointTools : public ToolFixture {
 protected:
     void SetUp() override {
-        CanvasFixture::SetUp();
-        kept = canvas->keptPresSpace;
-        canvas->keptPresSpace = &recording;
+        ToolFixture::SetUp();
         canvas->windowSizeTo(ISize(400, 300));
         canvas->lastPoint = IPoint(-1, -1);
         SnapToRaster = 0;
-        events.handleEventsFor(&target);
-        setStatusEventTarget(&target);
-        DrawingTool::lastTrackedPoint = IPoint(-1, -1);
-        DrawingTool::lastStatusText = IString();
-    }
-    void TearDown() override {
-        setStatusEventTarget(nullptr);
-        canvas->keptPresSpace = kept;
-        CanvasFixture::TearDown();
     }
 
-    std::vector<ULONG> posted() {
-        settleWindows();
-        return std::exchange(events.ids, {});
-    }
     // What the tool drew itself: everything but the brown guide lines.
     std::vector<RecordingPresSpace::Primitive> shapeDrawing() const {
         std::vector<RecordingPresSpace::Primitive> drawn;
@@ -95,11 +60,6 @@ protected:
         return cursor.isValid() ? dynamic_cast<TwoPointObject*>(&canvas->objectList->elementAt(cursor))
                                 : nullptr;
     }
-
-    RecordingPresSpace recording;
-    IPresSpaceHandle kept;
-    ICanvas target{1, nullptr, nullptr};
-    EventCounter events;
 };
 
 TEST_F(TwoPointTools, EachToolCreatesItsKindAndClearsTheSelection) {
@@ -129,10 +89,7 @@ TEST_F(TwoPointTools, EachToolCreatesItsKindAndClearsTheSelection) {
         EXPECT_EQ(typeid(*object), c.kind);
         EXPECT_EQ(tool->statusText(), loadString(4015));
 
-        auto selected = std::make_unique<BoxObject>(IPoint(10, 10), 20, 20, 0);
-        selected->select();
-        BoxObject* box = selected.get();
-        canvas->objectList->addAsLast(std::move(selected));
+        BoxObject* box = addBox({10, 10}, 20, 20, true);
         tool->activate();
         EXPECT_FALSE(box->isSelected());
         canvas->objectList->removeAll();
@@ -212,13 +169,13 @@ TEST_F(TwoPointTools, Button2AbandonsTheObject) {
 TEST_F(TwoPointTools, Button2WhenIdleOnlyMovesTheGuides) {
     OvalTool tool(canvas, canvas->objectList.get());
     tool.mouseMoved({10, 10});
-    posted();
+    deliveredIds();
     recording.clear();
     EXPECT_TRUE(tool.button2Click({50, 40}));
     EXPECT_TRUE(shapeDrawing().empty()) << recording.describe();
     EXPECT_EQ(recording.primitives().size(), 4u) << "old guides off, new guides on";
     EXPECT_EQ(canvas->lastPoint, IPoint(50, 40));
-    EXPECT_EQ(posted(), std::vector<ULONG>{positionEvent});
+    EXPECT_EQ(deliveredIds(), std::vector<ULONG>{positionEvent});
     EXPECT_EQ(tool.state, 0);
     EXPECT_EQ(canvas->objectList->numberOfElements(), 0u);
 }
@@ -231,12 +188,12 @@ TEST_F(TwoPointTools, MovesToTheSameSnappedPointDoNothing) {
         LineTool tool(canvas, canvas->objectList.get());
         if (state == 1) tool.button1Click({0, 0});
         tool.mouseMoved({95, 41});
-        posted();
+        deliveredIds();
         recording.clear();
         EXPECT_TRUE(tool.mouseMoved({99, 59}));
         EXPECT_TRUE(tool.mouseMoved({100, 60}));
         EXPECT_TRUE(recording.primitives().empty()) << recording.describe();
-        EXPECT_TRUE(posted().empty());
+        EXPECT_TRUE(deliveredIds().empty());
     }
 }
 
@@ -288,7 +245,7 @@ TEST_F(TwoPointTools, SizesInTheStatusLine) {
 TEST_F(TwoPointTools, LineLengthInTheStatusLine) {
     for (const bool vector : {false, true}) {
         const std::unique_ptr<TwoPointTool> tool =
-            vector ? maker<VectorTool>()(canvas) : maker<LineTool>()(canvas);
+            vector ? maker<VectorTool, TwoPointTool>()(canvas) : maker<LineTool, TwoPointTool>()(canvas);
         tool->button1Click({100, 100});
         // Slope (3, 4) is one LaTeX draws for both.
         tool->mouseMoved({400, 500});
@@ -301,27 +258,14 @@ TEST_F(TwoPointTools, LineLengthInTheStatusLine) {
 }
 
 // On the canvas's own surface: the rubber band leaves no trace.
-class TwoPointOnSurface : public CanvasFixture {
+class TwoPointOnSurface : public SurfaceFixture {
 protected:
     void SetUp() override {
-        CanvasFixture::SetUp();
-        ShowRaster = 0;
-        SnapToRaster = 0;
-        canvas->objectList->addAsLast(std::make_unique<BoxObject>(IPoint(100, 60), 80, 60, 0));
-        showSmallPage();
-        ASSERT_TRUE(sendPaint({0, 0, 300, 200}));
-        waitForPaintThreads();
-        canvas->lastPoint = IPoint(-1, -1);
-        before = surfaceImage();
+        SurfaceFixture::SetUp();
+        addBox({100, 60}, 80, 60);
+        paintPage();
         ASSERT_GT(countNonWhite(before), 0);
     }
-    QImage withoutGuides(DrawingTool& tool) {
-        tool.drawGuides(canvas->keptPresSpace);
-        const QImage image = surfaceImage();
-        tool.drawGuides(canvas->keptPresSpace);
-        return image;
-    }
-    QImage before;
 };
 
 TEST_F(TwoPointOnSurface, Button2RestoresTheCanvas) {
@@ -369,9 +313,7 @@ TEST_F(TwoPointOnSurface, TheFinishedObjectCoversItsRubberBand) {
         canvas->lastPoint = IPoint(-1, -1);
         PictureObjectList::Cursor cursor(*canvas->objectList);
         cursor.setToFirst();
-        GpiSetColor(canvas->keptPresSpace, CLR_WHITE);
-        canvas->objectList->elementAt(cursor).draw(canvas->keptPresSpace);
-        GpiSetColor(canvas->keptPresSpace, CLR_DEFAULT);
+        paintOut(canvas->objectList->elementAt(cursor));
         EXPECT_EQ(surfaceImage(), blank);
         canvas->objectList->removeAll();
     }

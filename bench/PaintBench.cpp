@@ -1,6 +1,7 @@
 // Painting the canvas: a full repaint of an A4 page at zoom 0.6 through the paint handler and a paint
-// thread, and one rubber-band step of a tool (guide lines and the object erased and drawn again in
-// FM_INVERT) routed through the mouse handler, on a large picture.
+// thread; and the tools' steps on a large picture, routed through the mouse handler as the pointer sends
+// them: a rubber-band step of the box tool (guide lines and the box erased and drawn again in
+// FM_INVERT), a click of the select tool, a drag step of the copy tool.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include "platform/core/DosSemaphores.h"
 #include "platform/gui/IPaintEvent.h"
 #include "platform/gui/UserInterface.h"
-#include "tools/DrawingTool.h"
 
 namespace {
 
@@ -135,10 +135,23 @@ public:
         DosReleaseMutexSem(canvas->drawingMutex);
     }
 
+    // Makes tool i current, as the palette does, and lets the mouse reach it.
+    void chooseTool(std::int32_t i) {
+        toolIndex_ = i;
+        canvas->tools[static_cast<std::size_t>(i)]->activate();
+        mouse_ = std::make_unique<CanvasMouseHandler>(canvas);
+        mouse_->handleEventsFor(canvas);
+    }
+    void send(ULONG message, std::uint16_t x, std::uint16_t y) {
+        IEvent event(canvas, message, IEventData(x, y));
+        canvas->dispatch(event);
+    }
+
     DrawingCanvas* canvas = nullptr;
     CanvasPaintHandler paint;
 
 private:
+    std::unique_ptr<CanvasMouseHandler> mouse_;
     std::int32_t toolIndex_ = 0;
     DrawingViewPort* viewPort_ = nullptr;
 };
@@ -164,41 +177,62 @@ BENCHMARK(BM_FullRepaintA4Zoom06)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A two-point tool's pointer move: guide lines off, the rubber band erased and drawn at the new point,
-// guide lines on again.
-class RubberBandTool : public DrawingTool {
-public:
-    using DrawingTool::DrawingTool;
-    bool mouseMoved(const IPoint& point) override {
-        return handlePoint(point, Repeats::skip, [this](const IPoint& p, IPresSpaceHandle hps) {
-            auto& box = static_cast<BoxObject&>(*currentObject);
-            GpiSetMix(hps, FM_INVERT);
-            box.draw(hps);
-            box.setSecondPoint(p);
-            box.draw(hps);
-            GpiSetMix(hps, FM_DEFAULT);
-        });
-    }
-};
+constexpr std::int32_t kSelectTool = 0;
+constexpr std::int32_t kCopyTool = 3;
+constexpr std::int32_t kBoxTool = 10;
 
+// The box tool's pointer move with a box under construction: guide lines off, the rubber band erased
+// and drawn at the new point, guide lines on again.
 void BM_RubberBandStep(benchmark::State& state) {
     Page page(static_cast<int>(state.range(0)));
     page.waitForPaintThreads();
     SnapToRaster = 0;
-    DrawingCanvas& canvas = *page.canvas;
-    auto tool = std::make_unique<RubberBandTool>(&canvas, canvas.objectList.get());
-    tool->currentObject = std::make_unique<BoxObject>(IPoint(500, 500), 0, 0, 0);
-    canvas.tools[0] = std::move(tool);
-    CanvasMouseHandler mouse(&canvas);
-    mouse.handleEventsFor(&canvas);
+    page.chooseTool(kBoxTool);
+    page.send(WM_BUTTON1CLICK, 500, 500);
     std::uint16_t x = 400;
     for (auto _ : state) {
         x = x >= 900 ? 400 : x + 1;
-        IEvent move(&canvas, WM_MOUSEMOVE, IEventData(x, std::uint16_t(x / 2)));
-        canvas.dispatch(move);
+        page.send(WM_MOUSEMOVE, x, std::uint16_t(x / 2));
     }
+    page.send(WM_BUTTON2CLICK, x, std::uint16_t(x / 2));
     SnapToRaster = 1;
 }
 BENCHMARK(BM_RubberBandStep)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A left click of the select tool at places all over the page: it searches the picture from the top
+// object down and selects the first it finds under the pointer (or none, after testing every object).
+void BM_SelectClick(benchmark::State& state) {
+    Page page(static_cast<int>(state.range(0)));
+    page.waitForPaintThreads();
+    page.chooseTool(kSelectTool);
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> across(0, 1250), up(0, 1780);
+    for (auto _ : state) {
+        const auto x = static_cast<std::uint16_t>(across(random)), y = static_cast<std::uint16_t>(up(random));
+        // A move first, so that each click starts a new search instead of taking the last one back.
+        page.send(WM_MOUSEMOVE, x, y);
+        page.send(WM_BUTTON1CLICK, x, y);
+    }
+}
+BENCHMARK(BM_SelectClick)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A pointer move of the copy tool while it drags clones of the selection (every 50th object is
+// selected): the clones erased and drawn again in FM_INVERT at the new place.
+void BM_CopyDragStep(benchmark::State& state) {
+    Page page(static_cast<int>(state.range(0)));
+    page.waitForPaintThreads();
+    SnapToRaster = 0;
+    page.chooseTool(kCopyTool);
+    page.send(WM_BUTTON1CLICK, 500, 500);
+    std::uint16_t x = 400;
+    for (auto _ : state) {
+        x = x >= 900 ? 400 : x + 1;
+        page.send(WM_MOUSEMOVE, x, std::uint16_t(x / 2));
+    }
+    page.send(WM_BUTTON2CLICK, x, std::uint16_t(x / 2));
+    SnapToRaster = 1;
+    state.counters["dragged"] = static_cast<double>(state.range(0) / 50);
+}
+BENCHMARK(BM_CopyDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,4 +1,7 @@
-// The main window's file commands and the reading of a picture file into the window.
+// The main window's file commands, and the reading and writing of a picture file for the window. The
+// commands run in the user-interface thread; reading and writing run in file threads, one operation at
+// a time: ioMutex is taken by the command and given back by the reader or writer.
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -7,21 +10,40 @@
 #include "canvas/DrawingViewPort.h"
 #include "model/PictureObjectList.h"
 #include "picfile/PictureReader.h"
+#include "picfile/PictureWriter.h"
 #include "picfile/Settings.h"
 #include "platform/core/DosSemaphores.h"
 #include "platform/core/ResourceLibrary.h"
+#include "platform/core/UiThread.h"
+#include "platform/gui/IFileDialog.h"
 #include "platform/gui/IInfoArea.h"
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/ITitle.h"
+#include "platform/gui/WindowHandle.h"
+#include "shell/FileThreadFn.h"
 #include "shell/MainWindow.h"
+#include "shell/SaveAsDialog.h"
+#include "shell/SaveAsDialogHandler.h"
 
 namespace {
 
 constexpr unsigned long kReadyText = 4000;
 constexpr unsigned long kUntitledName = 4001;
+constexpr unsigned long kOpenTitle = 4006;
+constexpr unsigned long kSaveAsTitle = 4007;
+constexpr unsigned long kReplaceQuestionStart = 4008;
+constexpr unsigned long kReplaceQuestionEnd = 4009;
+constexpr unsigned long kSavingText = 4010;
 constexpr unsigned long kTitleText = 4012;
 constexpr unsigned long kReadingText = 4025;
 constexpr unsigned long kNotAPictureFile = 4102;
+constexpr unsigned long kNotWritten = 4103;
+constexpr unsigned long kSaveBeforeNew = 4201;
+constexpr unsigned long kSaveBeforeOpening = 4202;
+constexpr unsigned long kFileDialogTemplate = 5900;
+
+constexpr const char* kPictureExtension = ".PIC";
+constexpr const char* kPicturePattern = "*.PIC";
 
 // The file's name without its directory.
 IString withoutDirectory(const IString& name) {
@@ -29,7 +51,32 @@ IString withoutDirectory(const IString& name) {
     return slash == 0 ? name : name.subString(slash + 1);
 }
 
+// The directory a chosen name lies in; the root for a file directly in it.
+IString directoryOf(const IString& name) {
+    const std::size_t slash = name.lastIndexOf('/');
+    if (slash == 1) return "/";
+    return slash == 0 ? IString() : name.subString(1, slash - 1);
+}
+
+bool fileExists(const IString& name) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return false;
+    std::fclose(file);
+    return true;
+}
+
+IFileDialog::Settings pictureFileDialogSettings(unsigned long titleId) {
+    IFileDialog::Settings settings;
+    settings.setDialogTemplate(IResourceId(kFileDialogTemplate))
+        .setTitle(loadString(titleId))
+        .setFileName(kPicturePattern)
+        .setFileType(kPicturePattern);
+    return settings;
+}
+
 }  // namespace
+
+// --- reading and writing, in file threads ---
 
 void MainWindow::readPicture(IString name) {
     // No paint thread may draw the picture while it is replaced: wait until none exists, holding
@@ -47,38 +94,156 @@ void MainWindow::readPicture(IString name) {
 
     infoArea->setText(loadString(kReadingText) + name + " ...");
     canvas->objectList->removeAll();
-    if (readPictureFile(name, *canvas->objectList)) {
-        fileName = name;
-        title->setObjectText(loadString(kTitleText));
-        title->setViewText(withoutDirectory(name));
-    } else {
-        fileName = loadString(kUntitledName);
-        title->setObjectText(loadString(kTitleText));
-        title->setViewText(fileName);
-        IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
-    }
+    const bool read = readPictureFile(name, *canvas->objectList);
+    // The commands read the name in the user-interface thread; it changes only there.
+    runOnUserInterfaceThread([&] { fileName = read ? name : loadString(kUntitledName); });
+    title->setObjectText(loadString(kTitleText));
+    title->setViewText(read ? withoutDirectory(name) : loadString(kUntitledName));
+    if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
     canvas->releaseDrawingMutex();
     DosReleaseIoLock(canvas->ioMutex);
 
-    canvas->pictureSaved = 1;
-    canvas->lastPoint = IPoint(-1, -1);
+    runOnUserInterfaceThread([&] {
+        canvas->pictureSaved = 1;
+        canvas->lastPoint = IPoint(-1, -1);
+    });
     if (zoomMode == 0) {
         canvas->zoomToFit(viewPort->windowSize());
     } else {
         canvas->updateCanvasSize();
         viewPort->relayout();
     }
+    // The canvas keeps what was drawn on it; a picture of the same size brings no paint by itself.
+    canvas->windowRefresh();
     infoArea->setText(kReadyText);
 }
 
-// The file dialogs and file threads are not part of the program yet: these commands do nothing.
+void MainWindow::writePicture(IString name) {
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    infoArea->setText(loadString(kSavingText) + name + " ...");
+    const bool empty = canvas->objectList->isEmpty();
+    // Written through a temporary file: a failed save leaves the file that was there as it was.
+    const bool written = writePictureFile(name, *canvas->objectList);
+    if (written && !empty) {
+        runOnUserInterfaceThread([&] {
+            canvas->pictureSaved = 1;
+            fileName = name;
+        });
+        title->setObjectText(loadString(kTitleText));
+        title->setViewText(withoutDirectory(name));
+    }
+    infoArea->setText(kReadyText);
+    canvas->releaseDrawingMutex();
+    // Still holding ioMutex, so that closing the window waits until the user has seen it.
+    if (!written) IMessageBox(this).show(loadString(kNotWritten) + name, MB_OK | MB_ERROR);
+    DosReleaseIoLock(canvas->ioMutex);
+}
 
-void MainWindow::newPicture() {}
+// --- the commands ---
 
-void MainWindow::openFile() {}
+namespace {
 
-void MainWindow::saveFile() {}
+// The question about unsaved changes before the picture is replaced; false when it was cancelled, or
+// when the changes the user asked to save were not saved.
+bool unsavedChangesAllowGoingOn(MainWindow& window, unsigned long messageId) {
+    if (window.canvas->pictureSaved != 0) return true;
+    const IMessageBox::Response answer =
+        IMessageBox(&window).messageBoxShowId(messageId, MB_YESNOCANCEL | MB_WARNING);
+    if (answer == IMessageBox::cancel) return false;
+    if (answer == IMessageBox::yes) return window.saveBeforeGoingOn();
+    return true;
+}
 
-void MainWindow::saveFileAs() {}
+}  // namespace
 
-void MainWindow::openDroppedFile(IString* name) { std::unique_ptr<IString> owned(name); }
+bool MainWindow::saveBeforeGoingOn() {
+    saveFile();
+    // The save runs in a file thread: wait until it gives ioMutex back, serving its requests meanwhile.
+    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    DosReleaseIoLock(canvas->ioMutex);
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    // An empty picture is written as an empty file and stays marked unsaved, but has nothing to lose.
+    const bool nothingToLose = canvas->objectList->isEmpty();
+    canvas->releaseDrawingMutex();
+    return canvas->pictureSaved != 0 || nothingToLose;
+}
+
+void MainWindow::newPicture() {
+    if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeNew)) return;
+    if (askPictureSize() == 0) return;
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    canvas->objectList->removeAll();
+    canvas->releaseDrawingMutex();
+    canvas->pictureSaved = 1;
+    // The canvas keeps what was drawn on it until it is painted again.
+    canvas->windowRefresh();
+    fileName = loadString(kUntitledName);
+    title->setObjectText(loadString(kTitleText));
+    title->setViewText(fileName);
+}
+
+void MainWindow::openFile() {
+    if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening)) return;
+    // Before the dialog: a save that the question started ends first.
+    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    IString name;
+    try {
+        const IFileDialog::Settings settings = pictureFileDialogSettings(kOpenTitle);
+        // A directory that cannot be entered leaves the dialog where the current directory is.
+        if (KeepWorkingDir != 0) changeDirectory(workingDirectory);
+        IFileDialog dialog(HWND_DESKTOP, this, settings, IFileDialog::defaultStyle() | FDS_FILTERUNION);
+        if (dialog.pressedOK()) name = dialog.fileName();
+    } catch (...) {
+        DosReleaseIoLock(canvas->ioMutex);
+        throw;
+    }
+    if (name.isEmpty()) {
+        DosReleaseIoLock(canvas->ioMutex);
+        return;
+    }
+    workingDirectory = directoryOf(name);
+    // The whole name counts here, directories included.
+    if (!name.includes('.')) name += kPictureExtension;
+    startFileThread(this, name, &MainWindow::readPicture);
+}
+
+void MainWindow::saveFile() {
+    if (fileName == loadString(kUntitledName)) {
+        saveFileAs();
+        return;
+    }
+    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    startFileThread(this, fileName, &MainWindow::writePicture);
+}
+
+void MainWindow::saveFileAs() {
+    // Declared first, so that it goes after the dialog that it handles.
+    SaveAsDialogHandler handler;
+    const IFileDialog::Settings settings = pictureFileDialogSettings(kSaveAsTitle);
+    if (KeepWorkingDir != 0) changeDirectory(workingDirectory);
+    IString name;
+    {
+        SaveAsDialog dialog(HWND_DESKTOP, this, &handler, settings,
+                            IFileDialog::defaultStyle() | FDS_FILTERUNION | FDS_ENABLEFILELB);
+        if (!dialog.pressedOK()) return;
+        FilterTexAdaptObjects = dialog.adaptToObjects;
+        name = dialog.fileName();
+    }
+    // Only the file's own name counts: a dot in a directory's name gives no extension.
+    if (!withoutDirectory(name).includes('.')) name += kPictureExtension;
+    workingDirectory = directoryOf(name);
+    if (fileExists(name)) {
+        const IString question = loadString(kReplaceQuestionStart) + name + loadString(kReplaceQuestionEnd);
+        if (IMessageBox(this).show(question, MB_YESNO | MB_WARNING) == IMessageBox::no) return;
+    }
+    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    startFileThread(this, name, &MainWindow::writePicture);
+}
+
+void MainWindow::openDroppedFile(IString* name) {
+    const std::unique_ptr<IString> dropped(name);
+    if (!dropped) return;
+    if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening)) return;
+    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    startFileThread(this, *dropped, &MainWindow::readPicture);
+}

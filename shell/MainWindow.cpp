@@ -142,7 +142,8 @@ bool MainWindow::frameClosing(IFrameEvent&) {
         const IMessageBox::Response answer =
             box.messageBoxShowId(kSaveBeforeClosing, MB_YESNOCANCEL | MB_WARNING);
         if (answer == IMessageBox::cancel) return true;
-        if (answer == IMessageBox::yes) saveFile();
+        // A save that failed, or a Save As that was cancelled, keeps the window and the changes.
+        if (answer == IMessageBox::yes && !saveBeforeGoingOn()) return true;
     }
     // The window must not close under a running file operation: wait until it gives the lock back.
     DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);

@@ -52,12 +52,19 @@ public:
     void openFile();
     void saveFile();
     void saveFileAs();
+    // Yes to a question about unsaved changes: saves, waits until the save has ended, and answers
+    // whether the picture may go now (saved, or empty).
+    bool saveBeforeGoingOn();
     // Takes the heap string over and deletes it.
     void openDroppedFile(IString* name);
     // Replaces the picture by the file's; a file that is no picture file leaves an empty, untitled
     // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread,
     // or in the user-interface thread at start-up.
     void readPicture(IString name);
+    // Writes the picture into the file; once written, the picture counts as saved under that name. A
+    // file that cannot be written leaves the picture unsaved and says so. The caller has taken ioMutex;
+    // it is given back here. Runs in a file thread.
+    void writePicture(IString name);
 
     // --- printing and dialogs ---
     void printFile();

@@ -12,12 +12,16 @@ IPoint centre(const IRectangle& r) {
 
 }  // namespace
 
+void centreOverOwner(IWindow& dialog) {
+    if (IWindow* owner = dialog.windowOwner()) {
+        const IRectangle mine = dialog.windowRect();
+        dialog.windowMoveTo(mine.minXMinY() + (centre(owner->windowRect()) - centre(mine)));
+    }
+}
+
 ObjectDialog::ObjectDialog(const IResourceId& dialogTemplate, IWindow* owner)
     : IFrameWindow(dialogTemplate, owner) {
-    if (IWindow* ownerWindow = windowOwner()) {
-        const IRectangle mine = windowRect();
-        windowMoveTo(mine.minXMinY() + (centre(ownerWindow->windowRect()) - centre(mine)));
-    }
+    centreOverOwner(*this);
     handleEventsFor(this);
 }
 

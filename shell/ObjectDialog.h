@@ -10,11 +10,15 @@
 
 class ICommandEvent;
 
+// Moves the dialog so that its centre lies on its owner's centre; a dialog without an owner stays. Both
+// rectangles are taken as their parents report them, without converting one into the other's
+// coordinates: for a child window such as the canvas the dialog goes to the desktop point with those
+// coordinates. Nothing keeps the dialog on the desktop. The size is unchanged.
+void centreOverOwner(IWindow& dialog);
+
 class ObjectDialog : public IFrameWindow, public CommandHandler {
 public:
-    // The dialog is not shown. The centre is taken from the owner's rectangle as its parent reports it:
-    // for a child window such as the canvas the dialog goes to the desktop point with those coordinates.
-    // Nothing keeps the dialog on the desktop.
+    // Centred over its owner (centreOverOwner); not shown.
     ObjectDialog(const IResourceId& dialogTemplate, IWindow* owner);
     ~ObjectDialog() override;
 

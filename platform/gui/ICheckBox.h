@@ -14,6 +14,9 @@ public:
     bool isSelected() const;
     ICheckBox& select(bool selected = true);
     ICheckBox& deselect() { return select(false); }
+    // The names radio buttons have for the same two operations.
+    bool settingButtonIsSelected() const { return isSelected(); }
+    ICheckBox& settingButtonSelect(bool selected = true) { return select(selected); }
     ICheckBox& show(bool visible = true);
 
 private:

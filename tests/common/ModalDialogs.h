@@ -5,11 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QString>
+#include <QStringList>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -71,4 +74,29 @@ inline bool isRadioSelected(QWidget* dialog, unsigned long id) {
 // 1 OK, 2 Cancel, or any other push button of the dialog by its id.
 inline void pressButton(QWidget* dialog, unsigned long id) {
     if (auto* button = modal_dialogs_detail::control<QAbstractButton>(dialog, id)) button->click();
+}
+
+inline void setCheckBox(QWidget* dialog, unsigned long id, bool selected) {
+    if (auto* box = modal_dialogs_detail::control<QCheckBox>(dialog, id)) box->setChecked(selected);
+}
+
+inline bool isCheckBoxSelected(QWidget* dialog, unsigned long id) {
+    auto* box = modal_dialogs_detail::control<QCheckBox>(dialog, id);
+    return box && box->isChecked();
+}
+
+// The tab texts of a notebook, in the order of its pages.
+inline QStringList notebookTabs(QWidget* dialog, unsigned long id) {
+    QStringList tabs;
+    if (auto* notebook = modal_dialogs_detail::control<QTabWidget>(dialog, id))
+        for (int i = 0; i < notebook->count(); ++i) tabs << notebook->tabText(i);
+    return tabs;
+}
+
+// The notebook page (0 first) that holds the control with the id; -1 when none does.
+inline int notebookPageOf(QWidget* dialog, unsigned long notebookId, unsigned long controlId) {
+    auto* notebook = modal_dialogs_detail::control<QTabWidget>(dialog, notebookId);
+    for (int i = 0; notebook && i < notebook->count(); ++i)
+        if (notebook->widget(i)->findChild<QWidget*>(modal_dialogs_detail::controlName(controlId))) return i;
+    return -1;
 }

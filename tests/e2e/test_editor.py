@@ -5,7 +5,8 @@ passed, 77 when it had to be skipped, anything else when it failed.
 
     test_editor.py <case> --program build/bin/pictavo --artefacts <dir>
 
-Cases: start, picture-argument, palette, pointer, draw, close-key, close-menu, close-wm, no-resources.
+Cases: start, picture-argument, palette, pointer, draw, save, close-key, close-menu, close-wm,
+no-resources.
 """
 import sys
 
@@ -19,7 +20,7 @@ import tempfile
 
 from Xlib import X
 from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, WHITE, Editor, Failure, Xvfb, check,
-                      require_tools, wait_until)
+                      require_tools, wait_until, xdotool)
 
 # The tool names of the palette positions that choose tools, as the status line shows them.
 TOOL_NAMES = {
@@ -243,6 +244,38 @@ def case_draw(args, xvfb, editor):
                     asked="message box answered 7: The picture has unsaved changes. Save them before closing?")
 
 
+def case_save(args, xvfb, editor):
+    """A drawn box saved with Ctrl+S: the untitled picture gets its name in the Save As dialog, the file
+    holds the box, the title names the file, and closing asks nothing."""
+    layout = layout_of(editor)
+    wait_until(lambda: editor.traced("tool"), 10, "no tool name shown at the start")
+    before = len(editor.traced("tool"))
+    editor.click(*layout.button_centre(10))
+    wait_until(lambda: editor.traced("tool")[before:] == [TOOL_NAMES[10]], 10, "the box tool was not chosen")
+    x, y, w, h = layout.canvas_area()
+    editor.click(x + 20, y + 20)
+    editor.move(x + 150, y + 100)
+    editor.click(x + 260, y + 150)
+
+    editor.focus()
+    editor.key("ctrl+s")
+    dialog = wait_until(lambda: window_named(xvfb, "Save picture as"), 20, "no Save As dialog came up")
+    # Typing goes where the keyboard focus is: into the dialog's name field once the dialog has it.
+    wait_until(lambda: xdotool("getwindowfocus", display=xvfb.name).strip() == dialog, 20,
+               "the Save As dialog did not get the keyboard focus")
+    name = os.path.join(editor.settings_dir, "drawing")
+    xdotool("type", "--delay", "20", name, display=xvfb.name)
+    editor.key("Return")
+    saved = name + ".PIC"
+    wait_until(lambda: os.path.exists(saved), 20, "no file %s after the Save As dialog" % saved)
+    with open(saved) as f:
+        text = f.read()
+    check(any(line.startswith("\\put(") and "{\\framebox(" in line for line in text.splitlines()),
+          "no box line in the file:\n%s" % text)
+    wait_until(lambda: editor.title() == "Pictavo - drawing.PIC", 10, "title is %r" % editor.title())
+    close_and_check(editor, lambda: editor.polite_close())
+
+
 def case_close_key(args, xvfb, editor):
     layout_of(editor)
 
@@ -263,6 +296,15 @@ def case_close_menu(args, xvfb, editor):
         wait_until(lambda: len(visible_windows(editor)) == 2, 10, "the File menu did not open")
         editor.key("c")
     close_and_check(editor, by_menu)
+
+
+def window_named(xvfb, title):
+    """The id of the visible window with this title, or None."""
+    try:
+        found = xdotool("search", "--onlyvisible", "--name", "^%s$" % title, display=xvfb.name).split()
+    except Failure:
+        return None
+    return found[0] if found else None
 
 
 def visible_windows(editor):
@@ -324,7 +366,8 @@ def case_no_resources(args):
 
 
 CASES = {
-    "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "close-key": case_close_key,
+    "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "save": case_save,
+    "close-key": case_close_key,
     "close-menu": case_close_menu, "close-wm": case_close_wm,
 }
 

@@ -2,11 +2,16 @@
 // switches, the zoom commands with their check marks, selecting, deselecting, deleting and editing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
 #include <memory>
 #include <vector>
 
 #include "ShellTestSupport.h"
 #include "canvas/DrawingViewPort.h"
+#include "common/ModalDialogs.h"
 #include "picfile/Settings.h"
 #include "platform/gui/IGraphicPushButton.h"
 
@@ -135,7 +140,10 @@ TEST_F(CommandsTest, SelectAllWithTheLineToolCurrentChoosesTheSelectToolAndDraws
     EXPECT_TRUE(sendCommand(6108));
     EXPECT_EQ(selection(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(probeLog.drawColours, (std::vector<LONG>{CLR_RED, CLR_RED, CLR_RED}));
+    // Paint threads share the presentation space: read it as they do, under drawingMutex.
+    DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     EXPECT_EQ(GpiQueryColor(window->canvas->keptPresSpace), CLR_DEFAULT);
+    window->canvas->releaseDrawingMutex();
     EXPECT_EQ(window->currentToolIndex, 0);
     EXPECT_EQ(highlighted(), (std::vector<int>{0, 22, 23}));
     EXPECT_EQ(window->statusLine->shownToolName, "Select probe");
@@ -243,11 +251,31 @@ TEST_F(CommandsTest, AnEditEndedWithOkMarksThePictureModifiedAndRepaintsCancelCh
 }
 
 TEST_F(CommandsTest, CommandsOfTheDialogsAndFilesAreTakenOthersPassOn) {
-    // Their dialogs and threads do nothing yet; the ids are the dispatcher's all the same.
+    // Every dialog these commands show is cancelled as soon as it is up.
+    QTimer cancelDialogs;
+    QObject::connect(&cancelDialogs, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* files = modal->findChild<QFileDialog*>())
+            files->reject();
+        else
+            pressButton(modal, DID_CANCEL);
+    });
+    cancelDialogs.start(5);
+    answerMessageBoxes("2,2,2,2");
     for (unsigned long id : {6003ul, 6004ul, 6005ul, 6006ul, 6007ul, 6009ul, 6010ul, 6204ul, 6205ul, 6206ul})
         EXPECT_TRUE(sendCommand(id)) << id;
+    cancelDialogs.stop();
     // A dropped file's name is handed over on the heap and taken over by the command.
     EXPECT_TRUE(sendCommand(6500, static_cast<const void*>(new IString(settingsDir.file("dropped.pic")))));
+    // The drop reads the file in a file thread, which says that it is no picture and gives ioMutex back.
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
+            DosReleaseIoLock(window->canvas->ioMutex);
+            return true;
+        },
+        10000));
     for (unsigned long id : {6000ul, 6100ul, 6200ul, 6207ul, 6999ul, 7024ul, 7500ul})
         EXPECT_FALSE(sendCommand(id)) << id;
     EXPECT_TRUE(window->isShowing());

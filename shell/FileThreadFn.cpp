@@ -1,0 +1,27 @@
+#include "shell/FileThreadFn.h"
+
+#include "canvas/DrawingCanvas.h"
+#include "platform/core/DosSemaphores.h"
+#include "platform/core/IException.h"
+#include "platform/core/IThread.h"
+#include "shell/MainWindow.h"
+
+FileThreadFn::FileThreadFn(const IString& fileName, MainWindow* window, Operation operation)
+    : fileName(fileName), window(window), operation(operation) {}
+
+FileThreadFn::~FileThreadFn() = default;
+
+void FileThreadFn::run() { (window->*operation)(IString(fileName)); }
+
+void startFileThread(MainWindow* window, const IString& fileName, FileThreadFn::Operation operation) {
+    auto* fn = new FileThreadFn(fileName, window, operation);
+    try {
+        IThread().start(fn);
+    } catch (const IException&) {
+        fn->removeReference();
+        DosReleaseIoLock(window->canvas->ioMutex);
+        throw;
+    }
+    // The running thread keeps its own reference; the object goes when the thread is done with it.
+    fn->removeReference();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The body of a file thread: one read or write of the main window's picture, with a name of its own.
+#include "platform/core/IString.h"
+#include "platform/core/IThreadFn.h"
+
+class MainWindow;
+
+class FileThreadFn : public IThreadFn {
+public:
+    // readPicture or writePicture.
+    using Operation = void (MainWindow::*)(IString);
+
+    FileThreadFn(const IString& fileName, MainWindow* window, Operation operation);
+
+    void run() override;
+
+private:
+    ~FileThreadFn() override;
+
+    IString fileName;
+    MainWindow* window;
+    Operation operation;
+};
+
+// Starts a file thread that runs the operation on the window with the name; the caller has taken
+// ioMutex, which the operation gives back. When no thread can be started, ioMutex is given back here
+// and the IException goes on to the caller.
+void startFileThread(MainWindow* window, const IString& fileName, FileThreadFn::Operation operation);

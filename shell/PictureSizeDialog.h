@@ -1,0 +1,35 @@
+#pragma once
+// The paper of the picture (template 5100): A3, A4, A5 or a custom width and height in whole
+// millimetres, portrait or landscape. OK with the custom size selected takes only sides of 1 to 6500 mm
+// and otherwise says which side is wrong and stays open; the width is checked first.
+#include <memory>
+
+#include "platform/gui/CommandHandler.h"
+#include "platform/gui/IEntryField.h"
+#include "platform/gui/IFrameWindow.h"
+#include "platform/gui/IRadioButton.h"
+
+class ICommandEvent;
+
+class PictureSizeDialog : public IFrameWindow, public CommandHandler {
+public:
+    // The sides a custom paper may have, in millimetres.
+    static constexpr int smallestSide = 1;
+    static constexpr int largestSide = 6500;
+
+    // Centred over its owner; not shown. The controls keep the template's state.
+    explicit PictureSizeDialog(IWindow* owner);
+    ~PictureSizeDialog() override;
+
+    std::unique_ptr<IRadioButton> a3Button;
+    std::unique_ptr<IRadioButton> a4Button;
+    std::unique_ptr<IRadioButton> a5Button;
+    std::unique_ptr<IRadioButton> customButton;
+    std::unique_ptr<IEntryField> widthField;
+    std::unique_ptr<IEntryField> heightField;
+    std::unique_ptr<IRadioButton> portraitButton;
+    std::unique_ptr<IRadioButton> landscapeButton;
+
+protected:
+    bool command(ICommandEvent& event) override;
+};

@@ -1,0 +1,401 @@
+// New, Open, Save, Save As and a dropped file: the names they choose, the questions they ask, the io lock,
+// and reading and writing through the real file threads.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "ShellTestSupport.h"
+#include "common/ModalDialogs.h"
+#include "model/BoxObject.h"
+#include "model/CircleObject.h"
+#include "model/LineObject.h"
+#include "picfile/Settings.h"
+
+namespace {
+
+// What the test does with the next file dialog, and what it saw of it.
+struct FileDialogAnswer {
+    explicit FileDialogAnswer(std::string name = {}, int adapt = -1) : name(std::move(name)), adapt(adapt) {}
+
+    // A full name for the name field; empty: Cancel.
+    std::string name;
+    // -1: the check box is left as it is; 0 or 1: cleared or selected before OK.
+    int adapt;
+    // Seen while the dialog was up.
+    QString title;
+    bool checkBoxShown = false;
+    bool checkBoxSelected = false;
+    bool shown = false;
+};
+
+// Answers the next modal dialog, which must be a file dialog, the way a user does: the name typed into
+// the name field, then OK; or Cancel.
+void answerFileDialog(FileDialogAnswer& answer) {
+    whenModalDialogShows([&answer](QWidget* dialog) {
+        answer.shown = true;
+        answer.title = dialog->windowTitle();
+        auto* files = dialog->findChild<QFileDialog*>();
+        auto* check = dialog->findChild<QCheckBox*>(QStringLiteral("id_5901"));
+        ASSERT_NE(files, nullptr) << "no file dialog";
+        ASSERT_NE(check, nullptr) << "no check box 5901";
+        answer.checkBoxShown = check->isVisible();
+        answer.checkBoxSelected = check->isChecked();
+        if (answer.adapt >= 0) check->setChecked(answer.adapt != 0);
+        if (answer.name.empty()) {
+            files->reject();
+            return;
+        }
+        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(answer.name));
+        // QFileDialog's own accept, through QDialog where it is public.
+        static_cast<QDialog*>(files)->accept();
+    });
+}
+
+class FileCommandsTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        build();
+    }
+
+    // Until no file operation runs and the last one has put the info line back to its default text.
+    bool waitForFileOperation() {
+        return processEventsUntil(
+            [&] {
+                if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
+                DosReleaseIoLock(window->canvas->ioMutex);
+                return window->infoArea->text() == "Ready";
+            },
+            10000);
+    }
+
+    bool ioMutexFree() {
+        if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
+        DosReleaseIoLock(window->canvas->ioMutex);
+        return true;
+    }
+
+    void add(std::unique_ptr<PictureObject> object) {
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->addAsLast(std::move(object));
+        window->canvas->releaseDrawingMutex();
+        window->canvas->pictureSaved = 0;
+    }
+    void addBox() { add(std::make_unique<BoxObject>(IPoint(100, 100), 300, 200, 0)); }
+
+    std::size_t objectCount() const { return window->canvas->objectList->numberOfElements(); }
+    std::string viewText() const { return window->title->viewText().str(); }
+
+    // Runs a command that shows a file dialog, answers it and waits for the file operation it starts.
+    void runWithFileDialog(unsigned long command, FileDialogAnswer& answer) {
+        answerFileDialog(answer);
+        EXPECT_TRUE(sendCommand(command));
+        EXPECT_TRUE(answer.shown);
+        EXPECT_TRUE(waitForFileOperation());
+    }
+
+    TempDir files;
+};
+
+TEST_F(FileCommandsTest, SavingAnUntitledPictureAsksForANameAndTitlesThePicture) {
+    addBox();
+    FilterTexAdaptObjects = 1;
+    FileDialogAnswer answer{files.file("house")};
+    runWithFileDialog(6003, answer);
+
+    EXPECT_EQ(answer.title, "Save picture as");
+    EXPECT_TRUE(answer.checkBoxShown);
+    EXPECT_TRUE(answer.checkBoxSelected);
+    const std::string text = files.read("house.PIC");
+    EXPECT_NE(text.find("\\framebox(300,200)[]{}"), std::string::npos) << text;
+    EXPECT_EQ(window->fileName.str(), files.file("house.PIC"));
+    EXPECT_EQ(viewText(), "house.PIC");
+    EXPECT_EQ(window->title->objectText(), "Pictavo");
+    EXPECT_EQ(window->workingDirectory.str(), files.path());
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+}
+
+TEST_F(FileCommandsTest, SaveAsAddsTheExtensionOnlyWhenTheFileNameHasNoDot) {
+    std::filesystem::create_directory(files.file("my.dir"));
+    const struct {
+        const char* typed;
+        const char* written;
+    } cases[] = {
+        {"house", "house.PIC"},
+        {"house.TEX", "house.TEX"},
+        {"my.dir/house", "my.dir/house.PIC"},
+    };
+    addBox();
+    for (const auto& c : cases) {
+        FileDialogAnswer answer{files.file(c.typed)};
+        runWithFileDialog(6004, answer);
+        EXPECT_TRUE(std::filesystem::exists(files.file(c.written))) << c.typed;
+        EXPECT_EQ(window->fileName.str(), files.file(c.written)) << c.typed;
+        EXPECT_EQ(window->workingDirectory.str(), std::filesystem::path(files.file(c.written)).parent_path())
+            << c.typed;
+    }
+}
+
+TEST_F(FileCommandsTest, OpenAddsTheExtensionOnlyWhenTheWholeNameHasNoDot) {
+    std::filesystem::create_directory(files.file("pics"));
+    std::filesystem::create_directory(files.file("my.dir"));
+    const std::string picture = "\\unitlength0.1mm\n\\begin{picture}(2100, 2970)\n\\put(0,0){\\circle{40}}\n";
+    files.write("pics/house.PIC", picture);
+    files.write("my.dir/house.PIC", picture);
+
+    FileDialogAnswer open{files.file("pics/house")};
+    runWithFileDialog(6010, open);
+    EXPECT_EQ(open.title, "Open picture");
+    EXPECT_FALSE(open.checkBoxShown);
+    EXPECT_EQ(window->fileName.str(), files.file("pics/house.PIC"));
+    EXPECT_EQ(viewText(), "house.PIC");
+    EXPECT_EQ(objectCount(), 1u);
+
+    // A dot in a directory's name is enough: the name is read as it is, and there is no such file.
+    answerMessageBoxes("1");
+    testing::internal::CaptureStderr();
+    FileDialogAnswer unchanged{files.file("my.dir/house")};
+    runWithFileDialog(6010, unchanged);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(said, "message box answered 1: This file is not a Pictavo picture file"), 1) << said;
+    EXPECT_EQ(window->fileName, "Untitled");
+    EXPECT_EQ(viewText(), "Untitled");
+    EXPECT_EQ(objectCount(), 0u);
+    EXPECT_EQ(window->workingDirectory.str(), files.file("my.dir"));
+}
+
+TEST_F(FileCommandsTest, RefusingToReplaceAFileKeepsTheChoicesMadeInTheDialog) {
+    files.write("house.PIC", "old");
+    addBox();
+    FilterTexAdaptObjects = 1;
+    answerMessageBoxes("7");
+    testing::internal::CaptureStderr();
+    FileDialogAnswer answer{files.file("house"), 0};
+    runWithFileDialog(6004, answer);
+    const std::string said = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(count(said, "message box answered 7: The file " + files.file("house.PIC") + " already exists."),
+              1)
+        << said;
+    EXPECT_EQ(files.read("house.PIC"), "old");
+    EXPECT_EQ(FilterTexAdaptObjects, 0);
+    EXPECT_EQ(window->workingDirectory.str(), files.path());
+    EXPECT_EQ(window->fileName, "Untitled");
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+    EXPECT_TRUE(ioMutexFree());
+}
+
+TEST_F(FileCommandsTest, AClearedCheckBoxWritesThePageSizeAlsoForLaterSaves) {
+    add(std::make_unique<LineObject>(IPoint(100, 100), 2, 1, 200));
+    FilterTexAdaptObjects = 1;
+    FileDialogAnswer answer{files.file("line.PIC"), 0};
+    runWithFileDialog(6004, answer);
+    EXPECT_EQ(FilterTexAdaptObjects, 0);
+    EXPECT_NE(files.read("line.PIC").find("\\begin{picture}(2100, 2970)\n"), std::string::npos);
+
+    // Save writes to the same name without asking, still with the page size.
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    EXPECT_TRUE(sendCommand(6003));
+    EXPECT_TRUE(waitForFileOperation());
+    const std::string text = files.read("line.PIC");
+    EXPECT_NE(text.find("\\begin{picture}(2100, 2970)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\\put(500,500){\\circle{60}}"), std::string::npos) << text;
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+}
+
+TEST_F(FileCommandsTest, SavingAnEmptyPictureLeavesAnEmptyFileAndTheTitleAsItWas) {
+    FileDialogAnswer answer{files.file("empty")};
+    runWithFileDialog(6004, answer);
+    ASSERT_TRUE(std::filesystem::exists(files.file("empty.PIC")));
+    EXPECT_EQ(std::filesystem::file_size(files.file("empty.PIC")), 0u);
+    EXPECT_EQ(window->fileName, "Untitled");
+    EXPECT_EQ(viewText(), "Untitled");
+}
+
+TEST_F(FileCommandsTest, OpenAfterYesToUnsavedChangesSavesFirstAndACancelledOpenFreesTheLock) {
+    addBox();
+    window->fileName = IString(files.file("titled.PIC"));
+    answerMessageBoxes("6");
+    FileDialogAnswer cancel;
+    bool savedBeforeTheDialog = false;
+    whenModalDialogShows([&](QWidget* dialog) {
+        savedBeforeTheDialog = files.read("titled.PIC").find("\\framebox") != std::string::npos;
+        dialog->findChild<QFileDialog*>()->reject();
+    });
+    EXPECT_TRUE(sendCommand(6010));
+    EXPECT_TRUE(savedBeforeTheDialog);
+    EXPECT_TRUE(ioMutexFree());
+    EXPECT_EQ(objectCount(), 1u);
+
+    // A Save right after goes ahead.
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    EXPECT_TRUE(sendCommand(6003));
+    EXPECT_TRUE(waitForFileOperation());
+    EXPECT_NE(files.read("titled.PIC").find("\\circle{60}"), std::string::npos);
+}
+
+TEST_F(FileCommandsTest, ADroppedFileIsReadUnlessItsQuestionIsCancelled) {
+    files.write("dropped", "\\unitlength0.1mm\n\\put(0,0){\\circle{40}}\n\\put(9,9){\\circle{40}}\n");
+    addBox();
+    const std::string workingDirectory = window->workingDirectory.str();
+
+    answerMessageBoxes("2");
+    EXPECT_TRUE(sendCommand(6500, IEventData(new IString(files.file("dropped")))));
+    EXPECT_TRUE(ioMutexFree());
+    EXPECT_EQ(objectCount(), 1u);
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+
+    // No: read as named, without an extension, and the dialogs' directory stays.
+    answerMessageBoxes("7");
+    EXPECT_TRUE(sendCommand(6500, IEventData(new IString(files.file("dropped")))));
+    EXPECT_TRUE(waitForFileOperation());
+    EXPECT_EQ(objectCount(), 2u);
+    EXPECT_EQ(viewText(), "dropped");
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    EXPECT_EQ(window->workingDirectory.str(), workingDirectory);
+}
+
+TEST_F(FileCommandsTest, NewAnsweredNoThenCancelledChangesNothing) {
+    addBox();
+    window->fileName = IString(files.file("kept.PIC"));
+    window->title->setViewText("kept.PIC");
+    answerMessageBoxes("7");
+    // The picture-size dialog, if one comes, is cancelled.
+    QTimer cancelDialogs;
+    QObject::connect(&cancelDialogs, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+            pressButton(modal, DID_CANCEL);
+    });
+    cancelDialogs.start(5);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(sendCommand(6009));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        count(said, "message box answered 7: The picture has unsaved changes. Save them before starting"), 1)
+        << said;
+    EXPECT_EQ(objectCount(), 1u);
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+    EXPECT_EQ(window->fileName.str(), files.file("kept.PIC"));
+    EXPECT_EQ(viewText(), "kept.PIC");
+    EXPECT_FALSE(std::filesystem::exists(files.file("kept.PIC")));
+}
+
+TEST_F(FileCommandsTest, NewWithTheSizeChosenStartsAnEmptyUntitledPicture) {
+    addBox();
+    window->canvas->pictureSaved = 1;
+    window->fileName = IString(files.file("old.PIC"));
+    window->title->setViewText("old.PIC");
+    bool asked = false;
+    whenModalDialogShows([&](QWidget* sizeDialog) {
+        asked = true;
+        pressButton(sizeDialog, DID_OK);
+    });
+    EXPECT_TRUE(sendCommand(6009));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(objectCount(), 0u);
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    EXPECT_EQ(window->fileName, "Untitled");
+    EXPECT_EQ(window->title->text(), "Pictavo - Untitled");
+    EXPECT_TRUE(ioMutexFree());
+}
+
+TEST_F(FileCommandsTest, AFailedSaveSaysSoAndLeavesThePictureUnsaved) {
+    addBox();
+    const std::string name = files.file("missing-dir/house.PIC");
+    window->fileName = IString(name);
+    window->title->setViewText("house.PIC");
+    answerMessageBoxes("1");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(sendCommand(6003));
+    EXPECT_TRUE(waitForFileOperation());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        count(
+            said,
+            "message box answered 1: The picture stays unsaved: it could not be written to the file " + name),
+        1)
+        << said;
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+    EXPECT_EQ(window->fileName.str(), name);
+    EXPECT_EQ(viewText(), "house.PIC");
+    EXPECT_FALSE(std::filesystem::exists(files.file("missing-dir")));
+}
+
+// Yes to a question about unsaved changes asks for them to be kept: when the save fails, the picture
+// is neither replaced nor closed.
+TEST_F(FileCommandsTest, AfterYesToASaveThatFailsThePictureStays) {
+    files.write("other.PIC", "\\unitlength0.1mm\n\\put(0,0){\\circle{40}}\n");
+    addBox();
+    window->fileName = IString(files.file("missing-dir/house.PIC"));
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } commands[] = {
+        {"drop", [&] { sendCommand(6500, IEventData(new IString(files.file("other.PIC")))); }},
+        {"new", [&] { sendCommand(6009); }},
+        {"close", [&] { window->windowPostEvent(WM_COMMAND, IEventData(6008ul)); }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        // Yes, then OK to the message that the file could not be written.
+        answerMessageBoxes("6,1");
+        testing::internal::CaptureStderr();
+        c.run();
+        processEventsFor(200);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(said, "message box answered 1: The picture stays unsaved"), 1) << said;
+        EXPECT_TRUE(ioMutexFree());
+        EXPECT_EQ(objectCount(), 1u);
+        EXPECT_EQ(window->canvas->pictureSaved, 0);
+        EXPECT_TRUE(window->widget() && window->widget()->isVisible());
+    }
+    // With nothing in the picture there is nothing to lose: Yes and an empty file, then the window closes.
+    DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    window->canvas->objectList->removeAll();
+    window->canvas->releaseDrawingMutex();
+    window->fileName = IString(files.file("empty.PIC"));
+    answerMessageBoxes("6");
+    window->windowPostEvent(WM_COMMAND, IEventData(6008ul));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return !window->widget() || !window->widget()->isVisible(); }, 5000));
+    EXPECT_TRUE(std::filesystem::exists(files.file("empty.PIC")));
+}
+
+TEST_F(FileCommandsTest, APictureWrittenAndOpenedAgainComesBackAsSaved) {
+    addBox();
+    add(std::make_unique<LineObject>(IPoint(100, 100), 2, 1, 200));
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    FileDialogAnswer save{files.file("round")};
+    runWithFileDialog(6004, save);
+    ASSERT_EQ(window->canvas->pictureSaved, 1);
+
+    // A change that is then thrown away: No to the question, and the file replaces the picture.
+    add(std::make_unique<CircleObject>(IPoint(900, 900), 80));
+    answerMessageBoxes("7");
+    FileDialogAnswer open{files.file("round.PIC")};
+    runWithFileDialog(6010, open);
+    ASSERT_EQ(objectCount(), 3u);
+    PictureObjectList::Cursor cursor(*window->canvas->objectList);
+    cursor.setToFirst();
+    EXPECT_NE(dynamic_cast<BoxObject*>(&window->canvas->objectList->elementAt(cursor)), nullptr);
+    cursor.setToNext();
+    EXPECT_NE(dynamic_cast<LineObject*>(&window->canvas->objectList->elementAt(cursor)), nullptr);
+    cursor.setToNext();
+    EXPECT_NE(dynamic_cast<CircleObject*>(&window->canvas->objectList->elementAt(cursor)), nullptr);
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    EXPECT_EQ(window->canvas->lastPoint, IPoint(-1, -1));
+    EXPECT_EQ(viewText(), "round.PIC");
+    EXPECT_EQ(window->fileName.str(), files.file("round.PIC"));
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+// The picture size dialog and the zoom dialog, run from the main window as the commands run them.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "DialogRunning.h"
+#include "ShellTestSupport.h"
+#include "canvas/DrawingViewPort.h"
+#include "picfile/Settings.h"
+#include "platform/core/ResourceLibrary.h"
+#include "shell/PictureSizeDialog.h"
+#include "shell/ZoomDialog.h"
+
+namespace {
+
+QString text(unsigned long id) { return QString::fromUtf8(loadString(id).c_str()); }
+
+ISize expectedCanvas(double zoom) {
+    const long double w = landscape ? paperHeight : paperWidth;
+    const long double h = landscape ? paperWidth : paperHeight;
+    return ISize(static_cast<int>(w * zoom), static_cast<int>(h * zoom));
+}
+
+struct Answered {
+    // What the shown dialog held before `act` changed it.
+    std::function<void(QWidget*)> look;
+    std::vector<QString> messages;
+    bool stayedOpen = false;
+};
+
+// Runs `run`, which opens a dialog; once shown, `act` fills it and OK (or Cancel) is pressed. A dialog
+// that stays open after OK is cancelled.
+void answer(const std::function<void()>& run, const std::function<void(QWidget*)>& act, Answered& out,
+            unsigned long press = DID_OK) {
+    MessageBoxWatch watch;
+    whenModalDialogShows([&](QWidget* d) {
+        if (act) act(d);
+        pressButton(d, press);
+        processEventsUntil([&] { return !d->isVisible() || !watch.texts.empty(); }, 10000);
+        if (d->isVisible()) {
+            out.stayedOpen = true;
+            pressButton(d, DID_CANCEL);
+        }
+    });
+    run();
+    out.messages = watch.texts;
+}
+
+class PictureSizeTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        build();
+    }
+    int ask(const std::function<void(QWidget*)>& act, Answered& out, unsigned long press = DID_OK) {
+        int result = -1;
+        answer([&] { result = window->askPictureSize(); }, act, out, press);
+        return result;
+    }
+    void setPaper(std::uint8_t format, int width, int height, std::uint8_t turned) {
+        paperFormat = format;
+        paperWidth = width;
+        paperHeight = height;
+        landscape = turned;
+    }
+    static void chooseCustom(QWidget* d, const QString& width, const QString& height) {
+        pressButton(d, 5104);
+        setEntryText(d, 5105, width);
+        setEntryText(d, 5106, height);
+    }
+};
+
+TEST_F(PictureSizeTest, A4PortraitOpensAsItIsAndOkKeepsItButMarksThePictureModified) {
+    Answered out;
+    const int result = ask(
+        [](QWidget* d) {
+            for (unsigned long id : {5101ul, 5102ul, 5103ul, 5104ul, 5107ul, 5108ul})
+                EXPECT_EQ(isRadioSelected(d, id), id == 5102 || id == 5107) << id;
+            EXPECT_EQ(entryText(d, 5105), "");
+            EXPECT_EQ(entryText(d, 5106), "");
+        },
+        out);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(paperFormat, 1);
+    EXPECT_EQ(paperWidth, 2100);
+    EXPECT_EQ(paperHeight, 2970);
+    EXPECT_EQ(landscape, 0);
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+}
+
+TEST_F(PictureSizeTest, CustomPaperShowsItsSidesAndAStandardFormatChosenInsteadWins) {
+    setPaper(3, 1000, 500, 0);
+    Answered out;
+    const int result = ask(
+        [](QWidget* d) {
+            EXPECT_TRUE(isRadioSelected(d, 5104));
+            EXPECT_EQ(entryText(d, 5105), "100");
+            EXPECT_EQ(entryText(d, 5106), "50");
+            pressButton(d, 5103);
+            // The fields keep their texts; a standard format does not read them.
+            EXPECT_EQ(entryText(d, 5105), "100");
+            setEntryText(d, 5106, "x");
+        },
+        out);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(paperFormat, 2);
+    EXPECT_EQ(paperWidth, 1480);
+    EXPECT_EQ(paperHeight, 2100);
+}
+
+TEST_F(PictureSizeTest, CustomSidesAreCheckedWidthFirst) {
+    struct Case {
+        const char* width;
+        const char* height;
+        unsigned long message;  // 0: accepted
+        int storedWidth;
+    };
+    const Case cases[] = {
+        {"6500", "1", 0, 65000}, {"1", "6500", 0, 10}, {"12.5", "20", 0, 120},  {" 42", "20", 0, 420},
+        {"6501", "20", 4203, 0}, {"0", "20", 4203, 0}, {"-5", "20", 4203, 0},   {"", "20", 4203, 0},
+        {"20", "abc", 4204, 0},  {"20", "0", 4204, 0}, {"20", "6501", 4204, 0}, {"abc", "abc", 4203, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        setPaper(1, 2100, 2970, 0);
+        window->canvas->pictureSaved = 1;
+        Answered out;
+        const int result =
+            ask([&](QWidget* d) { chooseCustom(d, QString::fromUtf8(c.width), QString::fromUtf8(c.height)); },
+                out);
+        if (c.message == 0) {
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(out.messages.empty());
+            EXPECT_EQ(paperFormat, 3);
+            EXPECT_EQ(paperWidth, c.storedWidth);
+        } else {
+            // Refused: the dialog stayed open and was then cancelled, so nothing changed.
+            EXPECT_TRUE(out.stayedOpen);
+            ASSERT_EQ(out.messages.size(), 1u);
+            EXPECT_EQ(out.messages[0], text(c.message));
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(paperFormat, 1);
+            EXPECT_EQ(paperWidth, 2100);
+            EXPECT_EQ(window->canvas->pictureSaved, 1);
+        }
+    }
+}
+
+TEST_F(PictureSizeTest, LandscapeKeepsThePortraitSidesAndTurnsTheCanvas) {
+    Answered out;
+    EXPECT_EQ(ask([](QWidget* d) { pressButton(d, 5108); }, out), 1);
+    EXPECT_EQ(paperWidth, 2100);
+    EXPECT_EQ(paperHeight, 2970);
+    EXPECT_EQ(landscape, 1);
+    const ISize size = window->canvas->windowSize();
+    EXPECT_GT(size.width(), size.height());
+    EXPECT_EQ(size, expectedCanvas(window->canvas->zoom));
+}
+
+TEST_F(PictureSizeTest, FitModeRefitsTheZoomOtherModesKeepIt) {
+    for (unsigned long zoomCommand : {6201ul, 6202ul, 6203ul}) {
+        SCOPED_TRACE(zoomCommand);
+        setPaper(1, 2100, 2970, 0);
+        EXPECT_TRUE(sendCommand(zoomCommand));
+        const double before = window->canvas->zoom;
+        Answered out;
+        EXPECT_EQ(ask(
+                      [](QWidget* d) {
+                          pressButton(d, 5101);
+                          pressButton(d, 5108);
+                      },
+                      out),
+                  1);
+        const double zoom = window->canvas->zoom;
+        if (zoomCommand == 6201) {
+            const ISize view = window->viewPort->windowSize();
+            const long double fit = std::min(static_cast<long double>(view.width()) / 4200,
+                                             static_cast<long double>(view.height()) / 2970);
+            EXPECT_DOUBLE_EQ(zoom, static_cast<double>(fit));
+            EXPECT_NE(zoom, before);
+        } else {
+            EXPECT_EQ(zoom, before);
+        }
+        EXPECT_EQ(window->canvas->windowSize(), expectedCanvas(zoom));
+    }
+}
+
+TEST_F(PictureSizeTest, CancelChangesNothing) {
+    setPaper(3, 1000, 500, 1);
+    const ISize canvasBefore = window->canvas->windowSize();
+    Answered out;
+    const int result = ask([](QWidget* d) { chooseCustom(d, "300", "300"); }, out, DID_CANCEL);
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(paperFormat, 3);
+    EXPECT_EQ(paperWidth, 1000);
+    EXPECT_EQ(paperHeight, 500);
+    EXPECT_EQ(landscape, 1);
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    EXPECT_EQ(window->canvas->windowSize(), canvasBefore);
+}
+
+class ZoomTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        build();
+    }
+    // The text the dialog showed.
+    QString type(const QString& typed, unsigned long press = DID_OK) {
+        QString shown;
+        Answered out;
+        answer([&] { window->editZoom(); },
+               [&](QWidget* d) {
+                   shown = entryText(d, 5651);
+                   setEntryText(d, 5651, typed);
+               },
+               out, press);
+        EXPECT_FALSE(out.stayedOpen);
+        return shown;
+    }
+};
+
+TEST_F(ZoomTest, TypedValuesAreReadAsNumbersAndInvalidOnesRefused) {
+    struct Case {
+        const char* typed;
+        double zoom;  // 0: refused, the zoom stays 0.6
+    };
+    const Case cases[] = {
+        {"0.8", 0.8},      {"5", 1.0},    {"0.5 and more", 0.5},
+        {".25", 0.25},     {"1e-1", 0.1}, {"  0.3", 0.3},
+        {"inFinity", 1.0}, {"0,5", 0},    {"0", 0},
+        {"-0.3", 0},       {"abc", 0},    {"", 0},
+        {"NAN", 0},        {"1e-300", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(sendCommand(6203));
+        EXPECT_EQ(type(QString::fromUtf8(c.typed)), "0.6");
+        const double expected = c.zoom == 0 ? 0.6 : c.zoom;
+        EXPECT_DOUBLE_EQ(window->canvas->zoom, expected);
+        EXPECT_EQ(window->canvas->windowSize(), expectedCanvas(expected));
+        // The zoom mode and its check mark stay with the menu's last choice.
+        EXPECT_EQ(zoomMode, 2);
+        for (unsigned long item : {6201ul, 6202ul, 6203ul})
+            EXPECT_EQ(window->menuBar->isItemChecked(item), item == 6203) << item;
+    }
+}
+
+TEST_F(ZoomTest, TheDialogShowsTheZoomInShortestForm) {
+    const struct {
+        double zoom;
+        const char* shown;
+    } cases[] = {{0.6, "0.6"}, {1.0, "1"}, {1.0 / 3, "0.333333333333333"}, {1e-5, "1e-05"}, {0.125, "0.125"}};
+    for (const auto& c : cases) {
+        ZoomDialog dialog(window);
+        dialog.setZoomValue(c.zoom);
+        EXPECT_EQ(dialog.zoomField.windowText(), c.shown);
+        EXPECT_NEAR(dialog.zoomValue(), c.zoom, 1e-15);
+    }
+    // The largest zoom comes back as 1.
+    EXPECT_TRUE(sendCommand(6202));
+    EXPECT_EQ(type("0.5"), "1");
+    EXPECT_EQ(type("0.5"), "0.5");
+}
+
+TEST_F(ZoomTest, CancelKeepsTheZoom) {
+    const ISize before = window->canvas->windowSize();
+    type("0.9", DID_CANCEL);
+    EXPECT_DOUBLE_EQ(window->canvas->zoom, 0.6);
+    EXPECT_EQ(window->canvas->windowSize(), before);
+}
+
+TEST_F(ZoomTest, InFitModeATypedZoomHoldsUntilTheViewIsResized) {
+    EXPECT_TRUE(sendCommand(6201));
+    const double fitted = window->canvas->zoom;
+    type("0.05");
+    EXPECT_DOUBLE_EQ(window->canvas->zoom, 0.05);
+    EXPECT_EQ(zoomMode, 0);
+    const ISize view = window->viewPort->windowSize();
+    window->viewPort->windowSizeTo(ISize(view.width() + 40, view.height() + 40));
+    EXPECT_GT(window->canvas->zoom, fitted);
+}
+
+TEST_F(ZoomTest, BothDialogsAreCentredOverTheMainWindow) {
+    const auto centre = [](const IRectangle& r) {
+        return IPoint((r.minX() + r.maxX()) / 2, (r.minY() + r.maxY()) / 2);
+    };
+    const IPoint owner = centre(window->windowRect());
+    ZoomDialog zoom(window);
+    PictureSizeDialog size(window);
+    for (const IWindow* dialog : {static_cast<const IWindow*>(&zoom), static_cast<const IWindow*>(&size)}) {
+        const IPoint mine = centre(dialog->windowRect());
+        EXPECT_LE(std::abs(mine.x() - owner.x()), 1);
+        EXPECT_LE(std::abs(mine.y() - owner.y()), 1);
+    }
+}
+
+}  // namespace

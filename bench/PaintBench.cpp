@@ -181,13 +181,11 @@ constexpr std::int32_t kSelectTool = 0;
 constexpr std::int32_t kCopyTool = 3;
 constexpr std::int32_t kBoxTool = 10;
 
-// The box tool's pointer move with a box under construction: guide lines off, the rubber band erased
-// and drawn at the new point, guide lines on again.
-void BM_RubberBandStep(benchmark::State& state) {
-    Page page(static_cast<int>(state.range(0)));
-    page.waitForPaintThreads();
+// A first click of the tool, then the measured pointer moves to ever new points (snapping off, so
+// that each move is a new point), and button 2 at the end.
+void dragSteps(Page& page, std::int32_t tool, benchmark::State& state) {
     SnapToRaster = 0;
-    page.chooseTool(kBoxTool);
+    page.chooseTool(tool);
     page.send(WM_BUTTON1CLICK, 500, 500);
     std::uint16_t x = 400;
     for (auto _ : state) {
@@ -196,6 +194,14 @@ void BM_RubberBandStep(benchmark::State& state) {
     }
     page.send(WM_BUTTON2CLICK, x, std::uint16_t(x / 2));
     SnapToRaster = 1;
+}
+
+// The box tool's pointer move with a box under construction: guide lines off, the rubber band erased
+// and drawn at the new point, guide lines on again.
+void BM_RubberBandStep(benchmark::State& state) {
+    Page page(static_cast<int>(state.range(0)));
+    page.waitForPaintThreads();
+    dragSteps(page, kBoxTool, state);
 }
 BENCHMARK(BM_RubberBandStep)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -221,16 +227,7 @@ BENCHMARK(BM_SelectClick)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTi
 void BM_CopyDragStep(benchmark::State& state) {
     Page page(static_cast<int>(state.range(0)));
     page.waitForPaintThreads();
-    SnapToRaster = 0;
-    page.chooseTool(kCopyTool);
-    page.send(WM_BUTTON1CLICK, 500, 500);
-    std::uint16_t x = 400;
-    for (auto _ : state) {
-        x = x >= 900 ? 400 : x + 1;
-        page.send(WM_MOUSEMOVE, x, std::uint16_t(x / 2));
-    }
-    page.send(WM_BUTTON2CLICK, x, std::uint16_t(x / 2));
-    SnapToRaster = 1;
+    dragSteps(page, kCopyTool, state);
     state.counters["dragged"] = static_cast<double>(state.range(0) / 50);
 }
 BENCHMARK(BM_CopyDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

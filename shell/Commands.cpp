@@ -21,8 +21,6 @@ constexpr unsigned long kSelectToolCommand = 7000;
 constexpr unsigned long kZoomToFitItem = 6201;
 constexpr unsigned long kZoomOneItem = 6202;
 constexpr unsigned long kZoomSixTenthsItem = 6203;
-constexpr std::int32_t kRasterButton = 22;
-constexpr std::int32_t kSnapButton = 23;
 
 }  // namespace
 
@@ -116,19 +114,13 @@ void MainWindow::selectTool(std::int32_t i) {
 }
 
 void MainWindow::switchRaster() {
-    if (ShowRaster != 0)
-        toolPalette->unhighlightButton(kRasterButton);
-    else
-        toolPalette->highlightButton(kRasterButton);
+    toolPalette->showSwitch(ToolPalette::rasterButton, ShowRaster == 0);
     ShowRaster = ShowRaster == 0 ? 1 : 0;
     canvas->windowRefresh();
 }
 
 void MainWindow::switchSnapping() {
-    if (SnapToRaster != 0)
-        toolPalette->unhighlightButton(kSnapButton);
-    else
-        toolPalette->highlightButton(kSnapButton);
+    toolPalette->showSwitch(ToolPalette::snapButton, SnapToRaster == 0);
     SnapToRaster = SnapToRaster == 0 ? 1 : 0;
 }
 

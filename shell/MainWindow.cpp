@@ -33,8 +33,6 @@ constexpr unsigned long kCloseCommand = 6008;
 constexpr unsigned long kZoomToFitItem = 6201;
 constexpr unsigned long kStatusLineHeight = 34;
 constexpr unsigned long kPaletteWidth = 78;
-constexpr std::int32_t kRasterButton = 22;
-constexpr std::int32_t kSnapButton = 23;
 
 IFont helvEight() { return IFont("Helv", 8); }
 
@@ -72,14 +70,8 @@ MainWindow::MainWindow(unsigned long windowId)
     if (ShowStatus == 0) removeExtension(statusLine);
 
     currentToolIndex = 0;
-    if (ShowRaster != 0)
-        toolPalette->highlightButton(kRasterButton);
-    else
-        toolPalette->unhighlightButton(kRasterButton);
-    if (SnapToRaster != 0)
-        toolPalette->highlightButton(kSnapButton);
-    else
-        toolPalette->unhighlightButton(kSnapButton);
+    toolPalette->showSwitch(ToolPalette::rasterButton, ShowRaster != 0);
+    toolPalette->showSwitch(ToolPalette::snapButton, SnapToRaster != 0);
 
     viewPort = new DrawingViewPort(this, this, &currentToolIndex, canvas);
     setClient(viewPort);

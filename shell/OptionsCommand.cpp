@@ -14,8 +14,6 @@
 namespace {
 
 constexpr unsigned long kStatusLineHeight = 34;
-constexpr std::int32_t kRasterButton = 22;
-constexpr std::int32_t kSnapButton = 23;
 
 int selected(const ICheckBox& box) { return box.settingButtonIsSelected() ? 1 : 0; }
 
@@ -73,13 +71,7 @@ void MainWindow::editOptions() {
             removeExtension(infoArea);
         }
     }
-    if (ShowRaster != 0)
-        toolPalette->highlightButton(kRasterButton);
-    else
-        toolPalette->unhighlightButton(kRasterButton);
-    if (SnapToRaster != 0)
-        toolPalette->highlightButton(kSnapButton);
-    else
-        toolPalette->unhighlightButton(kSnapButton);
+    toolPalette->showSwitch(ToolPalette::rasterButton, ShowRaster != 0);
+    toolPalette->showSwitch(ToolPalette::snapButton, SnapToRaster != 0);
     canvas->windowRefresh();
 }

@@ -14,6 +14,9 @@ class IResizeEvent;
 class ToolPalette : public ICanvas, public ResizeHandler {
 public:
     static constexpr int buttonCount = 24;
+    // The switch buttons: raster dots shown, points snapped to the raster.
+    static constexpr std::int32_t rasterButton = 22;
+    static constexpr std::int32_t snapButton = 23;
 
     ToolPalette(IWindow* parent, IWindow* owner);
     ~ToolPalette() override;
@@ -23,6 +26,8 @@ public:
     // Makes i the current button unless i is one of the two switches.
     void highlightButton(std::int32_t i);
     void unhighlightButton(std::int32_t i);
+    // A switch button shows pressed while its switch is on.
+    void showSwitch(std::int32_t i, bool on) { on ? highlightButton(i) : unhighlightButton(i); }
     void unhighlightCurrentButton();
 
     // Child windows of the palette, going with its window.

@@ -101,7 +101,6 @@ void MainWindow::readPicture(IString name) {
     title->setViewText(read ? withoutDirectory(name) : loadString(kUntitledName));
     if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
     canvas->releaseDrawingMutex();
-    DosReleaseIoLock(canvas->ioMutex);
 
     runOnUserInterfaceThread([&] {
         canvas->pictureSaved = 1;
@@ -116,6 +115,9 @@ void MainWindow::readPicture(IString name) {
     // The canvas keeps what was drawn on it; a picture of the same size brings no paint by itself.
     canvas->windowRefresh();
     infoArea->setText(kReadyText);
+    // Last: closing the window waits for this lock, and the window must outlive what this thread does
+    // with it.
+    DosReleaseIoLock(canvas->ioMutex);
 }
 
 void MainWindow::writePicture(IString name) {

@@ -40,18 +40,6 @@ protected:
             flags.push_back(list.elementAt(cursor).isSelected());
         return flags;
     }
-    // Counts the paint messages of the canvas; they go on to its paint handler.
-    int paintsAfter(const std::function<void()>& action) {
-        int paints = 0;
-        FunctionHandler counter([&](IEvent& e) {
-            if (e.eventId() == WM_PAINT) ++paints;
-            return false;
-        });
-        counter.handleEventsFor(window->canvas);
-        action();
-        processEventsFor(150);
-        return paints;
-    }
 
     ProbeTool* selectProbe = nullptr;
     ProbeTool* lineProbe = nullptr;

@@ -68,18 +68,6 @@ protected:
         EXPECT_TRUE(sendCommand(kOptionsCommand));
     }
 
-    int paintsAfter(const std::function<void()>& action) {
-        int paints = 0;
-        FunctionHandler counter([&](IEvent& e) {
-            if (e.eventId() == WM_PAINT) ++paints;
-            return false;
-        });
-        counter.handleEventsFor(window->canvas);
-        action();
-        processEventsFor(150);
-        return paints;
-    }
-
     bool highlighted(int button) const {
         return window->toolPalette->buttons[static_cast<std::size_t>(button)]->isHighlighted();
     }

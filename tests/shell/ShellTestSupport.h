@@ -189,6 +189,20 @@ protected:
         return built;
     }
 
+    // Counts the paint messages the canvas gets while the action runs and a moment after; they go on to
+    // its paint handler.
+    int paintsAfter(const std::function<void()>& action) {
+        int paints = 0;
+        FunctionHandler counter([&](IEvent& e) {
+            if (e.eventId() == WM_PAINT) ++paints;
+            return false;
+        });
+        counter.handleEventsFor(window->canvas);
+        action();
+        processEventsFor(150);
+        return paints;
+    }
+
     // Until every paint thread has counted itself out and given drawingMutex back.
     void waitForPaintThreads() {
         QElapsedTimer timer;

@@ -27,15 +27,10 @@ ObjectDialog::ObjectDialog(const IResourceId& dialogTemplate, IWindow* owner)
 
 ObjectDialog::~ObjectDialog() = default;
 
-bool ObjectDialog::command(ICommandEvent& event) {
-    switch (event.commandId()) {
-        case DID_OK:
-            frameDismiss(DID_OK);
-            return true;
-        case DID_CANCEL:
-            frameDismiss(DID_CANCEL);
-            return true;
-        default:
-            return false;
-    }
+bool dismissOnOkOrCancel(IFrameWindow& dialog, unsigned long commandId) {
+    if (commandId != DID_OK && commandId != DID_CANCEL) return false;
+    dialog.frameDismiss(commandId);
+    return true;
 }
+
+bool ObjectDialog::command(ICommandEvent& event) { return dismissOnOkOrCancel(*this, event.commandId()); }

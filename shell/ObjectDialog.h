@@ -15,6 +15,9 @@ class ICommandEvent;
 // coordinates: for a child window such as the canvas the dialog goes to the desktop point with those
 // coordinates. Nothing keeps the dialog on the desktop. The size is unchanged.
 void centreOverOwner(IWindow& dialog);
+// The end of every dialog of the program: OK (DID_OK) and Cancel (DID_CANCEL) dismiss the dialog with
+// their id and answer true; any other command answers false, for the next handler.
+bool dismissOnOkOrCancel(IFrameWindow& dialog, unsigned long commandId);
 
 class ObjectDialog : public IFrameWindow, public CommandHandler {
 public:

@@ -80,23 +80,15 @@ bool OptionsDialog::refuse(unsigned long messageId) {
 }
 
 bool OptionsDialog::command(ICommandEvent& event) {
-    switch (event.commandId()) {
-        case DID_OK: {
-            const std::int32_t threads = threadMaxField();
-            if (threads <= 0) return refuse(kNoThreadsMessage);
-            if (threads > kMostThreads) return refuse(kTooManyThreadsMessage);
-            const std::int32_t rasterMm = fieldInt(rasterUnitEntry);
-            if (rasterMm <= 0 || rasterMm > kLargestRasterMm) return refuse(kRasterMessage);
-            if (!changeDirectory(sourcePathEntry.windowText())) return refuse(kSourcePathMessage);
-            // The directory as the program names it from now on, however it was typed.
-            setFieldText(sourcePathEntry, currentDirectory());
-            frameDismiss(DID_OK);
-            return true;
-        }
-        case DID_CANCEL:
-            frameDismiss(DID_CANCEL);
-            return true;
-        default:
-            return false;
+    if (event.commandId() == DID_OK) {
+        const std::int32_t threads = threadMaxField();
+        if (threads <= 0) return refuse(kNoThreadsMessage);
+        if (threads > kMostThreads) return refuse(kTooManyThreadsMessage);
+        const std::int32_t rasterMm = fieldInt(rasterUnitEntry);
+        if (rasterMm <= 0 || rasterMm > kLargestRasterMm) return refuse(kRasterMessage);
+        if (!changeDirectory(sourcePathEntry.windowText())) return refuse(kSourcePathMessage);
+        // The directory as the program names it from now on, however it was typed.
+        setFieldText(sourcePathEntry, currentDirectory());
     }
+    return dismissOnOkOrCancel(*this, event.commandId());
 }

@@ -33,24 +33,15 @@ PictureSizeDialog::PictureSizeDialog(IWindow* owner) : IFrameWindow(IResourceId(
 PictureSizeDialog::~PictureSizeDialog() = default;
 
 bool PictureSizeDialog::command(ICommandEvent& event) {
-    switch (event.commandId()) {
-        case DID_OK:
-            if (customButton->settingButtonIsSelected()) {
-                const unsigned long refused = !sideAcceptable(*widthField)    ? kWidthMessage
-                                              : !sideAcceptable(*heightField) ? kHeightMessage
-                                                                              : 0;
-                if (refused) {
-                    // The dialog stays open as the user left it, to correct the side or cancel.
-                    IMessageBox(this).messageBoxShowId(refused, MB_OK | MB_INFORMATION);
-                    return true;
-                }
-            }
-            frameDismiss(DID_OK);
+    if (event.commandId() == DID_OK && customButton->settingButtonIsSelected()) {
+        const unsigned long refused = !sideAcceptable(*widthField)    ? kWidthMessage
+                                      : !sideAcceptable(*heightField) ? kHeightMessage
+                                                                      : 0;
+        if (refused) {
+            // The dialog stays open as the user left it, to correct the side or cancel.
+            IMessageBox(this).messageBoxShowId(refused, MB_OK | MB_INFORMATION);
             return true;
-        case DID_CANCEL:
-            frameDismiss(DID_CANCEL);
-            return true;
-        default:
-            return false;
+        }
     }
+    return dismissOnOkOrCancel(*this, event.commandId());
 }

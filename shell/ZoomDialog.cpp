@@ -36,13 +36,4 @@ void ZoomDialog::setZoomValue(double value) {
 
 double ZoomDialog::zoomValue() const { return strtod_l(zoomField.windowText().c_str(), nullptr, cLocale()); }
 
-bool ZoomDialog::command(ICommandEvent& event) {
-    switch (event.commandId()) {
-        case DID_OK:
-        case DID_CANCEL:
-            frameDismiss(event.commandId());
-            return true;
-        default:
-            return false;
-    }
-}
+bool ZoomDialog::command(ICommandEvent& event) { return dismissOnOkOrCancel(*this, event.commandId()); }

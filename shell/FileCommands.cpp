@@ -100,12 +100,14 @@ void MainWindow::readPicture(IString name) {
     title->setObjectText(loadString(kTitleText));
     title->setViewText(read ? withoutDirectory(name) : loadString(kUntitledName));
     if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
-    canvas->releaseDrawingMutex();
-
+    // Paint threads read the guide point under drawingMutex, the mouse handlers in the user-interface
+    // thread: both are kept out while it changes.
     runOnUserInterfaceThread([&] {
         canvas->pictureSaved = 1;
         canvas->lastPoint = IPoint(-1, -1);
     });
+    canvas->releaseDrawingMutex();
+
     if (zoomMode == 0) {
         canvas->zoomToFit(viewPort->windowSize());
     } else {

@@ -14,7 +14,8 @@ int MainWindow::askPictureSize() {
     const std::uint8_t format = paperFormat;
     if (format < std::size(formatButtons)) formatButtons[format]->settingButtonSelect();
     if (format == 3) {
-        // The sides of a standard paper are not shown: its fields keep the template's text.
+        // The sides of a standard paper are not shown: its fields keep the template's text and state.
+        dialog.setCustomSizeEditable(true);
         setFieldTenths(*dialog.widthField, paperWidth);
         setFieldTenths(*dialog.heightField, paperHeight);
     }

@@ -1,6 +1,7 @@
 #include "shell/PictureSizeDialog.h"
 
 #include "platform/gui/ICommandEvent.h"
+#include "platform/gui/IControlEvent.h"
 #include "platform/gui/IMessageBox.h"
 #include "shell/FieldHelpers.h"
 #include "shell/ObjectDialog.h"
@@ -25,9 +26,12 @@ PictureSizeDialog::PictureSizeDialog(IWindow* owner) : IFrameWindow(IResourceId(
     customButton = std::make_unique<IRadioButton>(5104, this);
     widthField = std::make_unique<IEntryField>(5105, this);
     heightField = std::make_unique<IEntryField>(5106, this);
+    widthLabel = std::make_unique<IStaticText>(5109, this);
+    heightLabel = std::make_unique<IStaticText>(5110, this);
     portraitButton = std::make_unique<IRadioButton>(5107, this);
     landscapeButton = std::make_unique<IRadioButton>(5108, this);
-    handleEventsFor(this);
+    CommandHandler::handleEventsFor(this);
+    SelectHandler::handleEventsFor(this);
 }
 
 PictureSizeDialog::~PictureSizeDialog() = default;
@@ -44,4 +48,26 @@ bool PictureSizeDialog::command(ICommandEvent& event) {
         }
     }
     return dismissOnOkOrCancel(*this, event.commandId());
+}
+
+void PictureSizeDialog::setCustomSizeEditable(bool editable) {
+    widthField->setReadOnly(!editable);
+    heightField->setReadOnly(!editable);
+    widthLabel->enable(editable);
+    heightLabel->enable(editable);
+}
+
+bool PictureSizeDialog::paperFormatSelected(IControlEvent& event) {
+    switch (event.controlId()) {
+        case 5101:
+        case 5102:
+        case 5103:
+            setCustomSizeEditable(false);
+            return true;
+        case 5104:
+            setCustomSizeEditable(true);
+            return true;
+        default:
+            return false;
+    }
 }

@@ -24,3 +24,10 @@ IEntryField& IEntryField::setLimit(unsigned long characters) {
         ->setMaxLength(static_cast<int>(std::min<unsigned long>(characters, INT_MAX)));
     return *this;
 }
+
+IEntryField& IEntryField::setReadOnly(bool readOnly) {
+    requireControl<QLineEdit>(parent_, id_)->setReadOnly(readOnly);
+    return *this;
+}
+
+bool IEntryField::isReadOnly() const { return requireControl<QLineEdit>(parent_, id_)->isReadOnly(); }

@@ -18,6 +18,10 @@ public:
     IEntryField& windowSetText(const IString& text);
     // The most characters the field holds, whether typed or set.
     IEntryField& setLimit(unsigned long characters);
+    // A read-only field still shows its text, which the user may select and copy but not change; the
+    // program may still set it.
+    IEntryField& setReadOnly(bool readOnly = true);
+    bool isReadOnly() const;
 
 private:
     unsigned long id_;

@@ -1,9 +1,11 @@
 #include "platform/gui/IStaticText.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
 #include "platform/core/UiThread.h"
+#include "platform/gui/DialogTemplate.h"
 #include "platform/gui/IPaintEvent.h"
 #include "platform/gui/WindowSurface.h"
 #include "platform/gui/WindowWidget.h"
@@ -11,6 +13,16 @@
 IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& initial) {
     attachWidget(new WindowWidget<QWidget>(this), id, parent, owner, initial);
     createSurface(IColor(IColor::white).asRgb());
+}
+
+IStaticText::IStaticText(unsigned long id, IWindow* parent) : templateId_(id), templateParent_(parent) {
+    requireControl<QLabel>(templateParent_, templateId_);
+}
+
+QWidget* IStaticText::enableTarget() const {
+    // A label gone with its dialog is left alone, as a window without a widget is.
+    return templateParent_ ? qobject_cast<QLabel*>(findControl(templateParent_, templateId_))
+                           : IWindow::enableTarget();
 }
 
 IStaticText& IStaticText::setText(const IString& text) {

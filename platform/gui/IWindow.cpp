@@ -401,6 +401,14 @@ void IWindow::setFont(const IFont& font) {
 
 void IWindow::enable(bool enabled) {
     onUserInterfaceThread([&] {
-        if (widget_) widget_->setEnabled(enabled);
+        if (QWidget* w = enableTarget()) w->setEnabled(enabled);
     });
+}
+
+bool IWindow::isEnabled() const {
+    bool enabled = false;
+    onUserInterfaceThread([&] {
+        if (const QWidget* w = enableTarget()) enabled = w->isEnabled();
+    });
+    return enabled;
 }

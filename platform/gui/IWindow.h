@@ -70,6 +70,8 @@ public:
     // Any thread.
     void enable(bool enabled = true);
     void disable() { enable(false); }
+    // Any thread. False also while a window that holds this one is disabled.
+    bool isEnabled() const;
 
     // A marked window object is deleted when its widget is destroyed (with its parent, say).
     void setAutoDeleteObject(bool autoDelete = true) { autoDelete_ = autoDelete; }
@@ -106,6 +108,8 @@ protected:
     // What happens to an event no handler took. Paint messages of a window with a surface fill the
     // area with the background colour.
     virtual bool defaultProcedure(IEvent& event);
+    // The widget that enabling acts on: the window's own, or the template control a wrapper stands for.
+    virtual QWidget* enableTarget() const { return widget_; }
     // The widget that children's widgets go into, and the notice that a child has arrived.
     virtual QWidget* childContainer() const { return widget_; }
     virtual void childAttached(IWindow*) {}

@@ -1,6 +1,10 @@
 // The picture size dialog and the zoom dialog, run from the main window as the commands run them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 #include <algorithm>
@@ -25,6 +29,31 @@ ISize expectedCanvas(double zoom) {
     const long double w = landscape ? paperHeight : paperWidth;
     const long double h = landscape ? paperWidth : paperHeight;
     return ISize(static_cast<int>(w * zoom), static_cast<int>(h * zoom));
+}
+
+// Whether a key press typed into the entry field changes its text; the text is put back afterwards.
+bool takesTyping(QWidget* d, unsigned long id) {
+    auto* field = modal_dialogs_detail::control<QLineEdit>(d, id);
+    if (!field) return false;
+    const QString before = field->text();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(field, &press);
+    const bool changed = field->text() != before;
+    field->setText(before);
+    return changed;
+}
+
+// The custom size's width and height fields take typing and their labels are enabled, or neither.
+void expectCustomSizeOn(QWidget* d, bool on) {
+    for (unsigned long field : {5105ul, 5106ul}) {
+        EXPECT_EQ(takesTyping(d, field), on) << field;
+        auto* edit = modal_dialogs_detail::control<QLineEdit>(d, field);
+        EXPECT_TRUE(edit && edit->isEnabled() && edit->isVisible()) << field;
+    }
+    for (unsigned long label : {5109ul, 5110ul}) {
+        auto* shown = modal_dialogs_detail::control<QLabel>(d, label);
+        EXPECT_TRUE(shown && shown->isEnabled() == on) << label;
+    }
 }
 
 struct Answered {
@@ -114,6 +143,53 @@ TEST_F(PictureSizeTest, CustomPaperShowsItsSidesAndAStandardFormatChosenInsteadW
     EXPECT_EQ(paperFormat, 2);
     EXPECT_EQ(paperWidth, 1480);
     EXPECT_EQ(paperHeight, 2100);
+}
+
+TEST_F(PictureSizeTest, TheCustomFieldsOpenSwitchedOnOnlyForACustomPaperAndCustomSwitchesThemOn) {
+    for (std::uint8_t format : {0, 1, 2, 3}) {
+        SCOPED_TRACE(int(format));
+        if (format < 3)
+            setPaper(format, paperSizeTable[format].width, paperSizeTable[format].height, 0);
+        else
+            setPaper(3, 1000, 500, 0);
+        Answered out;
+        const int result = ask(
+            [&](QWidget* d) {
+                expectCustomSizeOn(d, format == 3);
+                pressButton(d, 5104);
+                expectCustomSizeOn(d, true);
+            },
+            out, DID_CANCEL);
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST_F(PictureSizeTest, FormatButtonsSwitchTheCustomFieldsKeepingTheirTextsOrientationButtonsDoNot) {
+    setPaper(3, 1000, 500, 0);
+    const struct {
+        unsigned long click;
+        bool on;
+    } steps[] = {{5103, false}, {5108, false}, {5107, false}, {5104, true}, {5108, true},
+                 {5101, false}, {5102, false}, {5104, true},  {5103, false}};
+    Answered out;
+    const int result = ask(
+        [&](QWidget* d) {
+            expectCustomSizeOn(d, true);
+            for (const auto& step : steps) {
+                SCOPED_TRACE(step.click);
+                pressButton(d, step.click);
+                expectCustomSizeOn(d, step.on);
+                EXPECT_EQ(entryText(d, 5105), "100");
+                EXPECT_EQ(entryText(d, 5106), "50");
+            }
+        },
+        out);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(paperFormat, 2);
+    EXPECT_EQ(paperWidth, 1480);
+    EXPECT_EQ(paperHeight, 2100);
+    EXPECT_EQ(landscape, 1);
 }
 
 TEST_F(PictureSizeTest, CustomSidesAreCheckedWidthFirst) {

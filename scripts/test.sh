@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
+bash scripts/start-cups.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 

@@ -10,11 +10,16 @@
 #include "platform/gui/IColor.h"
 #include "platform/gui/ICommandEvent.h"
 #include "platform/gui/ICurrentApplication.h"
+#include "platform/gui/IDMHandler.h"
 #include "platform/gui/IFont.h"
 #include "platform/gui/IInfoArea.h"
 #include "platform/gui/IMenuBar.h"
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/ITitle.h"
+#include "platform/gui/PrintDevices.h"
+#include "shell/PictureDropProvider.h"
+#include "shell/PrintThreadFn.h"
+#include "shell/PrinterSetup.h"
 #include "shell/StatusEventHandler.h"
 #include "shell/StatusTrace.h"
 #include "tools/DrawingTool.h"
@@ -44,6 +49,7 @@ MainWindow::MainWindow(unsigned long windowId)
                                  IFrameWindow::minimizeButton | IFrameWindow::maximizeButton |
                                  IFrameWindow::menuBar) {
     loadSettings();
+    printerSetup = new PrinterSetup(PU_LOMETRIC, WinQueryAnchorBlock(handle()), handle());
 
     if (!changeDirectory(SourcePath)) SourcePath = settingsDirectory();
     workingDirectory = SourcePath;
@@ -115,11 +121,20 @@ MainWindow::MainWindow(unsigned long windowId)
         readPicture(application.argv(1));
     }
 
+    // The canvas's window keeps the provider and deletes it with its widget.
+    auto dropProvider = std::make_unique<PictureDropProvider>();
+    IDMHandler::enableDropOn(canvas);
+    IDMHandler::setItemProvider(canvas, std::move(dropProvider));
+
     setFocus();
     show();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // A print thread still works with the window and its printer setup.
+    waitForPrintThreads(this);
+    delete printerSetup;
+}
 
 bool MainWindow::systemCommand(ICommandEvent& event) {
     if (event.commandId() != SC_CLOSE) return false;
@@ -140,6 +155,8 @@ bool MainWindow::frameClosing(IFrameEvent&) {
     // The window must not close under a running file operation: wait until it gives the lock back.
     DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
     DosReleaseIoLock(canvas->ioMutex);
+    // Nor under a print job, running or waiting for drawingMutex.
+    waitForPrintThreads(this);
     return defaultClosing();
 }
 

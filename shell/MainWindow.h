@@ -22,6 +22,7 @@ class IFrameEvent;
 class IInfoArea;
 class IMenuBar;
 class ITitle;
+class PrinterSetup;
 class StatusEventHandler;
 class StatusLine;
 class ToolPalette;
@@ -69,6 +70,8 @@ public:
     // --- printing and dialogs ---
     void printFile();
     void setUpPrinter();
+    // One print job of the picture, in a print thread.
+    void printPicture(PrinterSetup* setup);
     // 1 when a new paper size was chosen and applied, 0 when the dialog was cancelled.
     int askPictureSize();
     void editZoom();
@@ -88,6 +91,8 @@ public:
     IString fileName;
     // Where the Open and Save As dialogs start.
     IString workingDirectory;
+    // Made at start-up, deleted with the window once no print thread uses it.
+    PrinterSetup* printerSetup = nullptr;
     // A child window of the view port; it goes with the view port's window when the frame closes.
     DrawingCanvas* canvas = nullptr;
     // Made once at start-up and kept for the whole run, like the windows above.

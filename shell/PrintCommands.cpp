@@ -1,7 +1,72 @@
-// The commands that choose a printer and print the picture. Printing is not part of the program yet:
-// each command does nothing.
+// The commands that choose a printer and print the picture. The user-interface thread only checks that a
+// printer can be reached and starts a print thread; the print thread draws the whole picture into the
+// print job while it holds drawingMutex, so several print commands print one after the other.
+#include "canvas/DrawingCanvas.h"
+#include "model/PictureObject.h"
+#include "model/PictureObjectList.h"
+#include "platform/core/DosSemaphores.h"
+#include "platform/gui/IFont.h"
+#include "platform/gui/IInfoArea.h"
+#include "platform/gui/IMessageBox.h"
+#include "platform/gui/ITitle.h"
+#include "platform/gui/PrintDevices.h"
 #include "shell/MainWindow.h"
+#include "shell/PrintThreadFn.h"
+#include "shell/PrinterSetup.h"
 
-void MainWindow::printFile() {}
+namespace {
 
-void MainWindow::setUpPrinter() {}
+constexpr unsigned long kReadyText = 4000;
+constexpr unsigned long kPrintingText = 4011;
+constexpr unsigned long kNoQueue = 4100;
+constexpr unsigned long kNoPrinter = 4101;
+
+}  // namespace
+
+void MainWindow::printFile() {
+    if (printerSetup->queueCount == 0) {
+        IMessageBox(this).messageBoxShowId(kNoQueue, MB_OK | MB_ERROR);
+        return;
+    }
+    if (!printerSetup->infoPS) {
+        IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
+        return;
+    }
+    startPrintThread(this, &MainWindow::printPicture, printerSetup);
+}
+
+void MainWindow::setUpPrinter() {
+    // A print thread waiting for drawingMutex opens its job from the printer setup: the choice must not
+    // change under it. Paints that come meanwhile are put off until the dialog has ended.
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    try {
+        printerSetup->printerSetupDialog();
+    } catch (...) {
+        canvas->releaseDrawingMutex();
+        throw;
+    }
+    canvas->releaseDrawingMutex();
+}
+
+void MainWindow::printPicture(PrinterSetup* setup) {
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    infoArea->setText(kPrintingText);
+    setup->openPrintJob();
+
+    // The document's name in the spooler.
+    const IString documentName = title->text();
+    DevEscape(setup->jobDC, DEVESC_STARTDOC, static_cast<LONG>(documentName.length()), documentName.c_str(),
+              nullptr, nullptr);
+    // The canvas's face and size: texts measure on paper as they do on the screen.
+    IFont("Times New Roman", 23, false, true).beginUsingFont(setup->jobPS);
+    // Selected objects too in the default colour: the page shows the picture, not the selection.
+    PictureObjectList& objects = *canvas->objectList;
+    PictureObjectList::Cursor cursor(objects);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+        objects.elementAt(cursor).draw(setup->jobPS);
+    DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr);
+
+    setup->closePrintJob();
+    infoArea->setText(kReadyText);
+    canvas->releaseDrawingMutex();
+}

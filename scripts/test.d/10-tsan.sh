@@ -9,4 +9,4 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPVO_WERROR=ON -DPVO_BUILD_BENCH=OFF \
       -DPVO_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/scripts/sanitizers/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'core|gui'
+TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/scripts/sanitizers/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'core|gui'

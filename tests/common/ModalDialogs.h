@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QString>
@@ -99,4 +102,57 @@ inline int notebookPageOf(QWidget* dialog, unsigned long notebookId, unsigned lo
     for (int i = 0; notebook && i < notebook->count(); ++i)
         if (notebook->widget(i)->findChild<QWidget*>(modal_dialogs_detail::controlName(controlId))) return i;
     return -1;
+}
+
+inline bool isControlVisible(QWidget* dialog, unsigned long id) {
+    auto* control = modal_dialogs_detail::control<QWidget>(dialog, id);
+    return control && control->isVisibleTo(dialog);
+}
+
+// The texts of a list box's entries, in their order.
+inline QStringList listItems(QWidget* dialog, unsigned long id) {
+    QStringList items;
+    if (auto* list = modal_dialogs_detail::control<QListWidget>(dialog, id))
+        for (int row = 0; row < list->count(); ++row) items << list->item(row)->text();
+    return items;
+}
+
+// The first selected row of a list box; -1 when none is selected.
+inline int selectedListRow(QWidget* dialog, unsigned long id) {
+    auto* list = modal_dialogs_detail::control<QListWidget>(dialog, id);
+    for (int row = 0; list && row < list->count(); ++row)
+        if (list->item(row)->isSelected()) return row;
+    return -1;
+}
+
+// Selects the row as a click on it does (and makes it the current row).
+inline void selectListRow(QWidget* dialog, unsigned long id, int row) {
+    auto* list = modal_dialogs_detail::control<QListWidget>(dialog, id);
+    if (list && row >= 0 && row < list->count()) list->setCurrentRow(row);
+}
+
+// A double click on the row, as the mouse delivers it: press, release, double-click press, release.
+inline void doubleClickListRow(QWidget* dialog, unsigned long id, int row) {
+    auto* list = modal_dialogs_detail::control<QListWidget>(dialog, id);
+    if (!list || row < 0 || row >= list->count()) return;
+    list->scrollToItem(list->item(row));
+    const QPointF at = list->visualItemRect(list->item(row)).center();
+    const QPointF global = list->viewport()->mapToGlobal(at);
+    const QEvent::Type steps[] = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease};
+    for (const QEvent::Type type : steps) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+}
+
+// The key as the control with the keyboard focus receives it.
+inline void pressKeyIn(QWidget* dialog, unsigned long id, Qt::Key key) {
+    if (auto* control = modal_dialogs_detail::control<QWidget>(dialog, id)) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(control, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(control, &release);
+    }
 }

@@ -1,0 +1,304 @@
+// The spooler, device and presentation-space calls of printing, over Qt's print support.
+#include "platform/gui/PrintDevices.h"
+
+#include <QApplication>
+#include <QPageSetupDialog>
+#include <QPageSize>
+#include <QPrinter>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/core/DosTypes.h"
+#include "platform/core/UiThread.h"
+#include "platform/gui/FakeQueueSource.h"
+#include "platform/gui/PrintDevice.h"
+#include "platform/gui/PrinterPresSpace.h"
+#include "platform/gui/PrinterSettings.h"
+#include "platform/gui/SystemQueueSource.h"
+
+namespace {
+
+constexpr ULONG kUnitsMask = 0x00FC;
+
+// The contexts and spaces handed out, and where queues come from. Never destroyed: a print thread may
+// still close its job while the process ends.
+struct Registry {
+    std::mutex mutex;
+    HDC next = 1;
+    std::map<HDC, std::unique_ptr<PrintDevice>> devices;
+    std::map<const PresSpace*, std::unique_ptr<PrinterPresSpace>> spaces;
+    std::shared_ptr<QueueSource> source = std::make_shared<SystemQueueSource>();
+    std::shared_ptr<FakeQueueSource> fake;
+};
+
+Registry& registry() {
+    static Registry* r = new Registry;
+    return *r;
+}
+
+std::shared_ptr<QueueSource> queueSource() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.source;
+}
+
+PrintDevice* deviceOf(HDC hdc) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const auto found = r.devices.find(hdc);
+    return found == r.devices.end() ? nullptr : found->second.get();
+}
+
+HDC keep(std::unique_ptr<PrintDevice> device) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const HDC hdc = r.next++;
+    r.devices.emplace(hdc, std::move(device));
+    return hdc;
+}
+
+// The first name of a comma-separated printer list.
+IString firstPrinter(const IString& list) {
+    const std::size_t comma = list.indexOf(',');
+    return comma == 0 ? list : list.subString(1, comma - 1);
+}
+
+JobProperties a4() { return pagePropertiesOf(QPageSize(QPageSize::A4)); }
+
+std::size_t alignUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+HAB WinQueryAnchorBlock(HWND) { return 1; }
+
+ULONG SplEnumQueue(const char*, ULONG level, void* buffer, ULONG cbBuffer, ULONG* pcReturned, ULONG* pcTotal,
+                   ULONG* pcbNeeded, void*) {
+    if (!pcReturned || !pcTotal || !pcbNeeded) return ERROR_INVALID_PARAMETER;
+    *pcReturned = *pcTotal = *pcbNeeded = 0;
+    if (level != 3) return ERROR_INVALID_LEVEL;
+    const std::vector<QueueDescription> queues = queueSource()->queues();
+    // The entries, then each queue's driver data, then the strings.
+    const std::size_t entries = alignUp(queues.size() * sizeof(PRQINFO3), alignof(std::max_align_t));
+    const std::size_t records = alignUp(static_cast<std::size_t>(DRIVDATA_SIZE), alignof(DRIVDATA));
+    std::size_t needed = entries + queues.size() * records;
+    for (const QueueDescription& q : queues)
+        needed += q.name.length() + q.comment.length() + q.printer.length() + q.driver.length() + 4;
+    *pcTotal = static_cast<ULONG>(queues.size());
+    *pcbNeeded = static_cast<ULONG>(needed);
+    if (queues.empty()) return NO_ERROR;
+    if (!buffer || cbBuffer < needed) return ERROR_MORE_DATA;
+    if (reinterpret_cast<std::uintptr_t>(buffer) % alignof(PRQINFO3) != 0) return ERROR_INVALID_PARAMETER;
+
+    auto* bytes = static_cast<char*>(buffer);
+    auto* info = static_cast<PRQINFO3*>(buffer);
+    char* data = bytes + entries;
+    char* text = data + queues.size() * records;
+    auto copy = [&text](const IString& s) {
+        char* at = text;
+        std::memcpy(at, s.c_str(), s.length() + 1);
+        text += s.length() + 1;
+        return at;
+    };
+    for (std::size_t i = 0; i < queues.size(); ++i) {
+        const QueueDescription& q = queues[i];
+        auto* driv = reinterpret_cast<DRIVDATA*>(data + i * records);
+        encodeDriverData(q.defaults, q.device().c_str(), driv, DRIVDATA_SIZE);
+        info[i].pszName = copy(q.name);
+        info[i].pszComment = copy(q.comment);
+        info[i].pszPrinters = copy(q.printer);
+        info[i].pszDriverName = copy(q.driver);
+        info[i].pDriverData = driv;
+    }
+    *pcReturned = static_cast<ULONG>(queues.size());
+    return NO_ERROR;
+}
+
+ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const char* defaultText, void* buffer,
+                            ULONG cbBuffer) {
+    if (!buffer || cbBuffer == 0) return 0;
+    IString value;
+    if (ini == HINI_PROFILE && app && key && std::strcmp(app, "PM_SPOOLER") == 0 &&
+        std::strcmp(key, "QUEUE") == 0)
+        value = queueSource()->profileDefault();
+    if (value.isEmpty()) {
+        if (!defaultText) return 0;
+        value = defaultText;
+    }
+    const std::size_t n = std::min<std::size_t>(value.length(), cbBuffer - 1);
+    auto* out = static_cast<char*>(buffer);
+    std::memcpy(out, value.c_str(), n);
+    out[n] = '\0';
+    return static_cast<ULONG>(n + 1);
+}
+
+HDC DevOpenDC(HAB, LONG type, const char*, LONG count, const DEVOPENSTRUC* data, HDC) {
+    if (!data || count < 1) return 0;
+    const IString address = data->pszLogAddress ? data->pszLogAddress : "";
+    JobProperties given;
+    const bool haveGiven = count >= 3 && decodeDriverData(data->pdriv, &given);
+
+    if (type == OD_DIRECT) {
+        const IString file = address.isEmpty() ? IString("PRINTER.OUT") : address;
+        const JobProperties properties = haveGiven ? given : a4();
+        std::unique_ptr<QPrinter> printer;
+        runOnUserInterfaceThread([&] {
+            printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(QString::fromStdString(file.str()));
+            applyJobProperties(*printer, properties);
+        });
+        return keep(std::make_unique<PrintDevice>(std::move(printer)));
+    }
+    if (type != OD_QUEUED && type != OD_INFO) return 0;
+
+    const std::shared_ptr<QueueSource> source = queueSource();
+    std::optional<QueueDescription> queue = source->find(address);
+    // A print file is no queue: what it holds is measured by the job properties it will be written with.
+    if (!queue && type == OD_INFO && haveGiven) return keep(std::make_unique<PrintDevice>(given));
+    if (!queue) return 0;
+    if (haveGiven) queue->defaults = given;
+    if (type == OD_INFO) return keep(std::make_unique<PrintDevice>(queue->defaults));
+    std::unique_ptr<QPrinter> printer;
+    runOnUserInterfaceThread([&] { printer = source->jobPrinter(*queue); });
+    if (!printer) return 0;
+    return keep(std::make_unique<PrintDevice>(std::move(printer)));
+}
+
+BOOL DevCloseDC(HDC hdc) {
+    std::unique_ptr<PrintDevice> device;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        const auto found = r.devices.find(hdc);
+        if (found == r.devices.end()) return false;
+        device = std::move(found->second);
+        r.devices.erase(found);
+        for (auto& [key, space] : r.spaces)
+            if (space->device() == device.get()) space->associate(nullptr);
+    }
+    // Ends an open document and gives the printer back, outside the lock: that may wait for the
+    // user-interface thread, which may be making calls here.
+    device.reset();
+    return true;
+}
+
+LONG DevEscape(HDC hdc, LONG code, LONG inCount, const char* inData, LONG*, char*) {
+    PrintDevice* device = deviceOf(hdc);
+    if (!device) return DEVESC_ERROR;
+    if (code != DEVESC_STARTDOC && code != DEVESC_ENDDOC) return DEVESC_NOTIMPLEMENTED;
+    if (!device->isJob()) return DEVESC_NOTIMPLEMENTED;
+    if (code == DEVESC_STARTDOC) {
+        const IString name =
+            inData && inCount > 0 ? IString(inData, static_cast<std::size_t>(inCount)) : IString();
+        return device->startDocument(name) ? DEV_OK : DEVESC_ERROR;
+    }
+    return device->endDocument() ? DEV_OK : DEVESC_ERROR;
+}
+
+LONG DevPostDeviceModes(HAB, DRIVDATA* data, const char*, const char* device, const char* printer,
+                        ULONG options) {
+    if (!data) return DRIVDATA_SIZE;
+    if (data->cb < DRIVDATA_SIZE || options != DPDM_POSTJOBPROP) return DEV_ERROR;
+    const std::shared_ptr<QueueSource> source = queueSource();
+    const IString wanted = printer ? printer : "";
+    std::optional<QueueDescription> queue;
+    for (QueueDescription& q : source->queues())
+        if (firstPrinter(q.printer) == wanted || q.name == wanted) {
+            queue = q;
+            break;
+        }
+    if (!queue) return DEV_ERROR;
+
+    JobProperties properties = queue->defaults;
+    decodeDriverData(data, &properties);
+    LONG result = DEV_ERROR;
+    runOnUserInterfaceThread([&] {
+        const std::unique_ptr<QPrinter> qprinter = source->settingsPrinter(*queue);
+        if (!qprinter) return;
+        applyJobProperties(*qprinter, properties);
+        QWidget* owner = QApplication::activeModalWidget();
+        QPageSetupDialog dialog(qprinter.get(), owner ? owner : QApplication::activeWindow());
+        if (dialog.exec() == QDialog::Accepted) {
+            properties = jobPropertiesOf(*qprinter);
+            result = DEV_OK;
+        } else {
+            result = DEV_PROP_CANCELLED;
+        }
+    });
+    if (result != DEV_OK) return result;
+    char deviceName[sizeof data->szDeviceName + 1] = {};
+    std::memcpy(deviceName, data->szDeviceName, sizeof data->szDeviceName);
+    if (deviceName[0] == '\0' && device) std::strncpy(deviceName, device, sizeof data->szDeviceName - 1);
+    encodeDriverData(properties, deviceName, data, data->cb);
+    return DEV_OK;
+}
+
+HPS GpiCreatePS(HAB, HDC hdc, SIZEL*, ULONG options) {
+    if ((options & kUnitsMask) != PU_LOMETRIC) return {};
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const auto found = r.devices.find(hdc);
+    if (found == r.devices.end()) return {};
+    auto space = std::make_unique<PrinterPresSpace>((options & GPIA_ASSOC) ? found->second.get() : nullptr);
+    PrinterPresSpace* handle = space.get();
+    r.spaces.emplace(handle, std::move(space));
+    return HPS(handle);
+}
+
+BOOL GpiAssociate(HPS hps, HDC hdc) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    const auto space = r.spaces.find(hps.get());
+    if (space == r.spaces.end()) return false;
+    if (hdc == 0) {
+        space->second->associate(nullptr);
+        return true;
+    }
+    const auto device = r.devices.find(hdc);
+    if (device == r.devices.end() || space->second->device()) return false;
+    space->second->associate(device->second.get());
+    return true;
+}
+
+BOOL GpiDestroyPS(HPS hps) {
+    std::unique_ptr<PrinterPresSpace> space;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        const auto found = r.spaces.find(hps.get());
+        if (found == r.spaces.end()) return false;
+        space = std::move(found->second);
+        r.spaces.erase(found);
+    }
+    return true;
+}
+
+void useFakeQueuesForTesting(std::vector<FakeQueue> queues, IString profileDefault) {
+    const char* dir = std::getenv("PVO_TEST_PRINT_DIR");
+    auto fake = std::make_shared<FakeQueueSource>(std::move(queues), std::move(profileDefault),
+                                                  IString(dir && *dir ? dir : "/tmp"));
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.fake = fake;
+    r.source = fake;
+}
+
+void useSystemQueues() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.fake.reset();
+    r.source = std::make_shared<SystemQueueSource>();
+}
+
+IString lastFakePrintFile(const IString& queue) {
+    std::shared_ptr<FakeQueueSource> fake;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        fake = r.fake;
+    }
+    return fake ? fake->lastFile(queue) : IString();
+}

@@ -1,0 +1,145 @@
+#pragma once
+// Print queues, job properties, device contexts and printer presentation spaces.
+//
+// Queues are the CUPS destinations seen through Qt's print support; a job device context is a printer
+// (OD_QUEUED: the queue; OD_DIRECT: a PDF file) and its presentation space paints on the page in 0.1 mm
+// units with the origin at the page's lower left.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/DosTypes.h"  // NO_ERROR, ERROR_INVALID_PARAMETER
+#include "platform/core/IString.h"
+#include "platform/core/PresSpace.h"  // HPS (IPresSpaceHandle), LONG, ULONG, BOOL
+#include "platform/gui/WindowHandle.h"
+
+using HAB = std::uintptr_t;      // anchor block of a thread; WinQueryAnchorBlock(frame) gives it
+using HDC = std::uintptr_t;      // device context, 0 = none
+using HMODULE = std::uintptr_t;  // module of a resource library
+using HINI = std::intptr_t;
+inline constexpr HINI HINI_PROFILE = -1;
+
+// The anchor block of the window's thread. There is one per process here; never 0.
+HAB WinQueryAnchorBlock(HWND window);
+
+// Job properties of one queue, variable length: cb counts the whole record, header included.
+struct DRIVDATA {
+    LONG cb;
+    LONG lVersion;
+    char szDeviceName[32];
+    char abGeneralData[1];  // the rest: the platform's own encoding of page and job settings
+};
+// One print queue (level 3). Every pointer points into the same enumeration buffer.
+struct PRQINFO3 {
+    char* pszName;        // queue name (CUPS destination name)
+    char* pszComment;     // description, may be empty
+    char* pszPrinters;    // comma-separated printer names; the first is used
+    char* pszDriverName;  // "DRIVER.DEVICE"
+    DRIVDATA* pDriverData;
+};
+// Level 3 only. Without a buffer (or too small): *pcReturned 0, *pcTotal = queues, *pcbNeeded = bytes;
+// returns ERROR_MORE_DATA (234) when there are queues, NO_ERROR (0) when none. With a buffer big
+// enough: the PRQINFO3 array followed by its driver data and strings; *pcReturned = entries.
+// Another level returns ERROR_INVALID_LEVEL; missing count pointers ERROR_INVALID_PARAMETER.
+ULONG SplEnumQueue(const char* computerName, ULONG level, void* buffer, ULONG cbBuffer, ULONG* pcReturned,
+                   ULONG* pcTotal, ULONG* pcbNeeded, void* reserved);
+inline constexpr ULONG ERROR_MORE_DATA = 234;
+inline constexpr ULONG ERROR_INVALID_LEVEL = 124;
+
+// ("PM_SPOOLER", "QUEUE") of HINI_PROFILE: the default queue as "NAME;" (the system's default CUPS
+// destination). Returns the bytes copied including the terminator, 0 when there is no value (then the
+// default text, if any, is copied instead and its length counted). Text that does not fit is cut.
+ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const char* defaultText, void* buffer,
+                            ULONG cbBuffer);
+
+struct DEVOPENSTRUC {
+    const char* pszLogAddress;  // queue name, or the print file's name for OD_DIRECT
+    const char* pszDriverName;
+    DRIVDATA* pdriv;
+    const char* pszDataType;  // "PM_Q_STD"
+    const char* pszComment;
+    const char* pszQueueProcName;
+    const char* pszQueueProcParams;
+    const char* pszSpoolerParams;
+    const char* pszNetworkParams;
+};
+inline constexpr LONG OD_QUEUED = 2;  // a job for the queue
+inline constexpr LONG OD_DIRECT = 5;  // written into the file named by the log address (a PDF)
+inline constexpr LONG OD_INFO = 6;    // information only: measures, prints nothing
+// `count`: how many leading fields of `data` are valid (4 or 9). 0 on failure (unknown queue, other
+// type ...). OD_INFO with a log address that is no queue (a print file) is measured by the driver data
+// and fails only without it. The driver data, when given and ours (decodeDriverData), sets the page and job
+// settings, else the queue's own are used. OD_DIRECT with no log address writes "PRINTER.OUT" in the working
+// directory; its queue is not looked up. Creating and destroying the printer of a job context runs in
+// the user-interface thread (runOnUserInterfaceThread): called from another thread, DevOpenDC and
+// DevCloseDC need the user-interface thread to serve requests.
+HDC DevOpenDC(HAB hab, LONG type, const char* token, LONG count, const DEVOPENSTRUC* data, HDC compatible);
+// Closes the context; a document still open is ended (sent or written) first.
+BOOL DevCloseDC(HDC hdc);
+inline constexpr LONG DEVESC_STARTDOC = 8150;  // in data: the document name (count bytes, no terminator)
+inline constexpr LONG DEVESC_ENDDOC = 8151;    // ends and sends (or writes) the document
+inline constexpr LONG DEV_OK = 1;
+inline constexpr LONG DEVESC_ERROR = -1;
+inline constexpr LONG DEVESC_NOTIMPLEMENTED = 0;
+// DEV_OK on success; DEVESC_ERROR for a bad handle, a document started twice, an end without a start or
+// a printer that could not be opened; DEVESC_NOTIMPLEMENTED for other codes and for information DCs.
+LONG DevEscape(HDC hdc, LONG code, LONG inCount, const char* inData, LONG* outCount, char* outData);
+// Runs the printer's job-properties dialog (page size, orientation, ... of that printer), editing the
+// driver data in place. Modal; user-interface thread. The queue is the one whose first printer (or
+// whose name) is `printer`; `driver` is not used, `device` names the device when the record has none.
+// With data 0: returns the size the driver data needs (DRIVDATA_SIZE), nothing shown. Otherwise
+// DEV_OK after OK (data written), DEV_PROP_CANCELLED after Cancel (data unchanged), DEV_ERROR when the
+// printer is unknown or the data is too short.
+inline constexpr ULONG DPDM_POSTJOBPROP = 0;
+inline constexpr LONG DEV_ERROR = 0;
+inline constexpr LONG DEV_PROP_CANCELLED = 2;
+LONG DevPostDeviceModes(HAB hab, DRIVDATA* data, const char* driver, const char* device, const char* printer,
+                        ULONG options);
+
+struct SIZEL {
+    LONG cx = 0, cy = 0;
+};
+inline constexpr ULONG PU_LOMETRIC = 0x000C;  // one unit = 0.1 mm, origin at the page's lower left
+inline constexpr ULONG GPIA_ASSOC = 0x4000;
+// A presentation space on a device context (information or job). Null handle on failure: an unknown
+// context, or units other than PU_LOMETRIC. `size` is not used: the page is the paper's. Without
+// GPIA_ASSOC the space starts unassociated. It draws only while its job context has a document started
+// (between DEVESC_STARTDOC and DEVESC_ENDDOC), from any one thread at a time; it measures texts always.
+// Texts are drawn and measured in the space's font (PresSpace::setFont), faces resolved by fontconfig.
+HPS GpiCreatePS(HAB hab, HDC hdc, SIZEL* size, ULONG options);
+// hdc 0: dissociate. Associating a space that is associated already, or with an unknown context, fails.
+BOOL GpiAssociate(HPS hps, HDC hdc);
+BOOL GpiDestroyPS(HPS hps);  // only spaces made by GpiCreatePS
+
+// --- the page and job settings that DRIVDATA carries (this platform's own) ---
+
+// The size of the driver data records this platform makes (cb), and its version (lVersion).
+inline constexpr LONG DRIVDATA_VERSION = 0x50560001;
+inline constexpr LONG DRIVDATA_SIZE = 128;
+struct JobProperties {
+    IString paperName;                           // Qt page size key, e.g. "A4", "Letter"
+    LONG paperWidth = 2100, paperHeight = 2970;  // 0.1 mm, portrait
+    bool landscape = false;
+    LONG copies = 1;
+    bool duplex = false;
+    friend bool operator==(const JobProperties&, const JobProperties&) = default;
+};
+// Writes the properties into `data` (at least DRIVDATA_SIZE bytes) for the device; false when too small.
+bool encodeDriverData(const JobProperties& properties, const char* deviceName, DRIVDATA* data, LONG cbData);
+// Reads them back; false (and `properties` untouched) when the record is not ours or is damaged.
+bool decodeDriverData(const DRIVDATA* data, JobProperties* properties);
+
+// --- test seam: a queue list instead of the system's ---
+
+// A queue as tests describe it. `driver` is "DRIVER.DEVICE"; its job DCs (OD_QUEUED) print into
+// "<PVO_TEST_PRINT_DIR or /tmp>/<name>-<n>.pdf", n counting from 1 per queue since
+// useFakeQueuesForTesting. DevPostDeviceModes works for these queues as for real ones (A4 default).
+struct FakeQueue {
+    IString name, comment, printer, driver;
+};
+// From now on SplEnumQueue and DevOpenDC see only these queues and PrfQueryProfileString returns
+// `profileDefault` for the default queue ("" = no value).
+void useFakeQueuesForTesting(std::vector<FakeQueue> queues, IString profileDefault);
+// Back to the system's CUPS destinations.
+void useSystemQueues();
+// The path of the file the fake queue's last job went to ("" when none yet).
+IString lastFakePrintFile(const IString& queue);

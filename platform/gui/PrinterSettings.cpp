@@ -1,0 +1,42 @@
+#include "platform/gui/PrinterSettings.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+LONG tenths(double millimetres) { return static_cast<LONG>(std::lround(millimetres * 10.0)); }
+
+}  // namespace
+
+JobProperties pagePropertiesOf(const QPageSize& size) {
+    JobProperties p;
+    const QSizeF mm = size.size(QPageSize::Millimeter);
+    p.paperName = IString(size.key().toStdString());
+    p.paperWidth = tenths(std::min(mm.width(), mm.height()));
+    p.paperHeight = tenths(std::max(mm.width(), mm.height()));
+    return p;
+}
+
+void applyJobProperties(QPrinter& printer, const JobProperties& properties) {
+    printer.setFullPage(true);
+    // Standard sizes come back as themselves (with their name), anything else as a custom size.
+    const QPageSize size(QSizeF(properties.paperWidth / 10.0, properties.paperHeight / 10.0),
+                         QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    printer.setPageSize(size);
+    printer.setPageOrientation(properties.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(properties.copies);
+    printer.setDuplex(properties.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+}
+
+JobProperties jobPropertiesOf(const QPrinter& printer) {
+    const QPageLayout layout = printer.pageLayout();
+    JobProperties p = pagePropertiesOf(layout.pageSize());
+    p.landscape = layout.orientation() == QPageLayout::Landscape;
+    p.copies = printer.copyCount();
+    p.duplex = printer.duplex() != QPrinter::DuplexNone;
+    return p;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Where the print queues come from: the system's CUPS destinations, or a list that tests set.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gui/PrintDevices.h"
+
+class QPrinter;
+
+struct QueueDescription {
+    IString name, comment, printer;
+    IString driver;  // "DRIVER.DEVICE"
+    JobProperties defaults;
+    // The device part of the driver name: what the queue's driver data carries as its device name.
+    IString device() const {
+        const std::size_t dot = driver.indexOf('.');
+        return dot == 0 ? IString() : driver.subString(dot + 1);
+    }
+};
+
+class QueueSource {
+public:
+    virtual ~QueueSource() = default;
+    // In the order the queues are shown.
+    virtual std::vector<QueueDescription> queues() = 0;
+    // The profile's default-queue value, "" when there is none.
+    virtual IString profileDefault() = 0;
+    // A printer for a job on the queue, its settings the queue's defaults; null for an unknown queue.
+    // Called in the user-interface thread.
+    virtual std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) = 0;
+    // A printer to edit the queue's settings on (nothing is printed with it). User-interface thread.
+    virtual std::unique_ptr<QPrinter> settingsPrinter(const QueueDescription& queue) = 0;
+
+    std::optional<QueueDescription> find(const IString& name) {
+        for (QueueDescription& q : queues())
+            if (q.name == name) return q;
+        return std::nullopt;
+    }
+};

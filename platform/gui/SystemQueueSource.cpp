@@ -1,0 +1,63 @@
+#include "platform/gui/SystemQueueSource.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/core/UiThread.h"
+#include "platform/gui/PrinterSettings.h"
+
+namespace {
+
+IString fromQString(const QString& s) { return IString(s.toStdString()); }
+
+QueueDescription describe(const QPrinterInfo& info) {
+    QueueDescription q;
+    q.name = fromQString(info.printerName());
+    q.comment = fromQString(info.description());
+    q.printer = q.name;
+    const QString model = info.makeAndModel().trimmed();
+    q.driver = IString("CUPS.") + fromQString(model.isEmpty() ? QStringLiteral("Printer") : model);
+    q.defaults = pagePropertiesOf(info.defaultPageSize().isValid() ? info.defaultPageSize()
+                                                                   : QPageSize(QPageSize::A4));
+    q.defaults.duplex = info.defaultDuplexMode() != QPrinter::DuplexNone;
+    return q;
+}
+
+std::unique_ptr<QPrinter> printerFor(const QueueDescription& queue) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(queue.name.str()));
+    if (info.isNull()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    applyJobProperties(*printer, queue.defaults);
+    return printer;
+}
+
+}  // namespace
+
+// Qt's print support keeps its printer list and plugin state without locks of its own, so every query
+// runs in the user-interface thread.
+
+std::vector<QueueDescription> SystemQueueSource::queues() {
+    std::vector<QueueDescription> list;
+    runOnUserInterfaceThread([&] {
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) list.push_back(describe(info));
+    });
+    return list;
+}
+
+IString SystemQueueSource::profileDefault() {
+    IString value;
+    runOnUserInterfaceThread([&] {
+        const QString name = QPrinterInfo::defaultPrinterName();
+        if (!name.isEmpty()) value = fromQString(name) + ";";
+    });
+    return value;
+}
+
+std::unique_ptr<QPrinter> SystemQueueSource::jobPrinter(const QueueDescription& queue) {
+    return printerFor(queue);
+}
+
+std::unique_ptr<QPrinter> SystemQueueSource::settingsPrinter(const QueueDescription& queue) {
+    return printerFor(queue);
+}

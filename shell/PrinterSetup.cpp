@@ -1,0 +1,375 @@
+#include "shell/PrinterSetup.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/gui/IFrameWindow.h"
+
+namespace {
+
+constexpr ULONG kPrinterDialog = 22000;
+constexpr ULONG kQueueList = 22001;
+constexpr ULONG kJobPropertiesButton = 22002;
+constexpr ULONG kPrintFileField = 22003;
+constexpr ULONG kPrintToFileBox = 22004;
+constexpr ULONG kQueueInfoLevel = 3;
+constexpr int kProfileBufferSize = 196;
+constexpr const char* kDefaultPrintFile = "PRINTER.OUT";
+constexpr const char* kQueuedDataType = "PM_Q_STD";
+
+// Copies at most `length` bytes of the text, and never more than the buffer holds with its terminator.
+template <std::size_t size>
+void copyText(char (&to)[size], const char* from, std::size_t length = std::string::npos) {
+    const std::size_t n = from ? strnlen(from, std::min(length, size - 1)) : 0;
+    std::memcpy(to, from ? from : "", n);
+    to[n] = '\0';
+}
+
+LONG driverDataSize(const DRIVDATA* data) { return data ? data->cb : 0; }
+
+bool sameDevice(const DRIVDATA* a, const DRIVDATA* b) {
+    return std::strncmp(a->szDeviceName, b->szDeviceName, sizeof a->szDeviceName) == 0;
+}
+
+DRIVDATA* copyOfDriverData(const DRIVDATA* data) {
+    auto* copy = static_cast<DRIVDATA*>(std::malloc(static_cast<std::size_t>(data->cb)));
+    if (copy) std::memcpy(copy, data, static_cast<std::size_t>(data->cb));
+    return copy;
+}
+
+// The text before the first occurrence of `stop`; all of it when there is none.
+std::string textBefore(const char* text, char stop) {
+    const std::string whole = text ? text : "";
+    return whole.substr(0, whole.find(stop));
+}
+
+// What the printer dialog changes, copied from the PrinterSetup when it opens and back on OK only.
+struct PrinterDialogData {
+    PrinterSetup* original;
+    std::int32_t pageUnits;
+    HAB anchorBlock;
+    HWND ownerWindow;
+    HMODULE resourceModule;
+    char queueName[PrinterSetup::queueNameSize];
+    DRIVDATA* driverData;
+    HDC infoDC;
+    HPS infoPS;
+    std::int32_t jobDCType;
+    DEVOPENSTRUC* openData;
+    DEVOPENSTRUC devOpenData;
+    std::int32_t queueCount;
+    PRQINFO3* queues;
+    std::int32_t printToFile;
+    char printFileName[PrinterSetup::printFileNameSize];
+};
+
+template <class From, class To>
+void copyChoice(const From& from, To& to) {
+    to.pageUnits = from.pageUnits;
+    to.anchorBlock = from.anchorBlock;
+    to.ownerWindow = from.ownerWindow;
+    to.resourceModule = from.resourceModule;
+    std::memcpy(to.queueName, from.queueName, sizeof to.queueName);
+    to.driverData = from.driverData;
+    to.infoDC = from.infoDC;
+    to.infoPS = from.infoPS;
+    to.jobDCType = from.jobDCType;
+    to.openData = from.openData;
+    to.devOpenData = from.devOpenData;
+    to.queueCount = from.queueCount;
+    to.queues = from.queues;
+    to.printToFile = from.printToFile;
+    std::memcpy(to.printFileName, from.printFileName, sizeof to.printFileName);
+}
+
+PrinterDialogData* workCopy(HWND window) {
+    return static_cast<PrinterDialogData*>(WinQueryWindowPtr(window, QWL_USER));
+}
+
+void dropWorkCopy(HWND window) {
+    delete workCopy(window);
+    WinSetWindowPtr(window, QWL_USER, nullptr);
+}
+
+void initPrinterDialog(HWND window, PrinterSetup* setup) {
+    auto* work = setup ? new (std::nothrow) PrinterDialogData : nullptr;
+    if (!work) {
+        WinDismissDlg(window, DID_CANCEL);
+        return;
+    }
+    work->original = setup;
+    copyChoice(*setup, *work);
+    WinSetWindowPtr(window, QWL_USER, work);
+
+    for (std::int32_t i = 0; i < work->queueCount; ++i) {
+        const PRQINFO3& queue = work->queues[i];
+        const bool commented = queue.pszComment && queue.pszComment[0] != '\0';
+        const MRESULT at = WinSendDlgItemMsg(window, kQueueList, LM_INSERTITEM, IEventData(LIT_END),
+                                             IEventData(commented ? queue.pszComment : queue.pszName));
+        if (queue.pszName && std::strcmp(queue.pszName, work->queueName) == 0)
+            WinSendDlgItemMsg(window, kQueueList, LM_SELECTITEM, at, IEventData(1));
+    }
+
+    WinSendDlgItemMsg(window, kPrintToFileBox, BM_SETCHECK, IEventData(work->printToFile), IEventData(0));
+    if (work->printToFile == 0) WinShowWindow(WinWindowFromID(window, kPrintFileField), false);
+    if (work->printFileName[0] == '\0') copyText(work->printFileName, kDefaultPrintFile);
+    WinSetDlgItemText(window, kPrintFileField, work->printFileName);
+}
+
+void printerDialogControl(HWND window, MPARAM mp1) {
+    PrinterDialogData* work = workCopy(window);
+    if (!work) return;
+    if (mp1.number1() == kQueueList && mp1.number2() == LN_ENTER) {
+        WinPostMsg(window, WM_COMMAND, IEventData(DID_OK), IEventData(0));
+    } else if (mp1.number1() == kPrintToFileBox) {
+        const bool ticked =
+            WinSendDlgItemMsg(window, kPrintToFileBox, BM_QUERYCHECK, IEventData(0), IEventData(0))
+                .asLong() != 0;
+        work->printToFile = ticked ? 1 : 0;
+        WinShowWindow(WinWindowFromID(window, kPrintFileField), ticked);
+    }
+}
+
+void printerDialogCommand(HWND window, MPARAM mp1) {
+    PrinterDialogData* work = workCopy(window);
+    if (!work) return;
+    const LONG selected =
+        WinSendDlgItemMsg(window, kQueueList, LM_QUERYSELECTION, IEventData(LIT_FIRST), IEventData(0))
+            .asLong();
+    PRQINFO3* queue = selected >= 0 && selected < work->queueCount ? &work->queues[selected] : nullptr;
+    switch (mp1.number1()) {
+        case DID_OK:
+            if (queue) copyText(work->queueName, queue->pszName);
+            WinQueryDlgItemText(window, kPrintFileField, sizeof work->printFileName, work->printFileName);
+            if (work->printFileName[0] == '\0') work->printToFile = 0;
+            copyChoice(*work, *work->original);
+            dropWorkCopy(window);
+            WinDismissDlg(window, DID_OK);
+            break;
+        case kJobPropertiesButton:
+            if (queue && queue->pDriverData) {
+                const std::string driverName = queue->pszDriverName ? queue->pszDriverName : "";
+                const std::size_t stop = driverName.find('.');
+                const std::string driver = driverName.substr(0, stop);
+                const std::string device =
+                    stop == std::string::npos ? std::string() : driverName.substr(stop + 1);
+                const std::string printer = textBefore(queue->pszPrinters, ',');
+                // The printer's own dialog edits the queue's job properties in place.
+                DevPostDeviceModes(work->anchorBlock, queue->pDriverData, driver.c_str(), device.c_str(),
+                                   printer.c_str(), DPDM_POSTJOBPROP);
+            }
+            break;
+        case DID_CANCEL:
+            dropWorkCopy(window);
+            WinDismissDlg(window, DID_CANCEL);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+PrinterSetup::PrinterSetup(std::int32_t pageUnits, HAB anchorBlock, HWND ownerWindow)
+    : pageUnits(pageUnits),
+      anchorBlock(anchorBlock),
+      ownerWindow(ownerWindow),
+      resourceModule(userResourceModule()),
+      queueName{},
+      driverData(nullptr),
+      infoDC(0),
+      infoPS(),
+      jobDCType(0),
+      openData(nullptr),
+      devOpenData{},
+      queueCount(0),
+      queues(nullptr),
+      printToFile(0),
+      printFileName{},
+      jobDC(0),
+      jobPS() {
+    selectPrinter(false);
+}
+
+PrinterSetup::~PrinterSetup() {
+    releaseInformationContext();
+    std::free(queues);
+    std::free(driverData);
+    std::free(const_cast<char*>(devOpenData.pszDriverName));
+}
+
+void PrinterSetup::releaseInformationContext() {
+    if (infoPS) {
+        GpiAssociate(infoPS, 0);
+        GpiDestroyPS(infoPS);
+        infoPS = HPS();
+    }
+    if (infoDC) {
+        DevCloseDC(infoDC);
+        infoDC = 0;
+    }
+}
+
+PRQINFO3* PrinterSetup::findQueue() {
+    for (std::int32_t i = 0; queues && i < queueCount; ++i)
+        if (queues[i].pszName && std::strcmp(queues[i].pszName, queueName) == 0) return &queues[i];
+    return nullptr;
+}
+
+std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
+    openData = nullptr;
+    releaseInformationContext();
+    std::free(queues);
+    queues = nullptr;
+
+    ULONG returned = 0, total = 0, needed = 0;
+    SplEnumQueue(nullptr, kQueueInfoLevel, nullptr, 0, &returned, &total, &needed, nullptr);
+    if (total == 0) {
+        queueCount = 0;
+        return 1;
+    }
+    queues = static_cast<PRQINFO3*>(std::malloc(needed));
+    if (!queues) return 3;
+    SplEnumQueue(nullptr, kQueueInfoLevel, queues, needed, &returned, &total, &needed, nullptr);
+    queueCount = static_cast<std::int32_t>(returned);
+    // The queues may have changed between the two calls: none fitted into the buffer, or none is left.
+    if (queueCount == 0) {
+        std::free(queues);
+        queues = nullptr;
+        return 1;
+    }
+
+    char profileValue[kProfileBufferSize] = {};
+    const ULONG valueBytes = PrfQueryProfileString(HINI_PROFILE, "PM_SPOOLER", "QUEUE", nullptr, profileValue,
+                                                   sizeof profileValue);
+    profileValue[sizeof profileValue - 1] = '\0';
+    char defaultQueue[queueNameSize];
+    if (valueBytes < 2)
+        copyText(defaultQueue, queues[0].pszName);
+    else
+        copyText(defaultQueue, profileValue, std::strcspn(profileValue, ";"));
+
+    if (queueName[0] == '\0') copyText(queueName, defaultQueue);
+
+    PRQINFO3* queue = findQueue();
+    if (queue) {
+        const DRIVDATA* own = queue->pDriverData;
+        const bool stillFits = driverData && own && driverData->cb == own->cb && sameDevice(driverData, own);
+        if (!stillFits) {
+            std::free(driverData);
+            driverData = nullptr;
+        }
+    } else {
+        copyText(queueName, defaultQueue);
+        std::free(driverData);
+        driverData = nullptr;
+    }
+
+    queue = findQueue();
+    if (!queue) {
+        copyText(queueName, queues[0].pszName);
+        queue = &queues[0];
+    }
+
+    if (!driverData && queue->pDriverData) {
+        driverData = copyOfDriverData(queue->pDriverData);
+        if (!driverData) return 3;
+    }
+
+    // The job properties dialog starts from the remembered properties.
+    if (driverData && queue->pDriverData)
+        std::memcpy(queue->pDriverData, driverData, static_cast<std::size_t>(driverData->cb));
+    char chosenBefore[queueNameSize];
+    copyText(chosenBefore, queueName);
+
+    if (showDialog)
+        WinDlgBox(HWND_DESKTOP, ownerWindow, printerDialogProc, resourceModule, kPrinterDialog, this);
+
+    queue = findQueue();
+    if (!queue) {
+        copyText(queueName, queues[0].pszName);
+        queue = &queues[0];
+    }
+    if (std::strcmp(queueName, chosenBefore) != 0 ||
+        driverDataSize(driverData) != driverDataSize(queue->pDriverData)) {
+        std::free(driverData);
+        driverData = nullptr;
+        if (queue->pDriverData) {
+            driverData =
+                static_cast<DRIVDATA*>(std::malloc(static_cast<std::size_t>(queue->pDriverData->cb)));
+            if (!driverData) return 3;
+        }
+    }
+    // Also after Cancel: what the job properties dialog set for this queue is taken over.
+    if (driverData)
+        std::memcpy(driverData, queue->pDriverData, static_cast<std::size_t>(queue->pDriverData->cb));
+
+    if (printToFile != 0) {
+        jobDCType = OD_DIRECT;
+        devOpenData.pszLogAddress = printFileName;
+    } else {
+        jobDCType = OD_QUEUED;
+        devOpenData.pszLogAddress = queueName;
+    }
+
+    const std::string driver = textBefore(queue->pszDriverName, '.');
+    char* driverName = static_cast<char*>(std::malloc(driver.size() + 1));
+    if (!driverName) return 3;
+    std::memcpy(driverName, driver.c_str(), driver.size() + 1);
+    std::free(const_cast<char*>(devOpenData.pszDriverName));
+    devOpenData.pszDriverName = driverName;
+    devOpenData.pdriv = driverData;
+    devOpenData.pszDataType = kQueuedDataType;
+
+    infoDC = DevOpenDC(anchorBlock, OD_INFO, "*", 4, &devOpenData, 0);
+    if (!infoDC) return 2;
+    SIZEL size;
+    infoPS = GpiCreatePS(anchorBlock, infoDC, &size, static_cast<ULONG>(pageUnits) | GPIA_ASSOC);
+    if (!infoPS) {
+        DevCloseDC(infoDC);
+        infoDC = 0;
+        infoPS = HPS();
+        return 2;
+    }
+    openData = &devOpenData;
+    return 0;
+}
+
+std::int32_t PrinterSetup::printerSetupDialog() { return selectPrinter(true); }
+
+void PrinterSetup::openPrintJob() {
+    jobDC = DevOpenDC(anchorBlock, jobDCType, "*", 9, openData, 0);
+    SIZEL size;
+    jobPS = GpiCreatePS(anchorBlock, jobDC, &size, static_cast<ULONG>(pageUnits) | GPIA_ASSOC);
+}
+
+void PrinterSetup::closePrintJob() {
+    GpiAssociate(jobPS, 0);
+    GpiDestroyPS(jobPS);
+    DevCloseDC(jobDC);
+    jobDC = 0;
+    jobPS = HPS();
+}
+
+MRESULT printerDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
+    switch (message) {
+        case WM_INITDLG:
+            initPrinterDialog(window, static_cast<PrinterSetup*>(mp2.asPointer()));
+            return 0;
+        case WM_CONTROL:
+            printerDialogControl(window, mp1);
+            return 0;
+        case WM_COMMAND:
+            printerDialogCommand(window, mp1);
+            return 0;
+        case WM_DESTROY:
+            // A run that ended without OK or Cancel (its owner went) still lets go of the work copy.
+            dropWorkCopy(window);
+            return 0;
+        default:
+            return WinDefDlgProc(window, message, mp1, mp2);
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The printer the picture is printed on: a print queue with its job properties, or a print file instead,
+// an information device context and presentation space for it, and the device context of a running
+// print job. The main window makes one at start-up; nothing of the choice outlives the run.
+//
+// selectPrinter, the dialog and the destructor run in the user-interface thread; openPrintJob and
+// closePrintJob in a print thread that holds the canvas's drawingMutex. The main window's printer set-up
+// holds drawingMutex too while it changes the choice, so that no print job opens from a choice that is
+// being replaced.
+#include <cstdint>
+
+#include "platform/gui/DialogBox.h"
+#include "platform/gui/PrintDevices.h"
+
+class PrinterSetup {
+public:
+    static constexpr int queueNameSize = 64;
+    static constexpr int printFileNameSize = 260;
+
+    // Chooses the system's default queue at once (selectPrinter without the dialog).
+    PrinterSetup(std::int32_t pageUnits, HAB anchorBlock, HWND ownerWindow);
+    ~PrinterSetup();
+    PrinterSetup(const PrinterSetup&) = delete;
+    PrinterSetup& operator=(const PrinterSetup&) = delete;
+
+    // 0 success, 1 no print queue exists, 2 the information device context or presentation space could
+    // not be made, 3 out of memory.
+    std::int32_t selectPrinter(bool showDialog);
+    // selectPrinter with the printer dialog.
+    std::int32_t printerSetupDialog();
+    // The enumerated queue named queueName (exact, case-sensitive), or null.
+    PRQINFO3* findQueue();
+    // Results are the print thread's to test: a failed device context leaves jobDC 0 and jobPS null.
+    void openPrintJob();
+    void closePrintJob();
+
+    // --- from here through printFileName: what the printer dialog works on a copy of ---
+    std::int32_t pageUnits;
+    HAB anchorBlock;
+    HWND ownerWindow;
+    HMODULE resourceModule;
+    char queueName[queueNameSize];
+    // Own heap copy of the chosen queue's job properties; null when none.
+    DRIVDATA* driverData;
+    HDC infoDC;
+    // Null: no printer could be reached.
+    HPS infoPS;
+    std::int32_t jobDCType;
+    // &devOpenData after a successful selection, null otherwise.
+    DEVOPENSTRUC* openData;
+    // The log address points at queueName or printFileName; the driver name is an own heap copy.
+    DEVOPENSTRUC devOpenData;
+    std::int32_t queueCount;
+    // Heap buffer of the last enumeration, queueCount entries.
+    PRQINFO3* queues;
+    std::int32_t printToFile;
+    char printFileName[printFileNameSize];
+    // --- the running print job ---
+    HDC jobDC;
+    HPS jobPS;
+
+private:
+    void releaseInformationContext();
+};
+
+// The procedure of the printer dialog 22000; its creation data is the PrinterSetup.
+MRESULT printerDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2);

@@ -1,0 +1,303 @@
+// The print command: refused without a printer, otherwise one document per command, printed in a print
+// thread under drawingMutex, into the queue or the print file; closing the window waits for it.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DialogRunning.h"
+#include "PrintingTestSupport.h"
+#include "model/BoxObject.h"
+#include "model/CircleObject.h"
+#include "model/LineObject.h"
+#include "model/TextObject.h"
+#include "platform/core/ResourceLibrary.h"
+
+using namespace printing_test;
+
+namespace {
+
+QString resourceText(unsigned long id) { return QString::fromStdString(loadString(id).str()); }
+
+// An object that notes each time a print job draws it (the screen's drawing is left alone) and takes
+// its time there, so that a job lasts long enough to be overtaken.
+class PrintProbe : public PictureObject {
+public:
+    struct Draw {
+        std::thread::id thread;
+        bool underDrawingMutex = false;
+        // The documents finished when the job drew this object.
+        std::vector<std::string> finishedBefore;
+    };
+    struct Log {
+        IPresSpaceHandle screen;
+        HMTX drawingMutex = 0;
+        std::string printDirectory;
+        int milliseconds = 0;
+        std::mutex mutex;
+        std::vector<Draw> draws;
+        std::atomic<int> started{0};
+    };
+
+    explicit PrintProbe(Log& log) : log_(&log) {}
+    void draw(IPresSpaceHandle hps) override {
+        if (hps == log_->screen) return;
+        ++log_->started;
+        Draw d{std::this_thread::get_id(), currentThreadHolds(log_->drawingMutex),
+               completePdfs(log_->printDirectory)};
+        std::this_thread::sleep_for(std::chrono::milliseconds(log_->milliseconds));
+        const std::lock_guard lock(log_->mutex);
+        log_->draws.push_back(d);
+    }
+
+private:
+    Log* log_;
+};
+
+class PrintCommandsTest : public PrintingFixture {
+protected:
+    void add(std::unique_ptr<PictureObject> object) {
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->addAsLast(std::move(object));
+        window->canvas->releaseDrawingMutex();
+    }
+
+    void addProbe(int milliseconds) {
+        probes.screen = window->canvas->keptPresSpace;
+        probes.drawingMutex = window->canvas->drawingMutex;
+        probes.printDirectory = printDir.path();
+        probes.milliseconds = milliseconds;
+        add(std::make_unique<PrintProbe>(probes));
+    }
+
+    bool drawingMutexIsFree() {
+        return std::async(
+                   std::launch::async,
+                   [this] {
+                       if (DosRequestMutexSem(window->canvas->drawingMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR)
+                           return false;
+                       DosReleaseMutexSem(window->canvas->drawingMutex);
+                       return true;
+                   })
+            .get();
+    }
+
+    void TearDown() override {
+        EXPECT_TRUE(boxes.texts.empty()) << "a message box came up: " << boxes.texts.front().toStdString();
+        PrintingFixture::TearDown();
+    }
+
+    PrintProbe::Log probes;
+    // Answers every message box with OK, so that none can hold a test up, and notes it.
+    MessageBoxWatch boxes;
+};
+
+TEST_F(PrintCommandsTest, WithoutAPrinterPrintingIsRefusedWithAMessageAndNoThread) {
+    struct Case {
+        const char* name;
+        std::function<void()> before, after;
+        unsigned long message;
+    } cases[] = {
+        {"no print queue", [] { useFakeQueuesForTesting({}, ""); },
+         [this] { EXPECT_EQ(setup().queueCount, 0); }, 4100},
+        {"no presentation space for the printer", [] {},
+         [this] {
+             setup().pageUnits = 0;
+             EXPECT_EQ(setup().selectPrinter(false), 2);
+         },
+         4101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        build();
+        c.after();
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(c.message)}));
+        EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_EQ(runningPrintThreads(window), 0);
+        processEventsFor(200);
+        EXPECT_TRUE(std::filesystem::is_empty(printDir.path()));
+        destroyWindow();
+        useFakeQueuesForTesting(standardQueues(), "INK;");
+    }
+}
+
+TEST_F(PrintCommandsTest, AnEmptyPictureStillGivesADocumentNamedAfterTheTitle) {
+    build();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish());
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
+    const QString info = runProgram("pdfinfo", {QString::fromStdString(printDir.file("INK-1.pdf"))});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    const QString title = QRegularExpression::escape(QString::fromStdString(window->title->text().str()));
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+" + title + "\n"))) << info.toStdString();
+    EXPECT_EQ(window->infoArea->text(), loadString(4000));
+    EXPECT_TRUE(drawingMutexIsFree());
+    EXPECT_EQ(setup().jobDC, 0u);
+    EXPECT_FALSE(setup().jobPS);
+}
+
+TEST_F(PrintCommandsTest, ASelectedObjectPrintsLikeAnUnselectedOne) {
+    build();
+    add(std::make_unique<LineObject>(IPoint(200, 2000), 1, 1, 600));
+    add(std::make_unique<BoxObject>(IPoint(300, 300), 800, 400, 0));
+    add(std::make_unique<CircleObject>(IPoint(1400, 1200), 300));
+    add(std::make_unique<TextObject>(IPoint(300, 1000), "Printed text"));
+
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish());
+    window->selectAll();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish());
+    ASSERT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "INK-2.pdf"}));
+
+    const QImage unselected = renderFirstPage(printDir.file("INK-1.pdf"), printDir.path(), "unselected");
+    const QImage selected = renderFirstPage(printDir.file("INK-2.pdf"), printDir.path(), "selected");
+    ASSERT_FALSE(unselected.isNull());
+    EXPECT_GT(darkPixels(unselected), 500) << "the objects are missing from the page";
+    EXPECT_TRUE(selected == unselected) << "the selection shows on paper";
+    for (const char* file : {"INK-1.pdf", "INK-2.pdf"})
+        EXPECT_TRUE(runProgram("pdftotext", {QString::fromStdString(printDir.file(file)), "-"})
+                        .contains("Printed text"))
+            << file;
+}
+
+TEST_F(PrintCommandsTest, PrintToFileWritesThePdfIntoThePrintFile) {
+    build();
+    struct Case {
+        const char* name;
+        std::string fileName;
+        std::string expected;
+    } cases[] = {
+        // The window's start-up made the settings directory the working directory.
+        {"the default name, in the working directory", "",
+         (std::filesystem::current_path() / "PRINTER.OUT").string()},
+        {"a name of the user's", printDir.file("picture.pdf"), printDir.file("picture.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(c.expected);
+        runPrinterDialog([&](QWidget* d) {
+            if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+            if (!c.fileName.empty()) setEntryText(d, kPrintFileField, QString::fromStdString(c.fileName));
+            pressButton(d, DID_OK);
+        });
+        ASSERT_EQ(setup().jobDCType, OD_DIRECT);
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        ASSERT_TRUE(printThreadsFinish());
+        EXPECT_TRUE(isCompletePdf(c.expected)) << c.expected;
+        // Not through the queue.
+        EXPECT_EQ(lastFakePrintFile("INK"), "");
+    }
+}
+
+TEST_F(PrintCommandsTest, TwoPrintsInQuickSuccessionGiveTwoDocumentsOneAfterTheOther) {
+    build();
+    addProbe(150);
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return probes.started > 0; }, 10000));
+    EXPECT_EQ(window->infoArea->text(), loadString(4011));
+    ASSERT_TRUE(printThreadsFinish());
+
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "INK-2.pdf"}));
+    ASSERT_EQ(probes.draws.size(), 2u);
+    EXPECT_NE(probes.draws[0].thread, probes.draws[1].thread);
+    EXPECT_NE(probes.draws[0].thread, std::this_thread::get_id());
+    for (const PrintProbe::Draw& d : probes.draws) EXPECT_TRUE(d.underDrawingMutex);
+    // The second job drew only once the first document was finished.
+    EXPECT_TRUE(probes.draws[0].finishedBefore.empty());
+    EXPECT_EQ(probes.draws[1].finishedBefore, (std::vector<std::string>{"INK-1.pdf"}));
+    EXPECT_EQ(window->infoArea->text(), loadString(4000));
+}
+
+TEST_F(PrintCommandsTest, ClosingTheWindowWaitsForThePrintJobs) {
+    build();
+    addProbe(200);
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return probes.started > 0; }, 10000));
+    ASSERT_GT(runningPrintThreads(window), 0);
+
+    window->close();
+    EXPECT_EQ(runningPrintThreads(window), 0);
+    EXPECT_EQ(probes.draws.size(), 2u);
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "INK-2.pdf"}));
+    EXPECT_TRUE(!window->widget() || !window->widget()->isVisible());
+}
+
+TEST_F(PrintCommandsTest, DeletingTheWindowWaitsForItsPrintJobs) {
+    build();
+    addProbe(150);
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return probes.started > 0; }, 10000));
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            DosRequestMutexSem(window->canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
+            const std::int32_t painting = paintThreadCount;
+            DosReleaseMutexSem(window->canvas->threadCountMutex);
+            return painting == 0;
+        },
+        10000));
+
+    // The window goes first, with one job drawing and one waiting: its destructor is the only wait. (The
+    // fixture would wait for drawingMutex and delete the title before the window.)
+    setStatusEventTarget(nullptr);
+    mainWindow = nullptr;
+    MainWindow* w = std::exchange(window, nullptr);
+    ITitle* title = w->title;
+    IMenuBar* menuBar = w->menuBar;
+    StatusLine* statusLine = w->statusLine;
+    ToolPalette* palette = w->toolPalette;
+    IInfoArea* infoArea = w->infoArea;
+    StatusEventHandler* statusHandler = w->statusEventHandler;
+    CanvasPaintHandler* paintHandler = w->canvasPaintHandler;
+    CanvasMouseHandler* mouseHandler = w->canvasMouseHandler;
+    delete w;
+    EXPECT_EQ(runningPrintThreads(w), 0);
+    EXPECT_EQ(probes.draws.size(), 2u);
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "INK-2.pdf"}));
+    delete title;
+    delete menuBar;
+    delete statusHandler;
+    delete paintHandler;
+    delete mouseHandler;
+    delete statusLine;
+    delete palette;
+    delete infoArea;
+}
+
+// The system's CUPS with the PDF queue that scripts/start-cups.sh sets up as the default destination.
+TEST_F(PrintCommandsTest, APictureOnTheCupsPdfQueueCompletesAsAJob) {
+    useSystemQueues();
+    ASSERT_TRUE(runProgram("lpstat", {"-r"}).contains("scheduler is running"))
+        << "the CUPS scheduler is not running: run scripts/start-cups.sh";
+    const auto completedJobs = [] {
+        return runProgram("lpstat", {"-W", "completed", "-o", "PDF"}).count('\n');
+    };
+    const qsizetype before = completedJobs();
+    build();
+    ASSERT_STREQ(setup().queueName, "PDF") << "CUPS has no default queue PDF: run scripts/start-cups.sh";
+    ASSERT_TRUE(setup().infoPS);
+    add(std::make_unique<LineObject>(IPoint(200, 200), 1, 0, 1000));
+    add(std::make_unique<TextObject>(IPoint(200, 400), "On the queue"));
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish(60000));
+    EXPECT_TRUE(processEventsUntil([&] { return completedJobs() > before; }, 60000))
+        << "no job completed on the CUPS queue PDF within 60 s";
+}
+
+}  // namespace

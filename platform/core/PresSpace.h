@@ -119,6 +119,11 @@ protected:
     struct DeviceTextBox {
         // Relative to the start of the baseline, in device units; y upwards, descent negative.
         IPoint bottomLeft, bottomRight, topLeft, topRight, concat;
+
+        // The upright box of a text `width` wide over a font's ascent and descent (both positive).
+        static DeviceTextBox upright(std::int32_t width, std::int32_t ascent, std::int32_t descent) {
+            return {{0, -descent}, {width, -descent}, {0, ascent}, {width, ascent}, {width, 0}};
+        }
     };
 
     // Surfaces implement these, in device units. Colour, mix and line type are read from the state.

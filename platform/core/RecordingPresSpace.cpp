@@ -61,13 +61,7 @@ RecordingPresSpace::DeviceTextBox RecordingPresSpace::devTextBox(const IString& 
     // Texts longer than 2^31 / 10 characters do not occur; the width saturates rather than wrap.
     const long long w = static_cast<long long>(text.length()) * kCharWidth;
     const std::int32_t width = w > 2147483647LL ? 2147483647 : static_cast<std::int32_t>(w);
-    DeviceTextBox box;
-    box.bottomLeft = {0, -kDescent};
-    box.bottomRight = {width, -kDescent};
-    box.topLeft = {0, kAscent};
-    box.topRight = {width, kAscent};
-    box.concat = {width, 0};
-    return box;
+    return DeviceTextBox::upright(width, kAscent, kDescent);
 }
 
 void RecordingPresSpace::devFillRect(const IRectangle& devicePixels, LONG colour) {

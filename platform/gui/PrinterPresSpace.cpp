@@ -157,13 +157,7 @@ PrinterPresSpace::DeviceTextBox PrinterPresSpace::devTextBox(const IString& text
     const auto width = static_cast<std::int32_t>(std::lround(m.horizontalAdvance(toQString(text))));
     const auto ascent = static_cast<std::int32_t>(std::lround(m.ascent()));
     const auto descent = static_cast<std::int32_t>(std::lround(m.descent()));
-    DeviceTextBox box;
-    box.topLeft = {0, ascent};
-    box.bottomLeft = {0, -descent};
-    box.topRight = {width, ascent};
-    box.bottomRight = {width, -descent};
-    box.concat = {width, 0};
-    return box;
+    return DeviceTextBox::upright(width, ascent, descent);
 }
 
 void PrinterPresSpace::devFillRect(const IRectangle& devicePixels, LONG colour) {

@@ -695,14 +695,7 @@ void RasterPresSpace::drawTextWithPainter(const IPoint& baselineStart, const ISt
 RasterPresSpace::DeviceTextBox RasterPresSpace::devTextBox(const IString& text, std::int32_t pixelSize) {
     TextCache::Font& font = texts_->font(fontFace(), pixelSize);
     const std::int32_t width = font.text(text).advance;
-    DeviceTextBox box;
-    const std::int32_t ascent = font.ascent, descent = font.descent;
-    box.topLeft = {0, ascent};
-    box.bottomLeft = {0, -descent};
-    box.topRight = {width, ascent};
-    box.bottomRight = {width, -descent};
-    box.concat = {width, 0};
-    return box;
+    return DeviceTextBox::upright(width, font.ascent, font.descent);
 }
 
 void RasterPresSpace::devFillRect(const IRectangle& devicePixels, LONG colour) {

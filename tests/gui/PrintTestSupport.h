@@ -12,17 +12,8 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "common/RunProgram.h"
 #include "platform/gui/PrintDevices.h"
-
-// Runs a program and gives its standard output; a program that cannot run or fails gives "".
-inline QString runProgram(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // CI starts CUPS with scripts/start-cups.sh; without it these tests fail, and say why.
 inline ::testing::AssertionResult cupsWithPdfQueue() {

@@ -253,31 +253,12 @@ TEST_F(PrintCommandsTest, DeletingTheWindowWaitsForItsPrintJobs) {
         },
         10000));
 
-    // The window goes first, with one job drawing and one waiting: its destructor is the only wait. (The
-    // fixture would wait for drawingMutex and delete the title before the window.)
-    setStatusEventTarget(nullptr);
-    mainWindow = nullptr;
-    MainWindow* w = std::exchange(window, nullptr);
-    ITitle* title = w->title;
-    IMenuBar* menuBar = w->menuBar;
-    StatusLine* statusLine = w->statusLine;
-    ToolPalette* palette = w->toolPalette;
-    IInfoArea* infoArea = w->infoArea;
-    StatusEventHandler* statusHandler = w->statusEventHandler;
-    CanvasPaintHandler* paintHandler = w->canvasPaintHandler;
-    CanvasMouseHandler* mouseHandler = w->canvasMouseHandler;
-    delete w;
-    EXPECT_EQ(runningPrintThreads(w), 0);
-    EXPECT_EQ(probes.draws.size(), 2u);
-    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "INK-2.pdf"}));
-    delete title;
-    delete menuBar;
-    delete statusHandler;
-    delete paintHandler;
-    delete mouseHandler;
-    delete statusLine;
-    delete palette;
-    delete infoArea;
+    // The window goes first, with one job drawing and one waiting: its destructor is the only wait.
+    destroyWindow(true, [&](MainWindow* w) {
+        EXPECT_EQ(runningPrintThreads(w), 0);
+        EXPECT_EQ(probes.draws.size(), 2u);
+        EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "INK-2.pdf"}));
+    });
 }
 
 // The system's CUPS with the PDF queue that scripts/start-cups.sh sets up as the default destination.

@@ -20,6 +20,7 @@
 
 #include "ShellTestSupport.h"
 #include "common/ModalDialogs.h"
+#include "common/RunProgram.h"
 #include "platform/gui/IFrameWindow.h"
 #include "platform/gui/PrintDevices.h"
 #include "shell/PrintThreadFn.h"
@@ -73,15 +74,6 @@ inline DRIVDATA* driverRecord(const JobProperties& properties, const char* devic
 inline void rememberJobProperties(PrinterSetup& setup, DRIVDATA* data) {
     std::free(setup.driverData);
     setup.driverData = data;
-}
-
-inline QString runProgram(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 inline std::string fileText(const std::string& path) {

@@ -246,15 +246,21 @@ protected:
     }
 
     // The program keeps its main window and what it made at start-up until the process ends; a test
-    // gives them back. The view port and the canvas go with the frame's window.
-    void destroyWindow() {
+    // gives them back. The view port and the canvas go with the frame's window. `windowFirst`: the
+    // window's own destructor goes first and is the only wait, for tests of what it waits for;
+    // `afterWindow` then sees the address the window had.
+    void destroyWindow(bool windowFirst = false, const std::function<void(MainWindow*)>& afterWindow = {}) {
         if (!window) return;
         setStatusEventTarget(nullptr);
         mainWindow = nullptr;
-        if (window->widget()) waitForPaintThreads();
+        if (!windowFirst && window->widget()) waitForPaintThreads();
         MainWindow* w = std::exchange(window, nullptr);
-        delete w->title;
-        delete w->menuBar;
+        ITitle* title = w->title;
+        IMenuBar* menuBar = w->menuBar;
+        if (!windowFirst) {
+            delete std::exchange(title, nullptr);
+            delete std::exchange(menuBar, nullptr);
+        }
         StatusLine* statusLine = w->statusLine;
         ToolPalette* palette = w->toolPalette;
         IInfoArea* infoArea = w->infoArea;
@@ -262,6 +268,9 @@ protected:
         CanvasPaintHandler* paintHandler = w->canvasPaintHandler;
         CanvasMouseHandler* mouseHandler = w->canvasMouseHandler;
         delete w;
+        if (afterWindow) afterWindow(w);
+        delete title;
+        delete menuBar;
         delete statusHandler;
         delete paintHandler;
         delete mouseHandler;

@@ -5,7 +5,7 @@ passed, 77 when it had to be skipped, anything else when it failed.
 
     test_editor.py <case> --program build/bin/pictavo --artefacts <dir>
 
-Cases: start, picture-argument, palette, pointer, draw, save, close-key, close-menu, close-wm,
+Cases: start, picture-argument, palette, pointer, draw, save, print, close-key, close-menu, close-wm,
 no-resources.
 """
 import sys
@@ -17,6 +17,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 from Xlib import X
 from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, WHITE, Editor, Failure, Xvfb, check,
@@ -276,6 +277,57 @@ def case_save(args, xvfb, editor):
     close_and_check(editor, lambda: editor.polite_close())
 
 
+def settled(editor, quiet=0.3, timeout=10):
+    """Waits until the window's pixels have not changed for `quiet` seconds."""
+    deadline = time.monotonic() + timeout
+    last, since = editor.grab().data, time.monotonic()
+    while time.monotonic() - since < quiet:
+        check(time.monotonic() < deadline, "the window never came to rest")
+        time.sleep(0.05)
+        now = editor.grab().data
+        if now != last:
+            last, since = now, time.monotonic()
+
+
+def case_print(args, xvfb, editor):
+    """Printer setup from the File menu with print to file ticked, then Ctrl+P: the picture is written as
+    a PDF into PRINTER.OUT in the current directory (where the editor started: its settings directory),
+    and the page holds the picture's text."""
+    layout_of(editor)
+    check(len(visible_windows(editor)) == 1, "more windows than the main window on the screen")
+    editor.focus()
+    editor.key("alt+f")
+    wait_until(lambda: len(visible_windows(editor)) == 2, 10, "the File menu did not open")
+    editor.key("t")
+    dialog = wait_until(lambda: window_named(xvfb, "Printer Set-up"), 20, "no printer dialog came up")
+    wait_until(lambda: xdotool("getwindowfocus", display=xvfb.name).strip() == dialog, 20,
+               "the printer dialog did not get the keyboard focus")
+    # The dialog lies over the main window: its pixels are in the window's. Keys typed before the
+    # dialog has taken the focus in go nowhere, so it must be quiet first.
+    settled(editor)
+    before = editor.grab().data
+    editor.key("alt+f")
+    wait_until(lambda: editor.grab().data != before, 10, "Alt+F did not tick print to file")
+    settled(editor)
+    editor.key("Return")
+    wait_until(lambda: window_named(xvfb, "Printer Set-up") is None, 20, "the printer dialog stayed open")
+    printed = os.path.join(editor.settings_dir, "PRINTER.OUT")
+    check(not os.path.exists(printed), "PRINTER.OUT was there before printing")
+    editor.focus()
+    editor.key("ctrl+p")
+
+    def written():
+        if not os.path.exists(printed):
+            return None
+        text = subprocess.run(["pdftotext", printed, "-"], capture_output=True, text=True)
+        return text.stdout if text.returncode == 0 and "A house" in text.stdout else None
+    wait_until(written, 30, "no PDF with the picture's text in %s\n%s" % (printed, editor.log()))
+    with open(printed, "rb") as f:
+        check(f.read(5) == b"%PDF-", "PRINTER.OUT is no PDF")
+    check("message box answered" not in editor.log(), "a message box was shown:\n%s" % editor.log())
+    close_and_check(editor, lambda: editor.polite_close())
+
+
 def case_close_key(args, xvfb, editor):
     layout_of(editor)
 
@@ -366,7 +418,7 @@ def case_no_resources(args):
 
 
 CASES = {
-    "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "save": case_save,
+    "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "save": case_save, "print": case_print,
     "close-key": case_close_key,
     "close-menu": case_close_menu, "close-wm": case_close_wm,
 }
@@ -385,7 +437,7 @@ def main():
             case_no_resources(args)
             return 0
         extra = {}
-        if args.case == "picture-argument":
+        if args.case in ("picture-argument", "print"):
             # Beside the settings file, in a directory that goes when the editor stops.
             settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
             picture = os.path.join(settings_dir, "house.pic")

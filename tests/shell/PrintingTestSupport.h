@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QPointer>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <algorithm>

@@ -82,9 +82,13 @@ FIXED DrawingCanvas::fixedZoom() const {
                               static_cast<std::uint32_t>(fraction & 0xFFFF));
 }
 
-void DrawingCanvas::updateTransform(const IPresSpaceHandle& hps) {
+void DrawingCanvas::selectTextFont(const IPresSpaceHandle& hps) {
     // An outline font: texts scale with the transform, so they keep their size on the page.
     IFont("Times New Roman", 23, false, true).beginUsingFont(hps);
+}
+
+void DrawingCanvas::updateTransform(const IPresSpaceHandle& hps) {
+    selectTextFont(hps);
     const FIXED s = fixedZoom();
     const FIXED scale[2] = {s, s};
     const IPoint centre(0, 0);

@@ -35,6 +35,9 @@ public:
     FIXED fixedZoom() const;
     // Gives hps the picture font and the transform that scales picture units by the zoom.
     void updateTransform(const IPresSpaceHandle& hps);
+    // Selects the font of the picture's texts, on the screen and on paper alike, so that texts and the
+    // frames around them keep their proportions on both.
+    static void selectTextFont(const IPresSpaceHandle& hps);
     // Sizes the canvas window to the page at the current zoom.
     void updateCanvasSize();
     // The largest zoom that shows the whole page in a view of this size. A view without width or

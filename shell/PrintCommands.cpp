@@ -5,7 +5,6 @@
 #include "model/PictureObject.h"
 #include "model/PictureObjectList.h"
 #include "platform/core/DosSemaphores.h"
-#include "platform/gui/IFont.h"
 #include "platform/gui/IInfoArea.h"
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/ITitle.h"
@@ -57,8 +56,7 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     const IString documentName = title->text();
     DevEscape(setup->jobDC, DEVESC_STARTDOC, static_cast<LONG>(documentName.length()), documentName.c_str(),
               nullptr, nullptr);
-    // The canvas's face and size: texts measure on paper as they do on the screen.
-    IFont("Times New Roman", 23, false, true).beginUsingFont(setup->jobPS);
+    DrawingCanvas::selectTextFont(setup->jobPS);
     // Selected objects too in the default colour: the page shows the picture, not the selection.
     PictureObjectList& objects = *canvas->objectList;
     PictureObjectList::Cursor cursor(objects);

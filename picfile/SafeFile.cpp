@@ -1,6 +1,7 @@
 #include "picfile/SafeFile.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -14,14 +15,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name that no other save, in this process or another, is using at the same time.
-std::string temporaryName(const fs::path& target) {
+// A name that no other save, in this process or another, is likely to use at the same time. It is
+// short and of a fixed length, whatever the file's own name: a name that fills the file system's limit
+// must still leave room for its temporary file.
+std::string temporaryName() {
     static std::atomic<unsigned> counter{0};
     static const unsigned long long seed = std::random_device{}();
     const auto now =
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-    return "." + target.filename().string() + ".~" + std::to_string(seed ^ now) + "-" +
-           std::to_string(++counter);
+    std::mt19937_64 mix(seed ^ now ^ (static_cast<unsigned long long>(++counter) << 40));
+    static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name = ".pvo~";
+    for (int i = 0; i < 12; ++i) name += digits[mix() % (sizeof digits - 1)];
+    return name;
+}
+
+// Creates a new temporary file in the directory; null when none can be made there.
+std::FILE* createTemporary(const fs::path& dir, fs::path& temporary) {
+    // Another file may have taken a name between the choice and the creation: choose again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = dir / temporaryName();
+        // "x": never reuse or follow an existing file of that name.
+        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
+        if (errno != EEXIST) return nullptr;
+    }
+    return nullptr;
 }
 
 // A stream buffer over a C file with a large buffer of its own: a picture is written in many small
@@ -82,9 +100,8 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
     }
     if (target.filename().empty()) return false;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    const fs::path temporary = dir / temporaryName(target);
-    // "x": never reuse or follow an existing file of that name.
-    std::FILE* file = std::fopen(temporary.c_str(), "wbx");
+    fs::path temporary;
+    std::FILE* file = createTemporary(dir, temporary);
     if (!file) return false;
     bool ok = false;
     try {

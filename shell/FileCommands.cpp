@@ -1,7 +1,6 @@
 // The main window's file commands, and the reading and writing of a picture file for the window. The
 // commands run in the user-interface thread; reading and writing run in file threads, one operation at
 // a time: ioMutex is taken by the command and given back by the reader or writer.
-#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -22,6 +21,7 @@
 #include "platform/gui/WindowHandle.h"
 #include "shell/FileThreadFn.h"
 #include "shell/MainWindow.h"
+#include "shell/ReplaceQuestion.h"
 #include "shell/SaveAsDialog.h"
 #include "shell/SaveAsDialogHandler.h"
 
@@ -31,8 +31,6 @@ constexpr unsigned long kReadyText = 4000;
 constexpr unsigned long kUntitledName = 4001;
 constexpr unsigned long kOpenTitle = 4006;
 constexpr unsigned long kSaveAsTitle = 4007;
-constexpr unsigned long kReplaceQuestionStart = 4008;
-constexpr unsigned long kReplaceQuestionEnd = 4009;
 constexpr unsigned long kSavingText = 4010;
 constexpr unsigned long kTitleText = 4012;
 constexpr unsigned long kReadingText = 4025;
@@ -56,13 +54,6 @@ IString directoryOf(const IString& name) {
     const std::size_t slash = name.lastIndexOf('/');
     if (slash == 1) return "/";
     return slash == 0 ? IString() : name.subString(1, slash - 1);
-}
-
-bool fileExists(const IString& name) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) return false;
-    std::fclose(file);
-    return true;
 }
 
 IFileDialog::Settings pictureFileDialogSettings(unsigned long titleId) {
@@ -236,10 +227,7 @@ void MainWindow::saveFileAs() {
     // Only the file's own name counts: a dot in a directory's name gives no extension.
     if (!withoutDirectory(name).includes('.')) name += kPictureExtension;
     workingDirectory = directoryOf(name);
-    if (fileExists(name)) {
-        const IString question = loadString(kReplaceQuestionStart) + name + loadString(kReplaceQuestionEnd);
-        if (IMessageBox(this).show(question, MB_YESNO | MB_WARNING) == IMessageBox::no) return;
-    }
+    if (!mayReplaceFile(this, name)) return;
     DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
     startFileThread(this, name, &MainWindow::writePicture);
 }

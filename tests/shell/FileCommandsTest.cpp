@@ -7,10 +7,15 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "ShellTestSupport.h"
 #include "common/ModalDialogs.h"
@@ -193,6 +198,39 @@ TEST_F(FileCommandsTest, RefusingToReplaceAFileKeepsTheChoicesMadeInTheDialog) {
     EXPECT_EQ(window->fileName, "Untitled");
     EXPECT_EQ(window->canvas->pictureSaved, 0);
     EXPECT_TRUE(ioMutexFree());
+}
+
+// Whatever is there under the name is replaced by a save, also what cannot be opened for reading
+// (a file without read permission, for any user but root; a socket, for root too).
+TEST_F(FileCommandsTest, SaveAsAsksAboutEveryExistingFileEvenOneThatCannotBeRead) {
+    files.write("unreadable.PIC", "old");
+    std::filesystem::permissions(files.file("unreadable.PIC"), std::filesystem::perms::owner_write);
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketName = files.file("socket.PIC");
+    ASSERT_LT(socketName.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketName.c_str());
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    addBox();
+    for (const char* name : {"unreadable.PIC", "socket.PIC"}) {
+        SCOPED_TRACE(name);
+        answerMessageBoxes("7");
+        testing::internal::CaptureStderr();
+        FileDialogAnswer answer{files.file(name)};
+        runWithFileDialog(6004, answer);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(said, "message box answered 7: The file " + files.file(name) + " already exists."), 1)
+            << said;
+        EXPECT_EQ(window->fileName, "Untitled");
+        EXPECT_EQ(window->canvas->pictureSaved, 0);
+        EXPECT_TRUE(ioMutexFree());
+    }
+    EXPECT_EQ(files.read("unreadable.PIC"), "old");
+    EXPECT_TRUE(std::filesystem::is_socket(socketName));
+    ::close(socketFd);
 }
 
 TEST_F(FileCommandsTest, AClearedCheckBoxWritesThePageSizeAlsoForLaterSaves) {

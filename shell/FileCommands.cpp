@@ -7,6 +7,7 @@
 #include "canvas/CanvasPaintHandler.h"
 #include "canvas/DrawingCanvas.h"
 #include "canvas/DrawingViewPort.h"
+#include "model/PictureObject.h"
 #include "model/PictureObjectList.h"
 #include "picfile/PictureReader.h"
 #include "picfile/PictureWriter.h"
@@ -84,29 +85,38 @@ void MainWindow::readPicture(IString name) {
     }
 
     infoArea->setText(loadString(kReadingText) + name + " ...");
-    canvas->objectList->removeAll();
-    const bool read = readPictureFile(name, *canvas->objectList);
-    // The commands read the name in the user-interface thread; it changes only there.
-    runOnUserInterfaceThread([&] { fileName = read ? name : loadString(kUntitledName); });
-    title->setObjectText(loadString(kTitleText));
-    title->setViewText(read ? withoutDirectory(name) : loadString(kUntitledName));
+    // Read into a list of its own: a file that is no picture leaves the picture, its name and its
+    // saved state as they were.
+    PictureObjectList readObjects;
+    const bool read = readPictureFile(name, readObjects);
+    if (read) {
+        canvas->objectList->removeAll();
+        for (std::unique_ptr<PictureObject>& object : readObjects.releaseAll())
+            canvas->objectList->addAsLast(std::move(object));
+        // The commands read the name in the user-interface thread; it changes only there.
+        runOnUserInterfaceThread([&] { fileName = name; });
+        title->setObjectText(loadString(kTitleText));
+        title->setViewText(withoutDirectory(name));
+        // Paint threads read the guide point under drawingMutex, the mouse handlers in the
+        // user-interface thread: both are kept out while it changes.
+        runOnUserInterfaceThread([&] {
+            canvas->pictureSaved = 1;
+            canvas->lastPoint = IPoint(-1, -1);
+        });
+    }
     if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
-    // Paint threads read the guide point under drawingMutex, the mouse handlers in the user-interface
-    // thread: both are kept out while it changes.
-    runOnUserInterfaceThread([&] {
-        canvas->pictureSaved = 1;
-        canvas->lastPoint = IPoint(-1, -1);
-    });
     canvas->releaseDrawingMutex();
 
-    if (zoomMode == 0) {
-        canvas->zoomToFit(viewPort->windowSize());
-    } else {
-        canvas->updateCanvasSize();
-        viewPort->relayout();
+    if (read) {
+        if (zoomMode == 0) {
+            canvas->zoomToFit(viewPort->windowSize());
+        } else {
+            canvas->updateCanvasSize();
+            viewPort->relayout();
+        }
+        // The canvas keeps what was drawn on it; a picture of the same size brings no paint by itself.
+        canvas->windowRefresh();
     }
-    // The canvas keeps what was drawn on it; a picture of the same size brings no paint by itself.
-    canvas->windowRefresh();
     infoArea->setText(kReadyText);
     // Last: closing the window waits for this lock, and the window must outlive what this thread does
     // with it.

@@ -173,10 +173,56 @@ TEST_F(FileCommandsTest, OpenAddsTheExtensionOnlyWhenTheWholeNameHasNoDot) {
     runWithFileDialog(6010, unchanged);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count(said, "message box answered 1: This file is not a Pictavo picture file"), 1) << said;
-    EXPECT_EQ(window->fileName, "Untitled");
-    EXPECT_EQ(viewText(), "Untitled");
-    EXPECT_EQ(objectCount(), 0u);
+    EXPECT_EQ(window->fileName.str(), files.file("pics/house.PIC"));
+    EXPECT_EQ(viewText(), "house.PIC");
+    EXPECT_EQ(objectCount(), 1u);
     EXPECT_EQ(window->workingDirectory.str(), files.file("my.dir"));
+}
+
+// Open and a dropped file read through the same path: what cannot be read as a picture changes nothing
+// of the picture on screen, its name or its saved state.
+TEST_F(FileCommandsTest, AFileThatIsNoPictureLeavesThePictureAsItWas) {
+    files.write("notes.txt", "Shopping list\n\\put(0,0){\\circle{40}}\n");
+    files.write("empty.PIC", "");
+    constexpr char binary[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe";
+    files.write("binary.PIC", std::string(binary, sizeof binary - 1));
+    const std::string kept = files.file("kept.PIC");
+    addBox();
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    window->fileName = IString(kept);
+    window->title->setViewText("kept.PIC");
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> open;
+    } commands[] = {
+        {"open",
+         [&](const std::string& file) {
+             FileDialogAnswer answer{file};
+             runWithFileDialog(6010, answer);
+         }},
+        {"drop",
+         [&](const std::string& file) {
+             EXPECT_TRUE(sendCommand(6500, IEventData(new IString(file))));
+             EXPECT_TRUE(waitForFileOperation());
+         }},
+    };
+    for (const auto& command : commands) {
+        for (const char* file : {"notes.txt", "empty.PIC", "binary.PIC", "missing.PIC"}) {
+            SCOPED_TRACE(std::string(command.name) + " " + file);
+            // No to saving the changes first, then OK to the message.
+            answerMessageBoxes("7,1");
+            testing::internal::CaptureStderr();
+            command.open(files.file(file));
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(count(said, "message box answered 7: The picture has unsaved changes"), 1) << said;
+            EXPECT_EQ(count(said, "message box answered 1: This file is not a Pictavo picture file"), 1) << said;
+            EXPECT_EQ(objectCount(), 2u);
+            EXPECT_EQ(window->fileName.str(), kept);
+            EXPECT_EQ(viewText(), "kept.PIC");
+            EXPECT_EQ(window->canvas->pictureSaved, 0);
+            EXPECT_TRUE(ioMutexFree());
+        }
+    }
 }
 
 TEST_F(FileCommandsTest, RefusingToReplaceAFileKeepsTheChoicesMadeInTheDialog) {

@@ -41,6 +41,14 @@ constexpr unsigned long kPaletteWidth = 78;
 
 IFont helvEight() { return IFont("Helv", 8); }
 
+// A relative name given on the command line names a file from the directory the editor was started in,
+// not from the one it works in afterwards.
+IString startedFrom(const IString& name, const IString& startDirectory) {
+    if (name.isEmpty() || name.charAt(1) == '/' || startDirectory.isEmpty()) return name;
+    const bool atRoot = startDirectory.charAt(startDirectory.length()) == '/';
+    return startDirectory + (atRoot ? "" : "/") + name;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(unsigned long windowId)
@@ -49,6 +57,8 @@ MainWindow::MainWindow(unsigned long windowId)
                                  IFrameWindow::minimizeButton | IFrameWindow::maximizeButton |
                                  IFrameWindow::menuBar) {
     loadSettings();
+    // Before the source directory becomes the current one.
+    const IString startDirectory = currentDirectory();
     printerSetup = new PrinterSetup(PU_LOMETRIC, WinQueryAnchorBlock(handle()), handle());
 
     if (!changeDirectory(SourcePath)) SourcePath = settingsDirectory();
@@ -118,7 +128,7 @@ MainWindow::MainWindow(unsigned long windowId)
     if (application.argc() >= 2) {
         // Nothing else holds ioMutex yet, so this does not wait; readPicture gives it back.
         DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
-        readPicture(application.argv(1));
+        readPicture(startedFrom(application.argv(1), startDirectory));
     }
 
     // The canvas's window keeps the provider and deletes it with its widget.

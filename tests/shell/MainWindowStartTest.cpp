@@ -157,6 +157,38 @@ TEST_F(MainWindowStartTest, APictureFileNamedOnTheCommandLineIsReadBeforeTheWind
     EXPECT_FALSE(currentThreadHolds(window->canvas->drawingMutex));
 }
 
+// The source directory becomes the current one during start-up; a relative name still means the file
+// seen from where the editor was started, not a file of that name in the source directory.
+TEST_F(MainWindowStartTest, ARelativeNameOnTheCommandLineIsTakenFromTheStartingDirectory) {
+    const std::string circle = "\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n";
+    TempDir started;
+    std::filesystem::create_directory(started.file("pics"));
+    started.write("pics/house.PIC", circle);
+    // The same name beside the settings, which must not be the one read.
+    settingsDir.write("house.PIC", circle + "\\put(200,100){\\circle{50}}\n");
+    writeSettings(0, 0, 0, 0, 0);
+    const struct {
+        const char* startedIn;
+        const char* argument;
+    } cases[] = {{"pics", "house.PIC"}, {"", "pics/house.PIC"}, {"pics", "../pics/house.PIC"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const std::string startDirectory = *c.startedIn ? started.file(c.startedIn) : started.path();
+        std::filesystem::current_path(startDirectory);
+        setArguments({c.argument});
+        answerMessageBoxes("1");
+        testing::internal::CaptureStderr();
+        build();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(said, "message box answered"), 0) << said;
+        EXPECT_EQ(window->canvas->objectList->numberOfElements(), 1u);
+        EXPECT_EQ(window->fileName.str(), startDirectory + "/" + c.argument);
+        EXPECT_EQ(window->title->text(), "Pictavo - house.PIC");
+        EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(settingsDir.path()));
+        destroyWindow();
+    }
+}
+
 TEST_F(MainWindowStartTest, AFileThatIsNoPictureFileLeavesAnEmptyUntitledPictureAndSaysSo) {
     for (const char* text : {"\\unitlength0.1mm \n\\put(1,1){\\circle{50}}\n", ""}) {
         settingsDir.write("notes.txt", text);

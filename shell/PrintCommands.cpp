@@ -5,6 +5,7 @@
 #include "model/PictureObject.h"
 #include "model/PictureObjectList.h"
 #include "platform/core/DosSemaphores.h"
+#include "platform/core/ResourceLibrary.h"
 #include "platform/gui/IInfoArea.h"
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/ITitle.h"
@@ -12,6 +13,7 @@
 #include "shell/MainWindow.h"
 #include "shell/PrintThreadFn.h"
 #include "shell/PrinterSetup.h"
+#include "shell/ReplaceQuestion.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr unsigned long kReadyText = 4000;
 constexpr unsigned long kPrintingText = 4011;
 constexpr unsigned long kNoQueue = 4100;
 constexpr unsigned long kNoPrinter = 4101;
+constexpr unsigned long kPrintFileNotWritten = 4104;
 
 }  // namespace
 
@@ -31,6 +34,8 @@ void MainWindow::printFile() {
         IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
         return;
     }
+    // A print file takes the place of whatever has its name, as a save does: ask first.
+    if (printerSetup->printToFile != 0 && !mayReplaceFile(this, printerSetup->jobFileName())) return;
     startPrintThread(this, &MainWindow::printPicture, printerSetup);
 }
 
@@ -51,20 +56,29 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     infoArea->setText(kPrintingText);
     setup->openPrintJob();
+    // Taken with the job: the choice may change once drawingMutex is given back.
+    const bool toFile = setup->jobDCType == OD_DIRECT;
+    const IString printFile = setup->jobFileName();
+    bool printed = setup->jobDC != 0 && setup->jobPS;
 
     // The document's name in the spooler.
     const IString documentName = title->text();
-    DevEscape(setup->jobDC, DEVESC_STARTDOC, static_cast<LONG>(documentName.length()), documentName.c_str(),
-              nullptr, nullptr);
+    // A print file that cannot be made fails here.
+    printed = DevEscape(setup->jobDC, DEVESC_STARTDOC, static_cast<LONG>(documentName.length()),
+                        documentName.c_str(), nullptr, nullptr) == DEV_OK &&
+              printed;
     DrawingCanvas::selectTextFont(setup->jobPS);
     // Selected objects too in the default colour: the page shows the picture, not the selection.
     PictureObjectList& objects = *canvas->objectList;
     PictureObjectList::Cursor cursor(objects);
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
         objects.elementAt(cursor).draw(setup->jobPS);
-    DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr);
+    printed = DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr) == DEV_OK && printed;
 
     setup->closePrintJob();
     infoArea->setText(kReadyText);
     canvas->releaseDrawingMutex();
+    // As a failed save does; with drawingMutex given back, the picture can be painted behind the box.
+    if (!printed && toFile)
+        IMessageBox(this).show(loadString(kPrintFileNotWritten) + printFile, MB_OK | MB_ERROR);
 }

@@ -354,6 +354,10 @@ void PrinterSetup::closePrintJob() {
     jobPS = HPS();
 }
 
+IString PrinterSetup::jobFileName() const {
+    return printFileName[0] == '\0' ? IString(kDefaultPrintFile) : IString(printFileName);
+}
+
 MRESULT printerDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
     switch (message) {
         case WM_INITDLG:

@@ -9,6 +9,7 @@
 // being replaced.
 #include <cstdint>
 
+#include "platform/core/IString.h"
 #include "platform/gui/DialogBox.h"
 #include "platform/gui/PrintDevices.h"
 
@@ -33,6 +34,9 @@ public:
     // Results are the print thread's to test: a failed device context leaves jobDC 0 and jobPS null.
     void openPrintJob();
     void closePrintJob();
+    // The file that a job writes while print to file is chosen: the print file's name, or the default
+    // name when none is given.
+    IString jobFileName() const;
 
     // --- from here through printFileName: what the printer dialog works on a copy of ---
     std::int32_t pageUnits;

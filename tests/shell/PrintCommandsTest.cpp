@@ -203,6 +203,66 @@ TEST_F(PrintCommandsTest, PrintToFileWritesThePdfIntoThePrintFile) {
     }
 }
 
+TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {
+    build();
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    for (const std::string& file : {printDir.file("missing-dir/picture.pdf"), std::string("/proc/picture.pdf")}) {
+        SCOPED_TRACE(file);
+        runPrinterDialog([&](QWidget* d) {
+            if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+            setEntryText(d, kPrintFileField, QString::fromStdString(file));
+            pressButton(d, DID_OK);
+        });
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        ASSERT_TRUE(printThreadsFinish());
+        EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4104) + QString::fromStdString(file)}));
+        EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(window->infoArea->text(), loadString(4000));
+        EXPECT_TRUE(drawingMutexIsFree());
+    }
+    // Back on the queue, a job that goes through brings no message.
+    runPrinterDialog([&](QWidget* d) {
+        pressButton(d, kPrintToFile);
+        pressButton(d, DID_OK);
+    });
+    ASSERT_EQ(setup().jobDCType, OD_QUEUED);
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish());
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
+}
+
+TEST_F(PrintCommandsTest, PrintingToAnExistingFileAsksFirst) {
+    build();
+    const std::string file = printDir.file("house.PIC");
+    printDir.write("house.PIC", "a picture typed as the print file by mistake");
+    runPrinterDialog([&](QWidget* d) {
+        if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+        setEntryText(d, kPrintFileField, QString::fromStdString(file));
+        pressButton(d, DID_OK);
+    });
+    const std::string question = "The file " + file + " already exists. Do you want to replace it?";
+
+    answerMessageBoxes("7");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(said, "message box answered 7: " + question), 1) << said;
+    EXPECT_EQ(runningPrintThreads(window), 0);
+    processEventsFor(200);
+    EXPECT_EQ(printDir.read("house.PIC"), "a picture typed as the print file by mistake");
+
+    answerMessageBoxes("6");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish());
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(said, "message box answered 6: " + question), 1) << said;
+    EXPECT_TRUE(isCompletePdf(file));
+}
+
 TEST_F(PrintCommandsTest, TwoPrintsInQuickSuccessionGiveTwoDocumentsOneAfterTheOther) {
     build();
     addProbe(150);

@@ -1,22 +1,9 @@
 #include "shell/ObjectDialog.h"
 
-#include "platform/core/Int32Math.h"
 #include "platform/gui/ICommandEvent.h"
 
-namespace {
-
-IPoint centre(const IRectangle& r) {
-    return IPoint(truncToInt32((static_cast<double>(r.minX()) + r.maxX()) * 0.5),
-                  truncToInt32((static_cast<double>(r.minY()) + r.maxY()) * 0.5));
-}
-
-}  // namespace
-
-void centreOverOwner(IWindow& dialog) {
-    if (IWindow* owner = dialog.windowOwner()) {
-        const IRectangle mine = dialog.windowRect();
-        dialog.windowMoveTo(mine.minXMinY() + (centre(owner->windowRect()) - centre(mine)));
-    }
+void centreOverOwner(IFrameWindow& dialog) {
+    if (dialog.windowOwner()) dialog.placeOverOwner();
 }
 
 ObjectDialog::ObjectDialog(const IResourceId& dialogTemplate, IWindow* owner)

@@ -10,11 +10,10 @@
 
 class ICommandEvent;
 
-// Moves the dialog so that its centre lies on its owner's centre; a dialog without an owner stays. Both
-// rectangles are taken as their parents report them, without converting one into the other's
-// coordinates: for a child window such as the canvas the dialog goes to the desktop point with those
-// coordinates. Nothing keeps the dialog on the desktop. The size is unchanged.
-void centreOverOwner(IWindow& dialog);
+// Moves the dialog so that its centre lies on the centre of the window that holds its owner (the main
+// window for the canvas), wholly on that window's screen (IFrameWindow::placeOverOwner); a dialog
+// without an owner stays.
+void centreOverOwner(IFrameWindow& dialog);
 // The end of every dialog of the program: OK (DID_OK) and Cancel (DID_CANCEL) dismiss the dialog with
 // their id and answer true; any other command answers false, for the next handler.
 bool dismissOnOkOrCancel(IFrameWindow& dialog, unsigned long commandId);

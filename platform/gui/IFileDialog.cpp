@@ -1,12 +1,27 @@
 #include "platform/gui/IFileDialog.h"
 
+#include <QAbstractFileIconProvider>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QMainWindow>
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <QStackedWidget>
 #include <QStringList>
+#include <QAbstractItemView>
+#include <QStyle>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <utility>
 
 #include "platform/core/IException.h"
@@ -14,6 +29,60 @@
 #include "platform/gui/WindowHandle.h"
 
 namespace {
+
+// Icons and type names of the files a file dialog lists, told by their names and kinds alone. Qt's own
+// provider guesses a type from a file's first bytes, and reading a file such as /proc/kmsg waits for
+// data that may never come, in whichever thread asks (the user-interface thread too, for a typed path).
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return standard_.icon(type); }
+
+    QIcon icon(const QFileInfo& info) const override {
+        if (info.isDir()) return standard_.icon(QAbstractFileIconProvider::Folder);
+        const QMimeType mime = byName(info);
+        const QIcon file = standard_.icon(QAbstractFileIconProvider::File);
+        return mime.isDefault() ? file : QIcon::fromTheme(mime.iconName(), file);
+    }
+
+    QString type(const QFileInfo& info) const override {
+        if (info.isRoot()) return QStringLiteral("Drive");
+        if (info.isDir()) return QStringLiteral("Folder");
+        const QMimeType mime = byName(info);
+        return mime.isDefault() ? QStringLiteral("File") : mime.comment();
+    }
+
+private:
+    static QMimeType byName(const QFileInfo& info) {
+        return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+
+    // Its icons for a kind come from the style and the theme; it asks nothing of a file.
+    QFileIconProvider standard_;
+};
+
+QAbstractFileIconProvider* nameOnlyIconProvider() {
+    // Never deleted: the dialogs' file models and their worker threads may ask it until the end.
+    static auto* provider = new NameOnlyIconProvider;
+    return provider;
+}
+
+// Room for the path of the directory and at least ten rows of the file list, however small Qt's own
+// wish for the dialog is: its wish leaves the list about one row. Reckoned from the font and the style,
+// as the hidden dialog has not been laid out yet.
+QSize roomForPathAndList(QMainWindow* frame, QFileDialog* files) {
+    constexpr int kRows = 10;
+    const QSize hint = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    const QFontMetrics fm = files->fontMetrics();
+    const int path = std::max(fm.horizontalAdvance(files->directory().absolutePath()), 60 * fm.averageCharWidth());
+    // Beside the path: its label, its icon and arrow, and the row of buttons for going up and the views.
+    const int width = path + 48 * fm.averageCharWidth() + 8 * files->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    // Each row an icon or a line high with some space; beyond Qt's wish, a header and a scroll bar.
+    const int row = std::max(files->style()->pixelMetric(QStyle::PM_SmallIconSize), fm.height()) + 6;
+    const int rows = (kRows + 2) * row + files->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Above and below the list: the path, the name, the type, the buttons and the frame's own controls.
+    const int height = rows + 8 * (fm.height() + 10);
+    return QSize(std::max(hint.width(), width), std::max(hint.height(), height));
+}
 
 // Qt's file dialog as a widget inside the frame. Ending it with OK passes through validation first; a
 // refused name keeps it open.
@@ -32,6 +101,7 @@ public:
         setSizeGripEnabled(false);
         // The dialog ends with OK or Cancel, whichever command it serves.
         setLabelText(QFileDialog::Accept, QStringLiteral("OK"));
+        setIconProvider(nameOnlyIconProvider());
     }
 
     QString chosenName() const {
@@ -105,7 +175,7 @@ void IFileDialog::run(IFileDialogHandler* handler, const Settings& settings, uns
 
     QObject::connect(files, &QDialog::finished, frame,
                      [this](int result) { frameDismiss(result == QDialog::Accepted ? DID_OK : DID_CANCEL); });
-    const QSize wanted = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    const QSize wanted = roomForPathAndList(frame, files);
     windowSizeTo(ISize(wanted.width(), wanted.height()));
 
     if (handler) handler->handleEventsFor(this);

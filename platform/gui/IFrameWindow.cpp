@@ -7,14 +7,18 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QListWidget>
+#include <QMargins>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QVariant>
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <utility>
@@ -99,6 +103,20 @@ protected:
 private:
     IFrameWindow* frame_;
 };
+
+// A list of a dialog shows at least ten rows, in the font and style it has here, whatever its template
+// says: fewer leave a user scrolling through a handful of printers.
+void showTenRowsOfEveryList(QWidget* form) {
+    constexpr int kRows = 10;
+    for (QListWidget* list : form->findChildren<QListWidget*>()) {
+        auto* probe = new QListWidgetItem(QStringLiteral("Xg"));
+        list->addItem(probe);
+        const int row = std::max(list->sizeHintForRow(list->row(probe)), list->fontMetrics().height());
+        delete probe;
+        const int wanted = kRows * (row + 2 * list->spacing()) + 2 * list->frameWidth();
+        if (list->minimumHeight() < wanted) list->setMinimumHeight(wanted);
+    }
+}
 
 }  // namespace
 
@@ -194,6 +212,7 @@ void IFrameWindow::build(unsigned long resourceId, IWindow* owner, const Style& 
             QObject::connect(button, &QPushButton::clicked, frameWidget,
                              [this, id] { windowPostEvent(WM_COMMAND, IEventData(id)); });
         }
+        showTenRowsOfEveryList(d_->dialogForm);
         const QSize wanted = frameWidget->sizeHint().expandedTo(frameWidget->minimumSizeHint());
         windowSizeTo(ISize(wanted.width(), wanted.height()));
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -513,6 +532,39 @@ bool IFrameWindow::isMinimized() const {
     return minimized;
 }
 
+IFrameWindow& IFrameWindow::placeOverOwner() {
+    runOnUserInterfaceThread([&] {
+        QWidget* w = d_->frameWidget;
+        if (!w) return;
+        const IWindow* owner = windowOwner();
+        const QWidget* over = owner && owner->widget() ? owner->widget()->window() : nullptr;
+        if (over == w) over = nullptr;
+        const QScreen* screen = over ? over->screen() : w->screen();
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        const QRect area = screen->availableGeometry();
+        // The window manager's frame, once the window has one, must fit as well.
+        const QRect outer = w->frameGeometry(), inner = w->geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        const QSize fits = w->size().boundedTo(area.size().shrunkBy(frame)).expandedTo(QSize(0, 0));
+        if (fits != w->size()) windowSizeTo(ISize(fits.width(), fits.height()));
+        if (!d_->frameWidget) return;
+        const QSize size = fits.grownBy(frame);
+        // Centres in 64 bits: a frame placed from a file may lie anywhere.
+        QPoint topLeft = w->pos();
+        if (over) {
+            const QRect target = over->frameGeometry();
+            topLeft = QPoint(static_cast<int>((std::int64_t(target.left()) * 2 + target.width() - size.width()) / 2),
+                             static_cast<int>((std::int64_t(target.top()) * 2 + target.height() - size.height()) / 2));
+        }
+        const int x = std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.left() + area.width() - size.width()));
+        const int y = std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.top() + area.height() - size.height()));
+        w->move(x, y);
+    });
+    return *this;
+}
+
 IFrameWindow& IFrameWindow::setFocus() {
     runOnUserInterfaceThread([&] {
         QWidget* w = d_->frameWidget;
@@ -588,8 +640,13 @@ unsigned long IFrameWindow::showModally() {
     if (!w || std::exchange(d_->dismissed, false)) return modalResult_;
     modalResult_ = 0;
     d_->closed = false;
+    placeOverOwner();
+    if (!(w = d_->frameWidget)) return modalResult_;
     w->setWindowModality(Qt::ApplicationModal);
     w->show();
+    // Again with the window frame that showing has given it.
+    placeOverOwner();
+    if (!(w = d_->frameWidget)) return modalResult_;
     w->activateWindow();
     QEventLoop loop;
     d_->modalLoop = &loop;

@@ -109,6 +109,11 @@ public:
     bool isMinimized() const;
     // The frame becomes the active window with the keyboard focus, or does when it is next shown.
     IFrameWindow& setFocus();
+    // Centres a frame with an owner over the window that holds the owner (for a child window such as the
+    // canvas, the main window) and keeps it wholly within the available area of the screen that shows
+    // that window, cutting a frame larger than the area to it. A frame without an owner is only pulled
+    // onto its screen. showModally places every frame so before it shows it.
+    IFrameWindow& placeOverOwner();
 
     // --- closing ---
     // A close request (WM_CLOSE) through the handlers, returning when it has been handled.

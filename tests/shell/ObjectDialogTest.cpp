@@ -275,7 +275,7 @@ TEST_F(ObjectDialogTest, TheTextFieldHoldsAtMost255Characters) {
     EXPECT_EQ(dialog.textField.field.windowText(), IString(std::string(255, 'a')));
 }
 
-TEST_F(ObjectDialogTest, TheDialogIsCentredOverItsOwnerEvenOffTheDesktop) {
+TEST_F(ObjectDialogTest, TheDialogIsCentredOverTheWindowOfItsOwnerAndStaysOnTheDesktop) {
     IFrameWindow mainFrame(5000);
     IStaticText child(5005, &mainFrame, &mainFrame, IRectangle(10, 20, 410, 320));
     struct Case {
@@ -285,26 +285,24 @@ TEST_F(ObjectDialogTest, TheDialogIsCentredOverItsOwnerEvenOffTheDesktop) {
     };
     const Case cases[] = {
         {"main frame", IRectangle(100, 100, 700, 500), &mainFrame},
-        {"main frame at the lower-left corner", IRectangle(0, 0, 60, 40), &mainFrame},
-        // A child window's rectangle is taken as it is, relative to its parent.
-        {"child window", IRectangle(300, 300, 900, 700), &child},
+        // The tools' dialogs belong to the canvas, a child window: they go over its main window.
+        {"child window", IRectangle(150, 120, 750, 520), &child},
     };
     const ISize size = IFrameWindow(IResourceId(5350), nullptr).windowSize();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mainFrame.frameMoveSizeTo(c.frame);
-        const IRectangle owner = c.owner->windowRect();
         TextDialog dialog(c.owner);
         const IRectangle placed = dialog.windowRect();
         EXPECT_EQ(dialog.windowSize(), size);
-        EXPECT_NEAR(centre(placed).x(), centre(owner).x(), 1);
-        EXPECT_NEAR(centre(placed).y(), centre(owner).y(), 1);
+        EXPECT_NEAR(centre(placed).x(), centre(c.frame).x(), 1);
+        EXPECT_NEAR(centre(placed).y(), centre(c.frame).y(), 1);
         EXPECT_FALSE(dialog.widget()->isVisible());
     }
     mainFrame.frameMoveSizeTo(IRectangle(0, 0, 60, 40));
     TextDialog offEdge(&mainFrame);
-    EXPECT_LT(offEdge.windowRect().minX(), 0);
-    EXPECT_LT(offEdge.windowRect().minY(), 0);
+    EXPECT_EQ(offEdge.windowRect().minX(), 0);
+    EXPECT_EQ(offEdge.windowRect().minY(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // reads that again: no input may crash, hang or reach undefined behaviour.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     setUserResourceLibrary("vavezo");
+    // The leak check at exit must find nothing but the reader's own faults, and must not have to tell
+    // them apart by function names (no symbolizer needed): the library goes back before it runs.
+    std::atexit(closeUserResourceLibrary);
     return 0;
 }
 

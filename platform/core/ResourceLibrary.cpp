@@ -19,6 +19,7 @@ struct Library {
     bool open = false;
     IString directory;
     QString root;  // resource root of the open library, e.g. ":/vavezo"
+    QString file;  // the bundle it was registered from
     std::unordered_map<unsigned long, IString> strings;
 };
 
@@ -72,8 +73,21 @@ void setUserResourceLibrary(const IString& name) {
     lib.strings.clear();
     parseStrings(strings.readAll(), lib.strings);
     lib.root = ":" + root;
+    lib.file = QString::fromStdString(file.string());
     lib.directory = IString(dir.string());
     lib.open = true;
+}
+
+void closeUserResourceLibrary() {
+    Library& lib = library();
+    std::lock_guard guard(lib.lock);
+    if (!lib.open) return;
+    QResource::unregisterResource(lib.file, lib.root.mid(1));
+    lib.strings.clear();
+    lib.root.clear();
+    lib.file.clear();
+    lib.directory = IString();
+    lib.open = false;
 }
 
 IString userResourceLibraryDirectory() {

@@ -5,6 +5,9 @@
 
 // Names the library that every later load by id reads from. Raises IException when it cannot be opened.
 void setUserResourceLibrary(const IString& name);
+// Gives the open library back (nothing when none is open); later loads raise IException until a library
+// is opened again. For programs that must end with nothing of theirs left allocated.
+void closeUserResourceLibrary();
 // The directory the library was opened from (empty until one is open).
 IString userResourceLibraryDirectory();
 // The text with this id. Raises IException when no library is open or the id is missing.

@@ -15,13 +15,10 @@ cmake --build build-fuzz -j "$jobs" --target pictavo_reader_fuzzer
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"
-# Qt keeps the registered resource library until the end and frees it no more after its own statics
-# are gone; that one allocation at exit is not the reader's.
-printf 'leak:QResource::registerResource\n' >"$work/lsan.supp"
 # New inputs go into the scratch corpus (the first directory); the committed seeds stay as they are.
 set +e
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions="$work/lsan.supp" build-fuzz/bin/pictavo_reader_fuzzer -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    build-fuzz/bin/pictavo_reader_fuzzer -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$work/" -print_final_stats=1 "$work/corpus" fuzz/corpus >"$work/log" 2>&1
 status=$?
 set -e

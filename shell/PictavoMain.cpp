@@ -6,8 +6,10 @@
 #include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/IMessageBox.h"
 #include "shell/DialogPropertyEditor.h"
+#include "shell/DialogTextPrompter.h"
 #include "shell/MainWindow.h"
 #include "tools/StatusEvents.h"
+#include "tools/TextPrompter.h"
 
 namespace {
 constexpr unsigned long kMainWindowId = 5000;
@@ -15,6 +17,7 @@ constexpr unsigned long kMainWindowId = 5000;
 
 int pictavoMain(int argc, char** argv) {
     static DialogPropertyEditor propertyEditor;
+    static DialogTextPrompter textDialogs;
     ICurrentApplication& application = ICurrentApplication::current();
     try {
         application.setArgs(argc, argv);
@@ -22,6 +25,7 @@ int pictavoMain(int argc, char** argv) {
         initSettings();
         application.setUserResourceLibrary("vavezo");
         installPropertyEditor(&propertyEditor);
+        installTextPrompter(&textDialogs);
         // Never deleted: the window lives until the process ends.
         MainWindow* window = new MainWindow(kMainWindowId);
         mainWindow = window;

@@ -4,7 +4,7 @@
 
 #include "canvas/DrawingCanvas.h"
 #include "model/TextBoxBase.h"
-#include "shell/TextPositionDialog.h"
+#include "tools/TextPrompter.h"
 
 PromptingTwoPointTool::PromptingTwoPointTool(DrawingCanvas* canvas, PictureObjectList* objectList)
     : TwoPointTool(canvas, objectList) {}
@@ -20,24 +20,22 @@ bool PromptingTwoPointTool::button1Click(const IPoint& point) {
         catchUpRubberBand(p, hps);
         currentShape()->setSecondPoint(p);
         bool placed = false;
-        {
-            const auto dialog = std::make_unique<TextPositionDialog>(canvas);
-            dialog->positionGroup.selectPosition(IString());
-            auto* box = dynamic_cast<TextBoxBase*>(currentObject.get());
-            if (dialog->showModally() == DID_OK && box) {
-                drawInverted(hps);
-                box->label().setText(dialog->textField.field.windowText());
-                box->label().setPosition(dialog->positionGroup.selectedPosition());
-                currentObject->draw(hps);
-                state = 0;
-                appendCurrentObject();
-                placed = true;
-            } else {
-                // Abandoned as by button 2. Its frame expects the guide lines where lastPoint says and
-                // finishes at p itself, so they are put back first and not drawn again below.
-                drawGuides(hps);
-                button2Click(p);
-            }
+        TextPrompter* prompter = textPrompter();
+        const std::optional<PositionedText> typed =
+            prompter ? prompter->askTextAndPosition(canvas) : std::nullopt;
+        auto* box = dynamic_cast<TextBoxBase*>(currentObject.get());
+        if (typed && box) {
+            drawInverted(hps);
+            box->label() = *typed;
+            currentObject->draw(hps);
+            state = 0;
+            appendCurrentObject();
+            placed = true;
+        } else {
+            // Abandoned as by button 2. Its frame expects the guide lines where lastPoint says and
+            // finishes at p itself, so they are put back first and not drawn again below.
+            drawGuides(hps);
+            button2Click(p);
         }
         if (!placed) return true;
         trackPosition(p);

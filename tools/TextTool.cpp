@@ -6,7 +6,7 @@
 #include "model/PictureObjectList.h"
 #include "model/TextObject.h"
 #include "platform/core/ResourceLibrary.h"
-#include "shell/TextDialog.h"
+#include "tools/TextPrompter.h"
 
 namespace {
 
@@ -26,22 +26,19 @@ std::unique_ptr<PictureObject> TextTool::createObject() { return std::make_uniqu
 bool TextTool::button1Click(const IPoint& point) {
     const IPoint p = snapToRaster(point);
     const IPresSpaceHandle hps = frameStart();
-    {
-        // Owned by the canvas window while it runs; deleted after OK and Cancel alike.
-        const auto dialog = std::make_unique<TextDialog>(canvas);
-        if (dialog->showModally() == DID_OK) {
-            currentObject = createObject();
-            auto* text = dynamic_cast<TextObject*>(currentObject.get());
-            // Every text tool makes a text; anything else has no anchor or label to fill.
-            if (text) {
-                text->placeAt(p);
-                text->label().setText(dialog->textField.field.windowText());
-                currentObject->draw(hps);
-                objectList->addAsLast(std::move(currentObject));
-                canvas->pictureSaved = 0;
-            }
-            currentObject = nullptr;
+    TextPrompter* prompter = textPrompter();
+    if (const std::optional<IString> typed = prompter ? prompter->askText(canvas) : std::nullopt) {
+        currentObject = createObject();
+        auto* text = dynamic_cast<TextObject*>(currentObject.get());
+        // Every text tool makes a text; anything else has no anchor or label to fill.
+        if (text) {
+            text->placeAt(p);
+            text->label().setText(*typed);
+            currentObject->draw(hps);
+            objectList->addAsLast(std::move(currentObject));
+            canvas->pictureSaved = 0;
         }
+        currentObject = nullptr;
     }
     // Unlike the other handlers this one neither remembers nor reports the point.
     canvas->lastPoint = p;

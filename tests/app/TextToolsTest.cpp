@@ -1,13 +1,12 @@
-// The text, framed-text and text-box tools: each asks for its text in a modal dialog, which runs while the
-// mouse router holds drawingMutex, and places an object only on OK.
+// The text, framed-text and text-box tools: each asks the user for its text while the mouse router holds
+// drawingMutex, and places an object only on OK. The questions go to a stand-in for the shell's dialogs.
 #include <gtest/gtest.h>
 
-#include <QString>
 #include <algorithm>
 #include <vector>
 
 #include "ToolFixture.h"
-#include "common/ModalDialogs.h"
+#include "FakeTextPrompter.h"
 #include "model/FramedText.h"
 #include "model/TextBoxObject.h"
 #include "platform/core/ResourceLibrary.h"
@@ -19,10 +18,6 @@
 #include "tools/TextTool.h"
 
 namespace {
-
-constexpr unsigned long kTextField = 5302;
-constexpr unsigned long kTopLeft = 5301;
-constexpr unsigned long kCentre = 5309;
 
 using Primitive = RecordingPresSpace::Primitive;
 
@@ -74,14 +69,9 @@ protected:
         return lines;
     }
 
-    // The next dialog gets the text; OK or Cancel closes it. Counts the dialogs answered.
-    void answerText(const QString& text, unsigned long button) {
-        whenModalDialogShows([this, text, button](QWidget* dialog) {
-            ++dialogs;
-            fieldWasEmpty = entryText(dialog, kTextField).isEmpty();
-            setEntryText(dialog, kTextField, text);
-            pressButton(dialog, button);
-        });
+    // The next question gets the text with OK, or Cancel.
+    void answerText(const char* text, unsigned long button) {
+        prompter.answer(button == DID_OK ? std::optional(PositionedText(text, "")) : std::nullopt);
     }
 
     std::vector<PictureObject*> picture() const {
@@ -92,8 +82,7 @@ protected:
         return objects;
     }
 
-    int dialogs = 0;
-    bool fieldWasEmpty = false;
+    FakeTextPrompter prompter;
 };
 
 TEST_F(TextTools, TextAndFramedTextAtTheSnappedPoint) {
@@ -112,7 +101,7 @@ TEST_F(TextTools, TextAndFramedTextAtTheSnappedPoint) {
 
         answerText("A", DID_OK);
         EXPECT_TRUE(routed([&] { return c.tool->button1Click({31, 59}); }));
-        EXPECT_TRUE(fieldWasEmpty);
+        EXPECT_EQ(prompter.lastOwner, canvas);
         const auto objects = picture();
         ASSERT_EQ(objects.size(), 1u);
         auto* placed = dynamic_cast<TextObject*>(objects[0]);
@@ -134,7 +123,7 @@ TEST_F(TextTools, TextAndFramedTextAtTheSnappedPoint) {
         EXPECT_EQ(canvas->pictureSaved, 1);
         EXPECT_EQ(guidesLeft(), guideLinesThrough({40, 60})) << recording.describe();
     }
-    EXPECT_EQ(dialogs, 4);
+    EXPECT_EQ(prompter.asked, 4);
 }
 
 TEST_F(TextTools, EmptyTextIsPlacedEmpty) {
@@ -146,6 +135,18 @@ TEST_F(TextTools, EmptyTextIsPlacedEmpty) {
     EXPECT_EQ(static_cast<TextObject*>(objects[0])->label().text(), "");
 }
 
+TEST_F(TextTools, WithoutAPrompterNothingIsPlaced) {
+    installTextPrompter(nullptr);
+    TextTool text(canvas, canvas->objectList.get());
+    TextBoxTool box(canvas, canvas->objectList.get());
+    EXPECT_TRUE(routed([&] { return text.button1Click({40, 40}); }));
+    routed([&] { return box.button1Click({0, 0}); });
+    EXPECT_TRUE(routed([&] { return box.button1Click({200, 100}); }));
+    EXPECT_TRUE(picture().empty());
+    EXPECT_EQ(box.state, 0);
+    EXPECT_EQ(canvas->pictureSaved, 1);
+}
+
 TEST_F(TextTools, DoubleClickOpensTheDialogAsAClickDoes) {
     TextTool tool(canvas, canvas->objectList.get());
     answerText("one", DID_OK);
@@ -155,7 +156,7 @@ TEST_F(TextTools, DoubleClickOpensTheDialogAsAClickDoes) {
     // A cancelled dialog still counts as handled.
     answerText("", DID_CANCEL);
     EXPECT_TRUE(routed([&] { return tool.button1DoubleClick({40, 40}); }));
-    EXPECT_EQ(dialogs, 3);
+    EXPECT_EQ(prompter.asked, 3);
     const auto objects = picture();
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(static_cast<TextObject*>(objects[1])->label().text(), "two");
@@ -181,13 +182,12 @@ TEST_F(TextTools, PaintRequestsWhileTheDialogRunsArePutOff) {
     addProbe({10, 10, 20, 20});
     probeLog.drawColours.clear();
     TextTool tool(canvas, canvas->objectList.get());
-    whenModalDialogShows([this](QWidget* dialog) {
+    prompter.whileAsking = [this] {
         // More requests than paint places: waiting for a place here would stop the dialog for good.
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(sendPaint({0, 0, 300, 200}));
         EXPECT_EQ(paintThreads(), 0);
-        setEntryText(dialog, kTextField, "A");
-        pressButton(dialog, DID_OK);
-    });
+    };
+    answerText("A", DID_OK);
     EXPECT_TRUE(routed([&] { return tool.button1Click({40, 40}); }));
     waitForPaintThreads();
     EXPECT_FALSE(probeLog.drawColours.empty()) << "the requests put off were never painted";
@@ -196,17 +196,9 @@ TEST_F(TextTools, PaintRequestsWhileTheDialogRunsArePutOff) {
 
 class TextBoxTools : public TextTools {
 protected:
-    // The next dialog must come up with the centre selected; it gets text and position button.
-    void answerTextAndPosition(const QString& text, unsigned long position, unsigned long button) {
-        whenModalDialogShows([=, this](QWidget* dialog) {
-            ++dialogs;
-            centreSelected = isRadioSelected(dialog, kCentre);
-            setEntryText(dialog, kTextField, text);
-            pressButton(dialog, position);
-            pressButton(dialog, button);
-        });
+    void answerTextAndPosition(const char* text, const char* position, unsigned long button) {
+        prompter.answer(button == DID_OK ? std::optional(PositionedText(text, position)) : std::nullopt);
     }
-    bool centreSelected = false;
 };
 
 TEST_F(TextBoxTools, BoxWithTextAndPosition) {
@@ -227,9 +219,9 @@ TEST_F(TextBoxTools, BoxWithTextAndPosition) {
         EXPECT_TRUE(routed([&] { return c.tool->mouseMoved({100, 40}); }));
         EXPECT_EQ(c.tool->statusText(), formatStatusText(4020, 1.0, 0.4));
 
-        answerTextAndPosition("B", kTopLeft, DID_OK);
+        answerTextAndPosition("B", "tl", DID_OK);
         EXPECT_TRUE(routed([&] { return c.tool->button1Click({200, 100}); }));
-        EXPECT_TRUE(centreSelected);
+        EXPECT_EQ(prompter.lastOwner, canvas);
         const auto objects = picture();
         ASSERT_EQ(objects.size(), 1u);
         auto* box = dynamic_cast<TextBoxObject*>(objects[0]);
@@ -252,9 +244,9 @@ TEST_F(TextBoxTools, CancelAbandonsTheBox) {
     TextBoxTool tool(canvas, canvas->objectList.get());
     guidesAt({100, 100}, tool);
     routed([&] { return tool.button1Click({0, 0}); });
-    answerTextAndPosition("B", kTopLeft, DID_CANCEL);
+    answerTextAndPosition("B", "tl", DID_CANCEL);
     EXPECT_TRUE(routed([&] { return tool.button1Click({200, 100}); }));
-    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(prompter.asked, 1);
     EXPECT_TRUE(picture().empty());
     EXPECT_EQ(canvas->pictureSaved, 1);
     EXPECT_EQ(tool.state, 0);

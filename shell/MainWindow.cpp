@@ -59,7 +59,11 @@ MainWindow::MainWindow(unsigned long windowId)
     loadSettings();
     // Before the source directory becomes the current one.
     const IString startDirectory = currentDirectory();
-    printerSetup = new PrinterSetup(PU_LOMETRIC, WinQueryAnchorBlock(handle()), handle());
+    // The printer is chosen while the window comes up: CUPS takes a good part of a start to answer.
+    // Printing and the printer set-up wait for the choice.
+    const HWND owner = handle();
+    startSpoolerQuery(
+        [this, owner] { printerSetup = new PrinterSetup(PU_LOMETRIC, WinQueryAnchorBlock(owner), owner); });
 
     if (!changeDirectory(SourcePath)) SourcePath = settingsDirectory();
     workingDirectory = SourcePath;
@@ -143,6 +147,11 @@ MainWindow::MainWindow(unsigned long windowId)
 MainWindow::~MainWindow() {
     // A print thread still works with the window and its printer setup.
     waitForPrintThreads(this);
+    try {
+        waitForSpoolerQuery();
+    } catch (...) {
+        // A choice that failed left no printer setup behind.
+    }
     delete printerSetup;
 }
 

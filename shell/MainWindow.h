@@ -91,7 +91,8 @@ public:
     IString fileName;
     // Where the Open and Save As dialogs start.
     IString workingDirectory;
-    // Made at start-up, deleted with the window once no print thread uses it.
+    // Made at start-up in a spooler query (waitForSpoolerQuery before use), deleted with the window once no
+    // print thread uses it.
     PrinterSetup* printerSetup = nullptr;
     // A child window of the view port; it goes with the view port's window when the frame closes.
     DrawingCanvas* canvas = nullptr;

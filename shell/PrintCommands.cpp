@@ -26,6 +26,7 @@ constexpr unsigned long kPrintFileNotWritten = 4104;
 }  // namespace
 
 void MainWindow::printFile() {
+    waitForSpoolerQuery();
     if (printerSetup->queueCount == 0) {
         IMessageBox(this).messageBoxShowId(kNoQueue, MB_OK | MB_ERROR);
         return;
@@ -42,6 +43,7 @@ void MainWindow::printFile() {
 void MainWindow::setUpPrinter() {
     // A print thread waiting for drawingMutex opens its job from the printer setup: the choice must not
     // change under it. Paints that come meanwhile are put off until the dialog has ended.
+    waitForSpoolerQuery();
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     try {
         printerSetup->printerSetupDialog();

@@ -6,10 +6,14 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "platform/core/DosTypes.h"
 #include "platform/core/UiThread.h"
@@ -70,7 +74,71 @@ JobProperties a4() { return pagePropertiesOf(QPageSize(QPageSize::A4)); }
 
 std::size_t alignUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
+// The spooler query running beside the window, if any. Never destroyed: the query's thread may still end
+// while the process does.
+struct SpoolerQuery {
+    std::mutex mutex;
+    std::condition_variable ended;
+    // Read without the lock by the user-interface thread's wait, whose test must not block.
+    std::atomic<bool> running{false};
+    std::exception_ptr failure;
+};
+
+SpoolerQuery& spoolerQuery() {
+    static SpoolerQuery* q = new SpoolerQuery;
+    return *q;
+}
+
+thread_local bool insideSpoolerQuery = false;
+
 }  // namespace
+
+bool inSpoolerQuery() { return insideSpoolerQuery; }
+
+void waitForSpoolerQuery() {
+    if (insideSpoolerQuery) return;
+    SpoolerQuery& q = spoolerQuery();
+    if (isUserInterfaceThread()) {
+        waitServingRequests([&q] { return !q.running.load(); }, std::nullopt);
+    } else {
+        std::unique_lock lock(q.mutex);
+        q.ended.wait(lock, [&q] { return !q.running.load(); });
+    }
+    std::exception_ptr failure;
+    {
+        std::lock_guard lock(q.mutex);
+        failure = std::exchange(q.failure, nullptr);
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+void startSpoolerQuery(std::function<void()> query) {
+    waitForSpoolerQuery();
+    SpoolerQuery& q = spoolerQuery();
+    q.running = true;
+    try {
+        std::thread([&q, query = std::move(query)] {
+            insideSpoolerQuery = true;
+            std::exception_ptr failure;
+            try {
+                query();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            insideSpoolerQuery = false;
+            {
+                std::lock_guard lock(q.mutex);
+                q.failure = failure;
+                q.running = false;
+            }
+            q.ended.notify_all();
+            wakeUserInterfaceWait();
+        }).detach();
+    } catch (...) {
+        q.running = false;
+        throw;
+    }
+}
 
 HAB WinQueryAnchorBlock(HWND) { return 1; }
 
@@ -79,6 +147,7 @@ ULONG SplEnumQueue(const char*, ULONG level, void* buffer, ULONG cbBuffer, ULONG
     if (!pcReturned || !pcTotal || !pcbNeeded) return ERROR_INVALID_PARAMETER;
     *pcReturned = *pcTotal = *pcbNeeded = 0;
     if (level != 3) return ERROR_INVALID_LEVEL;
+    waitForSpoolerQuery();
     const std::vector<QueueDescription> queues = queueSource()->queues();
     // The entries, then each queue's driver data, then the strings.
     const std::size_t entries = alignUp(queues.size() * sizeof(PRQINFO3), alignof(std::max_align_t));
@@ -119,6 +188,7 @@ ULONG SplEnumQueue(const char*, ULONG level, void* buffer, ULONG cbBuffer, ULONG
 ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const char* defaultText, void* buffer,
                             ULONG cbBuffer) {
     if (!buffer || cbBuffer == 0) return 0;
+    waitForSpoolerQuery();
     IString value;
     if (ini == HINI_PROFILE && app && key && std::strcmp(app, "PM_SPOOLER") == 0 &&
         std::strcmp(key, "QUEUE") == 0)
@@ -136,6 +206,7 @@ ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const ch
 
 HDC DevOpenDC(HAB, LONG type, const char*, LONG count, const DEVOPENSTRUC* data, HDC) {
     if (!data || count < 1) return 0;
+    waitForSpoolerQuery();
     const IString address = data->pszLogAddress ? data->pszLogAddress : "";
     JobProperties given;
     const bool haveGiven = count >= 3 && decodeDriverData(data->pdriv, &given);
@@ -202,6 +273,7 @@ LONG DevPostDeviceModes(HAB, DRIVDATA* data, const char*, const char* device, co
                         ULONG options) {
     if (!data) return DRIVDATA_SIZE;
     if (data->cb < DRIVDATA_SIZE || options != DPDM_POSTJOBPROP) return DEV_ERROR;
+    waitForSpoolerQuery();
     const std::shared_ptr<QueueSource> source = queueSource();
     const IString wanted = printer ? printer : "";
     std::optional<QueueDescription> queue;
@@ -284,6 +356,13 @@ void useFakeQueuesForTesting(std::vector<FakeQueue> queues, IString profileDefau
     std::lock_guard lock(r.mutex);
     r.fake = fake;
     r.source = fake;
+}
+
+void useQueueSourceForTesting(std::shared_ptr<QueueSource> source) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.fake.reset();
+    r.source = std::move(source);
 }
 
 void useSystemQueues() {

@@ -5,6 +5,7 @@
 // (OD_QUEUED: the queue; OD_DIRECT: a PDF file) and its presentation space paints on the page in 0.1 mm
 // units with the origin at the page's lower left.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/core/DosTypes.h"  // NO_ERROR, ERROR_INVALID_PARAMETER
@@ -109,6 +110,18 @@ HPS GpiCreatePS(HAB hab, HDC hdc, SIZEL* size, ULONG options);
 // hdc 0: dissociate. Associating a space that is associated already, or with an unknown context, fails.
 BOOL GpiAssociate(HPS hps, HDC hdc);
 BOOL GpiDestroyPS(HPS hps);  // only spaces made by GpiCreatePS
+
+// --- asking the spooler beside the window ---
+
+// CUPS answers slowly (its library is loaded, each queue's description fetched), so a start-up need not
+// wait for it: runs `query` at once in a thread of its own, which has the printing calls to itself until it
+// ends. Every printing call above made in another thread waits for it first. An exception it raises is
+// raised again by the next waitForSpoolerQuery outside it. One query at a time: a second one waits for
+// the first.
+void startSpoolerQuery(std::function<void()> query);
+// Returns when no spooler query runs (at once inside the query itself). The user-interface thread keeps
+// serving carried requests meanwhile.
+void waitForSpoolerQuery();
 
 // --- the page and job settings that DRIVDATA carries (this platform's own) ---
 

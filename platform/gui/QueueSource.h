@@ -8,6 +8,9 @@
 
 class QPrinter;
 
+// True in the thread that startSpoolerQuery runs: Qt's print support is its alone while it runs.
+bool inSpoolerQuery();
+
 struct QueueDescription {
     IString name, comment, printer;
     IString driver;  // "DRIVER.DEVICE"
@@ -38,3 +41,6 @@ public:
         return std::nullopt;
     }
 };
+
+// From now on the printing calls see `source` (tests only).
+void useQueueSourceForTesting(std::shared_ptr<QueueSource> source);

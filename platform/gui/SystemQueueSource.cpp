@@ -32,14 +32,21 @@ std::unique_ptr<QPrinter> printerFor(const QueueDescription& queue) {
     return printer;
 }
 
-}  // namespace
-
 // Qt's print support keeps its printer list and plugin state without locks of its own, so every query
-// runs in the user-interface thread.
+// runs in the user-interface thread, except in a spooler query: while that runs, nothing else uses the
+// print support (the printing calls wait for it), and it asks CUPS in its own thread.
+void runQuery(const std::function<void()>& query) {
+    if (inSpoolerQuery())
+        query();
+    else
+        runOnUserInterfaceThread(query);
+}
+
+}  // namespace
 
 std::vector<QueueDescription> SystemQueueSource::queues() {
     std::vector<QueueDescription> list;
-    runOnUserInterfaceThread([&] {
+    runQuery([&] {
         for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) list.push_back(describe(info));
     });
     return list;
@@ -47,7 +54,7 @@ std::vector<QueueDescription> SystemQueueSource::queues() {
 
 IString SystemQueueSource::profileDefault() {
     IString value;
-    runOnUserInterfaceThread([&] {
+    runQuery([&] {
         const QString name = QPrinterInfo::defaultPrinterName();
         if (!name.isEmpty()) value = fromQString(name) + ";";
     });

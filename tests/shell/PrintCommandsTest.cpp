@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "DialogRunning.h"
 #include "PrintingTestSupport.h"
+#include "platform/gui/FakeQueueSource.h"
 #include "model/BoxObject.h"
 #include "model/CircleObject.h"
 #include "model/LineObject.h"
@@ -61,6 +63,47 @@ public:
 
 private:
     Log* log_;
+};
+
+// The fake queues, answering only when the test lets them, as a slow CUPS would; each question notes its
+// thread. A question that is never let through is answered after a second, so that a window that
+// waits for it makes the test fail instead of hang.
+class SlowQueues : public FakeQueueSource {
+public:
+    explicit SlowQueues(const std::string& directory)
+        : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
+
+    std::vector<QueueDescription> queues() override {
+        awaitAnswer();
+        return FakeQueueSource::queues();
+    }
+    IString profileDefault() override {
+        awaitAnswer();
+        return FakeQueueSource::profileDefault();
+    }
+    void answer() {
+        {
+            const std::lock_guard lock(mutex_);
+            answering_ = true;
+        }
+        answered_.notify_all();
+    }
+    std::vector<std::thread::id> askedOn() {
+        const std::lock_guard lock(mutex_);
+        return askedOn_;
+    }
+
+private:
+    void awaitAnswer() {
+        std::unique_lock lock(mutex_);
+        askedOn_.push_back(std::this_thread::get_id());
+        answered_.wait_for(lock, std::chrono::seconds(1), [this] { return answering_; });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool answering_ = false;
+    std::vector<std::thread::id> askedOn_;
 };
 
 class PrintCommandsTest : public PrintingFixture {
@@ -132,6 +175,30 @@ TEST_F(PrintCommandsTest, WithoutAPrinterPrintingIsRefusedWithAMessageAndNoThrea
         destroyWindow();
         useFakeQueuesForTesting(standardQueues(), "INK;");
     }
+}
+
+TEST_F(PrintCommandsTest, TheWindowComesUpBeforeTheSpoolerAnswersAndPrintingWaitsForTheAnswer) {
+    const auto slow = std::make_shared<SlowQueues>(printDir.path());
+    useQueueSourceForTesting(slow);
+    const auto started = std::chrono::steady_clock::now();
+    build();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+        << "the window waited for the spooler";
+
+    // The command comes before the answer; the job still goes to the default queue.
+    std::thread answering([&slow] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        slow->answer();
+    });
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    answering.join();
+    ASSERT_TRUE(printThreadsFinish());
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
+    EXPECT_STREQ(setup().queueName, "INK");
+    const std::vector<std::thread::id> asked = slow->askedOn();
+    ASSERT_FALSE(asked.empty());
+    for (const std::thread::id& thread : asked)
+        EXPECT_NE(thread, std::this_thread::get_id()) << "the user-interface thread asked the spooler";
 }
 
 TEST_F(PrintCommandsTest, AnEmptyPictureStillGivesADocumentNamedAfterTheTitle) {

@@ -128,7 +128,10 @@ protected:
         unsetenv("PVO_TEST_PRINT_DIR");
     }
 
-    PrinterSetup& setup() { return *window->printerSetup; }
+    PrinterSetup& setup() {
+        waitForSpoolerQuery();
+        return *window->printerSetup;
+    }
 
     // Command 6006; `answer` acts on the shown printer dialog and ends it.
     void runPrinterDialog(const std::function<void(QWidget*)>& answer) {

@@ -12,6 +12,7 @@
 #include "platform/core/IException.h"
 #include "platform/core/IThread.h"
 #include "platform/core/Int32Math.h"
+#include "platform/core/UiThread.h"
 #include "platform/gui/IPaintEvent.h"
 #include "tools/DrawingTool.h"
 
@@ -48,7 +49,9 @@ void drawRaster(IPresSpaceHandle hps, const IRectangle& area, std::int64_t g) {
 bool CanvasPaintHandler::startPaintThread(IPaintEvent& event) {
     auto* canvas = dynamic_cast<DrawingCanvas*>(event.window());
     if (!canvas) return false;
-    if (currentThreadHolds(canvas->drawingMutex)) {
+    // A paint thread could not draw while this thread holds drawingMutex, nor perhaps while the thread
+    // whose request it serves holds it: a wait for a free paint place could last for ever then.
+    if (currentThreadHolds(canvas->drawingMutex) || isServingRequest()) {
         canvas->deferPaint(this, event.rect());
         return true;
     }

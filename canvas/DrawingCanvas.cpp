@@ -63,6 +63,7 @@ DrawingCanvas::~DrawingCanvas() {
         DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
         DosReleaseMutexSem(drawingMutex);
     }
+    cancelWhenNoRequestServed(this);
     // The tools hold cursors on the picture and clones of its objects: they go first.
     for (auto& tool : tools) tool.reset();
     objectList.reset();
@@ -116,6 +117,11 @@ void DrawingCanvas::zoomToFit(const ISize& viewSize) {
 }
 
 void DrawingCanvas::applyZoom(double z) {
+    // The thread whose request is being served may hold drawingMutex: the zoom changes after it.
+    if (isServingRequest()) {
+        runWhenNoRequestServed(this, [this, z] { applyZoom(z); });
+        return;
+    }
     DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
     setZoom(z);
     updateTransform(keptPresSpace);
@@ -144,10 +150,13 @@ void DrawingCanvas::releaseDrawingMutex() {
 
 void DrawingCanvas::deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect) {
     deferredPaints_.push_back({handler, updateRect});
+    // Put off while serving another thread's request: they start once it has ended. Put off while
+    // holding drawingMutex: releaseDrawingMutex starts them.
+    if (isServingRequest()) runWhenNoRequestServed(this, [this] { startDeferredPaints(); });
 }
 
 void DrawingCanvas::startDeferredPaints() {
-    if (deferredPaints_.empty() || currentThreadHolds(drawingMutex)) return;
+    if (deferredPaints_.empty() || currentThreadHolds(drawingMutex) || isServingRequest()) return;
     // Starting one may wait for a paint place, during which requests of other threads run; take the
     // list first so that nothing added meanwhile is lost or started twice.
     const std::vector<DeferredPaint> pending = std::exchange(deferredPaints_, {});

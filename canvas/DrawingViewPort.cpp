@@ -20,10 +20,24 @@ DrawingViewPort::DrawingViewPort(IWindow* parent, IWindow* owner, std::int32_t* 
 }
 
 // The canvas is a child window and goes with the view port's window.
-DrawingViewPort::~DrawingViewPort() = default;
+DrawingViewPort::~DrawingViewPort() { cancelWhenNoRequestServed(this); }
 
 bool DrawingViewPort::viewPortResized(IResizeEvent& event) {
-    if (zoomMode == 0 && refitSuppressed == 0) canvas->zoomToFit(event.resizeEventNewSize());
+    if (zoomMode == 0 && refitSuppressed == 0) {
+        if (isServingRequest()) {
+            // Another thread waits for the request being served and may hold drawingMutex, which the
+            // refit needs: it fits the size the view port has once that request has ended.
+            if (refitPending == 0) {
+                refitPending = 1;
+                runWhenNoRequestServed(this, [this] {
+                    refitPending = 0;
+                    if (zoomMode == 0) canvas->zoomToFit(windowSize());
+                });
+            }
+        } else {
+            canvas->zoomToFit(event.resizeEventNewSize());
+        }
+    }
     refitSuppressed = 0;
     return false;
 }

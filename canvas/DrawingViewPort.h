@@ -26,6 +26,8 @@ public:
     DrawingCanvas* canvas;
     // 1: the next resize event comes from relayout. User-interface thread only.
     std::int32_t refitSuppressed = 0;
+    // 1: a refit waits until the request of another thread being served has ended. User-interface thread.
+    std::int32_t refitPending = 0;
 
 protected:
     bool handleResize(IResizeEvent& event) override { return viewPortResized(event); }

@@ -104,7 +104,6 @@ void MainWindow::readPicture(IString name) {
             canvas->lastPoint = IPoint(-1, -1);
         });
     }
-    if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
     canvas->releaseDrawingMutex();
 
     if (read) {
@@ -118,6 +117,10 @@ void MainWindow::readPicture(IString name) {
         canvas->windowRefresh();
     }
     infoArea->setText(kReadyText);
+    // Not while holding drawingMutex: the message's modal loop resizes and paints the window, and that
+    // needs the semaphore. ioMutex is held on: the handlers that wait for it are commands, which wait
+    // until the message is answered, and it keeps the window alive until then.
+    if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
     // Last: closing the window waits for this lock, and the window must outlive what this thread does
     // with it.
     DosReleaseIoLock(canvas->ioMutex);
@@ -139,7 +142,8 @@ void MainWindow::writePicture(IString name) {
     }
     infoArea->setText(kReadyText);
     canvas->releaseDrawingMutex();
-    // Still holding ioMutex, so that closing the window waits until the user has seen it.
+    // Still holding ioMutex, so that closing the window waits until the user has seen it; commands that
+    // wait for it do not run while the message is up.
     if (!written) IMessageBox(this).show(loadString(kNotWritten) + name, MB_OK | MB_ERROR);
     DosReleaseIoLock(canvas->ioMutex);
 }

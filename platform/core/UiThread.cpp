@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,6 +15,11 @@ struct Request {
     std::function<void()> fn;
     std::exception_ptr error;
     bool done = false;
+};
+
+struct PutOff {
+    const void* owner;
+    std::function<void()> fn;
 };
 
 struct UiState {
@@ -25,6 +31,11 @@ struct UiState {
     std::deque<Request*> queue;
     std::function<void()> waker;
     std::atomic<std::thread::id> uiThread{};
+    // User-interface thread only: how deep it is in requests of other threads, and what waits for it to
+    // serve none.
+    int servingDepth = 0;
+    std::vector<PutOff> putOff;
+    bool putOffPosted = false;
 };
 
 // Never destroyed: detached threads may still make requests while the process ends.
@@ -33,21 +44,52 @@ UiState& state() {
     return *s;
 }
 
+// Runs what was put off while requests were served, one at a time from the front, so that one of them
+// may cancel others (its owner goes) and what is put off meanwhile keeps its place after them.
+void runPutOff(UiState& s) {
+    s.putOffPosted = false;
+    while (s.servingDepth == 0 && !s.putOff.empty()) {
+        std::function<void()> fn = std::move(s.putOff.front().fn);
+        s.putOff.erase(s.putOff.begin());
+        fn();
+    }
+}
+
+// Called when the outermost request has ended: the put-off work runs from the event loop, outside
+// whatever wait of the user-interface thread served the request.
+void schedulePutOff(UiState& s, const std::function<void()>& waker) {
+    if (s.putOff.empty() || s.putOffPosted) return;
+    if (!waker) {
+        runPutOff(s);
+        return;
+    }
+    s.putOffPosted = true;
+    waker();
+}
+
 // Runs the oldest queued request with the queue unlocked; lock is held on entry and on return.
 void runFirst(UiState& s, std::unique_lock<std::mutex>& lock) {
     Request* r = s.queue.front();
     s.queue.pop_front();
     lock.unlock();
     std::exception_ptr error;
+    ++s.servingDepth;
     try {
         r->fn();
     } catch (...) {
         error = std::current_exception();
     }
+    --s.servingDepth;
     lock.lock();
     r->error = error;
     r->done = true;
     s.done.notify_all();
+    if (s.servingDepth == 0 && !s.putOff.empty() && !s.putOffPosted) {
+        const std::function<void()> waker = s.waker;
+        lock.unlock();
+        schedulePutOff(s, waker);
+        lock.lock();
+    }
 }
 
 bool onUiThread(const UiState& s) { return s.uiThread.load() == std::this_thread::get_id(); }
@@ -65,6 +107,7 @@ void unmarkUserInterfaceThread() {
     if (!onUiThread(s)) return;
     std::unique_lock lock(s.mutex);
     while (!s.queue.empty()) runFirst(s, lock);
+    s.putOff.clear();
     s.uiThread.store(std::thread::id{});
 }
 
@@ -111,8 +154,11 @@ void setUserInterfaceWaker(std::function<void()> wake) {
 void serveUserInterfaceRequests() {
     UiState& s = state();
     if (!onUiThread(s)) return;
-    std::unique_lock lock(s.mutex);
-    while (!s.queue.empty()) runFirst(s, lock);
+    {
+        std::unique_lock lock(s.mutex);
+        while (!s.queue.empty()) runFirst(s, lock);
+    }
+    runPutOff(s);
 }
 
 bool waitServingRequests(const std::function<bool()>& ready,
@@ -140,4 +186,25 @@ void wakeUserInterfaceWait() {
     UiState& s = state();
     std::lock_guard lock(s.mutex);
     s.wake.notify_all();
+}
+
+bool isServingRequest() {
+    const UiState& s = state();
+    return onUiThread(s) && s.servingDepth > 0;
+}
+
+void runWhenNoRequestServed(const void* owner, std::function<void()> fn) {
+    if (!fn) return;
+    UiState& s = state();
+    if (!isServingRequest()) {
+        fn();
+        return;
+    }
+    s.putOff.push_back({owner, std::move(fn)});
+}
+
+void cancelWhenNoRequestServed(const void* owner) {
+    UiState& s = state();
+    if (!onUiThread(s)) return;
+    std::erase_if(s.putOff, [owner](const PutOff& p) { return p.owner == owner; });
 }

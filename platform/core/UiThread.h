@@ -34,3 +34,13 @@ bool waitServingRequests(const std::function<bool()>& ready,
                          std::optional<std::chrono::steady_clock::time_point> deadline);
 // Makes waitServingRequests test its condition again; called by whoever may have made it true.
 void wakeUserInterfaceWait();
+
+// True in the user-interface thread while it runs another thread's request, and in every handler that a
+// modal loop of that request reaches. The requesting thread waits meanwhile, holding whatever it holds, so
+// nothing run then may wait for a lock or for another thread: it is put off with runWhenNoRequestServed.
+bool isServingRequest();
+// Runs fn at once when the user-interface thread serves no request; otherwise keeps it, with the others
+// kept, in the order they came, and runs them from the event loop (through the waker) once the outermost
+// request has ended. User-interface thread only. owner: what cancelWhenNoRequestServed takes them back by.
+void runWhenNoRequestServed(const void* owner, std::function<void()> fn);
+void cancelWhenNoRequestServed(const void* owner);

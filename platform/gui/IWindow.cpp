@@ -78,6 +78,7 @@ IWindow::~IWindow() {
     destroying_ = true;
     *alive_ = false;
     cancelPostedToUserInterface(this);
+    cancelWhenNoRequestServed(this);
     for (IHandler* h : handlers_) std::erase(h->windows_, this);
     if (parent_) std::erase(parent_->children_, this);
     for (IWindow* child : children_) child->parent_ = nullptr;
@@ -287,8 +288,13 @@ bool IWindow::widgetEvent(QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == postedEventType()) {
         const auto* posted = static_cast<PostedWindowEvent*>(event);
-        IEvent e(this, posted->id, posted->p1, posted->p2);
-        dispatch(e);
+        // A modal loop of another thread's request reaches here while that thread waits, holding its
+        // locks; a command (closing, opening a dropped file) may wait for one of them. Such events wait
+        // until the request has ended, as user input does.
+        runWhenNoRequestServed(this, [this, id = posted->id, p1 = posted->p1, p2 = posted->p2] {
+            IEvent e(this, id, p1, p2);
+            dispatch(e);
+        });
         return true;
     }
     switch (type) {

@@ -1,11 +1,12 @@
 #include "shell/StatusTrace.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "platform/core/TestSwitch.h"
 
 void traceStatus(const char* field, const IString& text) {
     static const bool on = [] {
-        const char* value = std::getenv("PVO_TRACE_STATUS");
+        const char* value = testSwitch("PVO_TRACE_STATUS");
         return value && *value;
     }();
     if (!on) return;

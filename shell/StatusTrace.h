@@ -1,6 +1,7 @@
 #pragma once
-// With the environment variable PVO_TRACE_STATUS set to a non-empty value, every change the main window
-// makes to the status line is also written to standard error, one line each:
+// In builds made for the tests (platform/core/TestSwitch.h), with the environment variable PVO_TRACE_STATUS
+// set to a non-empty value, every change the main window makes to the status line is also written to
+// standard error, one line each:
 //     status tool: <tool name>
 //     status text: <status text>
 //     status position: <x> <y>          (picture units)

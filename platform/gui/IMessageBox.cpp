@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/ResourceLibrary.h"
+#include "platform/core/TestSwitch.h"
 #include "platform/core/UiThread.h"
 #include "platform/gui/IWindow.h"
 
@@ -19,7 +20,7 @@ namespace {
 IMessageBox::Response takeAutomaticAnswer() {
     static std::string list;
     static std::size_t used = 0;
-    const char* env = std::getenv("PVO_TEST_MSGBOX_ANSWERS");
+    const char* env = testSwitch("PVO_TEST_MSGBOX_ANSWERS");
     if (!env || !*env) {
         list.clear();
         used = 0;

@@ -3,7 +3,7 @@
 // pressed. Owned by a window it stays above it; without an owner it stands alone. May be shown from any
 // thread: the box is carried to the user-interface thread and the caller waits for the answer.
 //
-// For tests and unattended runs, the environment variable PVO_TEST_MSGBOX_ANSWERS answers boxes without
+// In builds made for the tests, the environment variable PVO_TEST_MSGBOX_ANSWERS answers boxes without
 // showing them: a comma-separated list of results (e.g. "6,2"), taken one per box in order; once it is
 // used up, boxes are shown again. Each answer given so is reported on standard error. Setting the
 // variable to another value starts its list afresh.

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/core/DosTypes.h"
+#include "platform/core/TestSwitch.h"
 #include "platform/core/UiThread.h"
 #include "platform/gui/FakeQueueSource.h"
 #include "platform/gui/PrintDevice.h"
@@ -349,7 +350,7 @@ BOOL GpiDestroyPS(HPS hps) {
 }
 
 void useFakeQueuesForTesting(std::vector<FakeQueue> queues, IString profileDefault) {
-    const char* dir = std::getenv("PVO_TEST_PRINT_DIR");
+    const char* dir = testSwitch("PVO_TEST_PRINT_DIR");
     auto fake = std::make_shared<FakeQueueSource>(std::move(queues), std::move(profileDefault),
                                                   IString(dir && *dir ? dir : "/tmp"));
     Registry& r = registry();

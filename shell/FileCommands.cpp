@@ -99,7 +99,6 @@ void MainWindow::readPicture(IString name) {
     runOnUserInterfaceThread([&] { fileName = read ? name : loadString(kUntitledName); });
     title->setObjectText(loadString(kTitleText));
     title->setViewText(read ? withoutDirectory(name) : loadString(kUntitledName));
-    if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
     // Paint threads read the guide point under drawingMutex, the mouse handlers in the user-interface
     // thread: both are kept out while it changes.
     runOnUserInterfaceThread([&] {
@@ -116,6 +115,9 @@ void MainWindow::readPicture(IString name) {
     }
     // The canvas keeps what was drawn on it; a picture of the same size brings no paint by itself.
     canvas->windowRefresh();
+    // Only now, with drawingMutex given back: while the message waits for the user, the paint threads
+    // draw the page behind it.
+    if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
     infoArea->setText(kReadyText);
     // Last: closing the window waits for this lock, and the window must outlive what this thread does
     // with it.

@@ -128,13 +128,6 @@ MainWindow::MainWindow(unsigned long windowId)
     }
     if (windowMaximized != 0) sendEvent(WM_SYSCOMMAND, IEventData(SC_MAXIMIZE));
 
-    ICurrentApplication& application = ICurrentApplication::current();
-    if (application.argc() >= 2) {
-        // Nothing else holds ioMutex yet, so this does not wait; readPicture gives it back.
-        DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
-        readPicture(startedFrom(application.argv(1), startDirectory));
-    }
-
     // The canvas's window keeps the provider and deletes it with its widget.
     auto dropProvider = std::make_unique<PictureDropProvider>();
     IDMHandler::enableDropOn(canvas);
@@ -142,6 +135,14 @@ MainWindow::MainWindow(unsigned long windowId)
 
     setFocus();
     show();
+
+    // After showing: a message about the file then stands over the window, which paints behind it.
+    ICurrentApplication& application = ICurrentApplication::current();
+    if (application.argc() >= 2) {
+        // Nothing else holds ioMutex yet, so this does not wait; readPicture gives it back.
+        DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+        readPicture(startedFrom(application.argv(1), startDirectory));
+    }
 }
 
 MainWindow::~MainWindow() {

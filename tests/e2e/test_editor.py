@@ -6,7 +6,7 @@ passed, 77 when it had to be skipped, anything else when it failed.
     test_editor.py <case> --program build/bin/pictavo --artefacts <dir>
 
 Cases: start, picture-argument, palette, pointer, draw, save, print, close-key, close-menu, close-wm,
-no-resources.
+dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources.
 """
 import sys
 
@@ -328,6 +328,90 @@ def case_print(args, xvfb, editor):
     close_and_check(editor, lambda: editor.polite_close())
 
 
+def window_rect(xvfb, window):
+    """x, y (top-left, screen), width, height of a top-level window."""
+    values = dict(line.split("=", 1) for line in
+                  xdotool("getwindowgeometry", "--shell", window, display=xvfb.name).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def check_dialog(editor, xvfb, title, least=(0, 0)):
+    """The dialog of this title comes up wholly on the screen, centred over the main window where the
+    screen has room for that, at least `least` in size, with the keyboard focus; Escape ends it."""
+    dialog = wait_until(lambda: window_named(xvfb, title), 20, "no dialog %r came up" % title)
+    wait_until(lambda: xdotool("getwindowfocus", display=xvfb.name).strip() == dialog, 20,
+               "the dialog %r did not get the keyboard focus" % title)
+    x, y, w, h = window_rect(xvfb, dialog)
+    where = "%r at %d, %d, %d x %d over the window at %r" % (title, x, y, w, h, editor.geometry())
+    check(x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1], "off the screen: " + where)
+    check(w >= least[0] and h >= least[1], "smaller than %d x %d: %s" % (least + (where,)))
+    mx, my, mw, mh = editor.geometry()
+    # Centred unless the screen's edge holds it back.
+    for start, size, main_start, main_size, screen in ((x, w, mx, mw, SCREEN[0]), (y, h, my, mh, SCREEN[1])):
+        centred = main_start + (main_size - size) / 2
+        if 0 <= centred <= screen - size:
+            check(abs(start - centred) <= 2, "not centred over the main window: " + where)
+    xdotool("key", "--clearmodifiers", "Escape", display=xvfb.name)
+    wait_until(lambda: window_named(xvfb, title) is None, 20, "the dialog %r stayed open" % title)
+
+
+# Room for the path and ten rows of files; what item rows and controls take at the smallest font.
+FILE_DIALOG_LEAST = (600, 400)
+
+
+def dialogs_at(size):
+    """The text and text box dialogs from clicks on the page, the file dialogs and printer setup from
+    the keyboard, with the main window at a size (None: the size the editor chooses)."""
+    def case(args, xvfb, editor):
+        layout = layout_of(editor)
+        if size:
+            editor.place(*size)
+            wait_until(lambda: editor.geometry() == size, 10, "the window was not placed")
+            settled(editor)
+            layout = layout_of(editor)
+        wait_until(lambda: editor.traced("tool"), 10, "no tool name shown at the start")
+        x, y, w, h = layout.canvas_area()
+        for button, title, clicks in ((9, "Text", [(x + 40, y + 40)]),
+                                      (13, "Text Box", [(x + 30, y + 30), (x + 200, y + 120)])):
+            before = len(editor.traced("tool"))
+            editor.click(*layout.button_centre(button))
+            wait_until(lambda: editor.traced("tool")[before:] == [TOOL_NAMES[button]], 10,
+                       "the tool of button %d was not chosen" % button)
+            for cx, cy in clicks:
+                editor.click(cx, cy)
+            check_dialog(editor, xvfb, title)
+        editor.focus()
+        editor.key("ctrl+o")
+        check_dialog(editor, xvfb, "Open picture", FILE_DIALOG_LEAST)
+        for key, title, least in (("a", "Save picture as", FILE_DIALOG_LEAST), ("t", "Printer Set-up", (0, 0))):
+            editor.focus()
+            editor.key("alt+f")
+            wait_until(lambda: len(visible_windows(editor)) == 2, 10, "the File menu did not open")
+            editor.key(key)
+            check_dialog(editor, xvfb, title, least)
+        close_and_check(editor, lambda: editor.polite_close())
+    return case
+
+
+def case_not_a_picture(args, xvfb, editor):
+    """Started with a file that is no picture: the message stands over the main window, shown and
+    painted; OK leaves an untitled picture."""
+    box = wait_until(lambda: window_named(xvfb, "") and [w for w in visible_windows(editor)
+                                                          if w.id != editor.window_id], 20,
+                     "no message came up")[0]
+    layout = layout_of(editor)
+    check(editor.grab(layout.canvas_area()).count_dark() > 50, "no raster dots on the page behind the message")
+    x, y, w, h = window_rect(xvfb, str(box.id))
+    mx, my, mw, mh = editor.geometry()
+    check(mx <= x and my <= y and x + w <= mx + mw and y + h <= my + mh,
+          "the message at %r is not over the window at %r" % ((x, y, w, h), (mx, my, mw, mh)))
+    xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
+    xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
+    wait_until(lambda: len(visible_windows(editor)) == 1, 20, "the message stayed")
+    check(editor.title() == "Pictavo - Untitled", "title is %r" % editor.title())
+    close_and_check(editor, lambda: editor.polite_close())
+
+
 def case_close_key(args, xvfb, editor):
     layout_of(editor)
 
@@ -420,6 +504,8 @@ def case_no_resources(args):
 CASES = {
     "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "save": case_save, "print": case_print,
     "close-key": case_close_key,
+    "dialogs-default": dialogs_at(None), "dialogs-small": dialogs_at((300, 250, 520, 400)),
+    "dialogs-large": dialogs_at((0, 0, SCREEN[0], SCREEN[1] - 30)), "not-a-picture": case_not_a_picture,
     "close-menu": case_close_menu, "close-wm": case_close_wm,
 }
 
@@ -444,6 +530,14 @@ def main():
             with open(picture, "w") as f:
                 f.write(HOUSE)
             extra = {"settings_dir": settings_dir, "args": [picture], "keep_settings_dir": False}
+        if args.case == "not-a-picture":
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            notes = os.path.join(settings_dir, "notes.txt")
+            with open(notes, "w") as f:
+                f.write("Shopping: bread, milk\n")
+            # The message must wait for a person here.
+            extra = {"settings_dir": settings_dir, "args": [notes], "keep_settings_dir": False,
+                     "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": ""}}
         if args.case == "draw":
             extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "7"}}
         xvfb, editor = started(args, **extra)

@@ -112,9 +112,11 @@ TEST_F(DialogPlacementTest, ShownModallyEveryDialogIsPlacedOverItsOwnerAndADialo
     }
 }
 
-TEST_F(DialogPlacementTest, AListOfADialogShowsTenRows) {
+TEST_F(DialogPlacementTest, AListOfADialogShowsTenRowsInTheStyleOfTheDesktop) {
     IFrameWindow owner(5000);
     owner.frameMoveSizeTo(IRectangle(100, 100, 700, 500));
+    // A desktop style with rows taller than the template foresaw.
+    qApp->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 30px; }"));
     IFrameWindow dialog(IResourceId(22000), &owner);
     auto* list = dialog.widget()->findChild<QListWidget*>(QStringLiteral("id_22001"));
     ASSERT_NE(list, nullptr);
@@ -126,8 +128,9 @@ TEST_F(DialogPlacementTest, AListOfADialogShowsTenRows) {
         dialog.frameDismiss(DID_CANCEL);
     });
     dialog.showModally();
+    qApp->setStyleSheet(QString());
     ASSERT_GT(rowHeight, 0);
-    EXPECT_GE(viewHeight, 10 * rowHeight);
+    EXPECT_GE(viewHeight, 10 * rowHeight) << "rows of " << rowHeight << " pixels in " << viewHeight;
 }
 
 // A directory of the file dialog's, with files whose first bytes tell their types.
@@ -196,7 +199,7 @@ TEST_F(FileDialogTest, ItShowsThePathAndTenRowsCentredOverItsOwner) {
         fieldWidth = lookIn->width() - lookIn->iconSize().width();
     });
     ASSERT_GT(rowHeight, 0);
-    EXPECT_GE(viewHeight, 10 * rowHeight);
+    EXPECT_GE(viewHeight, 10 * rowHeight) << "rows of " << rowHeight << " pixels in " << viewHeight;
     EXPECT_GT(fieldWidth, pathWidth);
     expectOnScreen(shown);
     expectCentredOver(shown, owner.widget()->frameGeometry());

@@ -2,12 +2,16 @@
 // of them, the window placement, the source directory and a picture file named on the command line.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QImage>
+#include <QMessageBox>
 #include <QScreen>
 #include <filesystem>
 #include <string>
 
 #include "ShellTestSupport.h"
+#include "common/ModalDialogs.h"
 #include "canvas/DrawingViewPort.h"
 #include "picfile/Settings.h"
 #include "platform/gui/IGraphicPushButton.h"
@@ -130,7 +134,7 @@ TEST_F(MainWindowStartTest, ASourcePathThatIsGoneFallsBackToTheSettingsDirectory
     EXPECT_NE(settingsDir.read("PVO.INI").find("SourcePath=" + settingsDir.path() + "\n"), std::string::npos);
 }
 
-TEST_F(MainWindowStartTest, APictureFileNamedOnTheCommandLineIsReadBeforeTheWindowShows) {
+TEST_F(MainWindowStartTest, APictureFileNamedOnTheCommandLineIsReadAtTheStart) {
     settingsDir.write("house.pic",
                       "\\unitlength0.1mm\n"
                       "\\linethickness{0.1pt}\n"
@@ -213,6 +217,33 @@ TEST_F(MainWindowStartTest, AFileThatIsNoPictureFileLeavesAnEmptyUntitledPicture
     testing::internal::CaptureStderr();
     build();
     EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "message box answered"), 1);
+    EXPECT_EQ(window->fileName, "Untitled");
+}
+
+TEST_F(MainWindowStartTest, TheMessageAboutAFileThatIsNoPictureStandsOverTheShownAndPaintedWindow) {
+    settingsDir.write("notes.txt", "Shopping: bread, milk\n");
+    setArguments({settingsDir.file("notes.txt")});
+    bool ownerShown = false, ownerPainted = false;
+    QString text;
+    whenModalDialogShows([&](QWidget* box) {
+        text = qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->text() : QString();
+        QWidget* owner = box->parentWidget();
+        ownerShown = owner && owner->isVisible();
+        // Most of the window is the white page once it is painted; unpainted, it is black.
+        const auto whiteShare = [owner] {
+            const QImage image = owner->grab().toImage();
+            long white = 0;
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4) white += image.pixel(x, y) == qRgb(255, 255, 255);
+            return double(white) / ((image.height() / 4 + 1) * (image.width() / 4 + 1));
+        };
+        ownerPainted = ownerShown && processEventsUntil([&] { return whiteShare() > 0.3; });
+        if (auto* b = qobject_cast<QMessageBox*>(box)) b->button(QMessageBox::Ok)->click();
+    });
+    build();
+    EXPECT_TRUE(text.contains(QStringLiteral("not a Pictavo picture file"))) << text.toStdString();
+    EXPECT_TRUE(ownerShown);
+    EXPECT_TRUE(ownerPainted);
     EXPECT_EQ(window->fileName, "Untitled");
 }
 

@@ -2,26 +2,20 @@
 
 #include <QAbstractFileIconProvider>
 #include <QBoxLayout>
-#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
-#include <QLayout>
 #include <QLineEdit>
-#include <QListView>
 #include <QMainWindow>
 #include <QMimeDatabase>
 #include <QMimeType>
-#include <QStackedWidget>
 #include <QStringList>
-#include <QAbstractItemView>
 #include <QStyle>
 #include <algorithm>
 #include <functional>
-#include <vector>
 #include <utility>
 
 #include "platform/core/IException.h"
@@ -73,9 +67,11 @@ QSize roomForPathAndList(QMainWindow* frame, QFileDialog* files) {
     constexpr int kRows = 10;
     const QSize hint = frame->sizeHint().expandedTo(frame->minimumSizeHint());
     const QFontMetrics fm = files->fontMetrics();
-    const int path = std::max(fm.horizontalAdvance(files->directory().absolutePath()), 60 * fm.averageCharWidth());
+    const int path =
+        std::max(fm.horizontalAdvance(files->directory().absolutePath()), 60 * fm.averageCharWidth());
     // Beside the path: its label, its icon and arrow, and the row of buttons for going up and the views.
-    const int width = path + 48 * fm.averageCharWidth() + 8 * files->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    const int width =
+        path + 48 * fm.averageCharWidth() + 8 * files->style()->pixelMetric(QStyle::PM_SmallIconSize);
     // Each row an icon or a line high with some space; beyond Qt's wish, a header and a scroll bar.
     const int row = std::max(files->style()->pixelMetric(QStyle::PM_SmallIconSize), fm.height()) + 6;
     const int rows = (kRows + 2) * row + files->style()->pixelMetric(QStyle::PM_ScrollBarExtent);

@@ -8,8 +8,8 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QListWidget>
-#include <QMargins>
 #include <QMainWindow>
+#include <QMargins>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPointer>
@@ -555,11 +555,14 @@ IFrameWindow& IFrameWindow::placeOverOwner() {
         QPoint topLeft = w->pos();
         if (over) {
             const QRect target = over->frameGeometry();
-            topLeft = QPoint(static_cast<int>((std::int64_t(target.left()) * 2 + target.width() - size.width()) / 2),
-                             static_cast<int>((std::int64_t(target.top()) * 2 + target.height() - size.height()) / 2));
+            topLeft = QPoint(
+                static_cast<int>((std::int64_t(target.left()) * 2 + target.width() - size.width()) / 2),
+                static_cast<int>((std::int64_t(target.top()) * 2 + target.height() - size.height()) / 2));
         }
-        const int x = std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.left() + area.width() - size.width()));
-        const int y = std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.top() + area.height() - size.height()));
+        const int x = std::clamp(topLeft.x(), area.left(),
+                                 std::max(area.left(), area.left() + area.width() - size.width()));
+        const int y = std::clamp(topLeft.y(), area.top(),
+                                 std::max(area.top(), area.top() + area.height() - size.height()));
         w->move(x, y);
     });
     return *this;

@@ -4,6 +4,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,10 +12,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QAbstractItemView>
-#include <QStackedWidget>
 #include <QListWidget>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cerrno>
@@ -38,14 +38,15 @@ protected:
     static QRect onScreen(const IFrameWindow& dialog) { return dialog.widget()->frameGeometry(); }
 
     static void expectCentredOver(const QRect& dialog, const QRect& owner) {
-        EXPECT_NEAR(dialog.center().x(), owner.center().x(), 1) << "dialog " << dialog.x() << ", " << dialog.y();
-        EXPECT_NEAR(dialog.center().y(), owner.center().y(), 1) << "dialog " << dialog.x() << ", " << dialog.y();
+        EXPECT_NEAR(dialog.center().x(), owner.center().x(), 1)
+            << "dialog " << dialog.x() << ", " << dialog.y();
+        EXPECT_NEAR(dialog.center().y(), owner.center().y(), 1)
+            << "dialog " << dialog.x() << ", " << dialog.y();
     }
 
     static void expectOnScreen(const QRect& dialog) {
-        EXPECT_TRUE(screenArea().contains(dialog))
-            << "dialog at " << dialog.x() << ", " << dialog.y() << " size " << dialog.width() << " x "
-            << dialog.height();
+        EXPECT_TRUE(screenArea().contains(dialog)) << "dialog at " << dialog.x() << ", " << dialog.y()
+                                                   << " size " << dialog.width() << " x " << dialog.height();
     }
 };
 
@@ -63,11 +64,13 @@ TEST_F(DialogPlacementTest, ADialogIsCentredOverTheWindowOfItsOwnerAndWhollyOnTh
     const Case cases[] = {
         {"main frame in the middle", IRectangle(100, 100, 700, 500), false, true},
         {"child window of a frame in the middle", IRectangle(100, 100, 700, 500), true, true},
-        {"child window of a frame at the bottom right", IRectangle(area.width() - 620, 20, area.width() - 20, 420),
-         true, true},
+        {"child window of a frame at the bottom right",
+         IRectangle(area.width() - 620, 20, area.width() - 20, 420), true, true},
         {"small frame at the lower-left corner", IRectangle(0, 0, 60, 40), false, false},
-        {"frame hanging off the top", IRectangle(50, area.height() - 100, 650, area.height() + 300), true, false},
-        {"frame hanging off the right", IRectangle(area.width() - 50, 100, area.width() + 550, 500), false, false},
+        {"frame hanging off the top", IRectangle(50, area.height() - 100, 650, area.height() + 300), true,
+         false},
+        {"frame hanging off the right", IRectangle(area.width() - 50, 100, area.width() + 550, 500), false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +143,8 @@ protected:
         ASSERT_TRUE(temp.isValid());
         directory = temp.path() + QStringLiteral("/pictures of the house/drafts");
         ASSERT_TRUE(QDir().mkpath(directory));
-        for (int i = 0; i < 14; ++i) writeFile(QStringLiteral("house%1.PIC").arg(i, 2, 10, QLatin1Char('0')), "");
+        for (int i = 0; i < 14; ++i)
+            writeFile(QStringLiteral("house%1.PIC").arg(i, 2, 10, QLatin1Char('0')), "");
         previous = QDir::currentPath();
         QDir::setCurrent(directory);
         owner.frameMoveSizeTo(IRectangle(100, 60, 700, 520));
@@ -157,7 +161,10 @@ protected:
     // shown, then it is cancelled.
     void runDialog(const std::function<void(QWidget*)>& action, const char* pattern = "*.PIC") {
         IFileDialog::Settings settings;
-        settings.setDialogTemplate(IResourceId(5900)).setTitle("Open").setFileName(pattern).setFileType(pattern);
+        settings.setDialogTemplate(IResourceId(5900))
+            .setTitle("Open")
+            .setFileName(pattern)
+            .setFileType(pattern);
         bool shown = false;
         whenModalDialogShows([&](QWidget* d) {
             shown = true;
@@ -218,25 +225,28 @@ TEST_F(FileDialogTest, ListingFilesAndTypingTheirNamesNeverOpensThem) {
                                     IN_OPEN | IN_ACCESS),
                   0);
     std::vector<QString> types;
-    runDialog([&](QWidget* d) {
-        auto* model = d->findChild<QFileSystemModel*>();
-        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_TRUE(model && edit);
-        for (const QString& name : names) {
-            // Typed as a user types a path, which the dialog's completer follows.
-            edit->clear();
-            for (const QChar ch : directory + QLatin1Char('/') + name) {
-                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(edit, &key);
+    runDialog(
+        [&](QWidget* d) {
+            auto* model = d->findChild<QFileSystemModel*>();
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_TRUE(model && edit);
+            for (const QString& name : names) {
+                // Typed as a user types a path, which the dialog's completer follows.
+                edit->clear();
+                for (const QChar ch : directory + QLatin1Char('/') + name) {
+                    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(edit, &key);
+                }
+                const QModelIndex typeColumn = model->index(directory + QLatin1Char('/') + name, 2);
+                ASSERT_TRUE(
+                    processEventsUntil([&] { return !model->data(typeColumn).toString().isEmpty(); }));
+                // The icon, asked for as the list draws it.
+                model->data(model->index(directory + QLatin1Char('/') + name, 0), Qt::DecorationRole);
+                processEventsFor(200);
+                types.push_back(model->data(typeColumn).toString());
             }
-            const QModelIndex typeColumn = model->index(directory + QLatin1Char('/') + name, 2);
-            ASSERT_TRUE(processEventsUntil([&] { return !model->data(typeColumn).toString().isEmpty(); }));
-            // The icon, asked for as the list draws it.
-            model->data(model->index(directory + QLatin1Char('/') + name, 0), Qt::DecorationRole);
-            processEventsFor(200);
-            types.push_back(model->data(typeColumn).toString());
-        }
-    }, "*");
+        },
+        "*");
     char buffer[4096];
     const ssize_t n = read(watch, buffer, sizeof buffer);
     const int error = errno;

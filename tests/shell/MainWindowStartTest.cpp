@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ShellTestSupport.h"
-#include "common/ModalDialogs.h"
 #include "canvas/DrawingViewPort.h"
+#include "common/ModalDialogs.h"
 #include "picfile/Settings.h"
 #include "platform/gui/IGraphicPushButton.h"
 

@@ -18,7 +18,9 @@ struct Field {
     IRectangle frame;
     std::int32_t textX;
 
-    IRectangle inside() const { return {frame.minX() + 1, frame.minY() + 1, frame.maxX() - 1, frame.maxY() - 1}; }
+    IRectangle inside() const {
+        return {frame.minX() + 1, frame.minY() + 1, frame.maxX() - 1, frame.maxY() - 1};
+    }
 };
 
 Field toolNameField() { return {{6, 7, kToolNameRight, 27}, 10}; }
@@ -26,8 +28,8 @@ Field statusTextField(std::int32_t w) { return {{kToolNameRight + 7, 7, w - 149,
 Field xPositionField(std::int32_t w) { return {{w - 142, 7, w - 78, 27}, w - 139}; }
 Field yPositionField(std::int32_t w) { return {{w - 71, 7, w - 7, 27}, w - 68}; }
 
-// The text drawn no further than its field: a text too long for it is cut at the field's edge, and one
-// that overlaps its neighbours' place (a window too narrow for all fields) shows nothing of it there.
+// A text too long for its field is cut at the field's edge; in a window too narrow for all fields a field
+// whose inside has no room left shows nothing.
 void drawInField(IPresSpaceHandle hps, const Field& field, const IString& text) {
     const IRectangle inside = field.inside();
     const IPoint at(field.textX, kTextBaseline);

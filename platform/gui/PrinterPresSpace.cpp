@@ -62,9 +62,9 @@ QPainter* PrinterPresSpace::painter() {
         p->setBrush(Qt::NoBrush);
         if (const std::optional<IRectangle>& clip = clipRect()) {
             // Device units are the page's tenths of a millimetre; the clip's corners are included.
-            const QRectF r = QRectF(onPaper(clip->minX(), clip->minY()), onPaper(clip->maxX() + 1, clip->maxY() + 1))
-                                 .normalized();
-            p->setClipRect(r);
+            const QPointF a = onPaper(clip->minX(), clip->minY());
+            const QPointF b = onPaper(clip->maxX() + 1, clip->maxY() + 1);
+            p->setClipRect(QRectF(a, b).normalized());
         } else {
             p->setClipping(false);
         }

@@ -206,7 +206,8 @@ private:
 }  // namespace
 
 // The image's pixels as one primitive sees them, in image columns and rows (y downwards) of 64 bits:
-// whatever lies outside the image, or outside the clip rectangle, is clipped here. The mix decides what a touched pixel becomes:
+// whatever lies outside the image, or outside the clip rectangle, is clipped here. The mix decides what
+// a touched pixel becomes:
 // the colour (overpaint), or the pixel exclusive-or a mask (FM_XOR: the colour; FM_INVERT: all colour
 // bits); the alpha byte stays 0xFF.
 class RasterPresSpace::Pixels {
@@ -704,7 +705,8 @@ void RasterPresSpace::drawTextWithPainter(const IPoint& baselineStart, const ISt
     p.setFont(font);
     if (const std::optional<IRectangle>& clip = clipRect()) {
         if (clip->maxX() < clip->minX() || clip->maxY() < clip->minY()) return;
-        const int left = clip->minX() + offset_.x(), top = image_->height() - 1 - (clip->maxY() + offset_.y());
+        const int left = clip->minX() + offset_.x();
+        const int top = image_->height() - 1 - (clip->maxY() + offset_.y());
         p.setClipRect(QRect(left, top, clip->maxX() - clip->minX() + 1, clip->maxY() - clip->minY() + 1));
     }
     const double x = static_cast<double>(baselineStart.x()) + offset_.x();

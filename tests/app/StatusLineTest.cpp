@@ -250,7 +250,8 @@ TEST_F(StatusLinePixels, FieldsShowExactlyTheirCurrentText) {
     for (unsigned long id = 4301; id <= 4319; ++id) {
         const IString name = loadString(id);
         IPoint box[TXTBOX_COUNT];
-        GpiQueryTextBox(line->keptPresSpace, static_cast<LONG>(name.length()), name.c_str(), TXTBOX_COUNT, box);
+        GpiQueryTextBox(line->keptPresSpace, static_cast<LONG>(name.length()), name.c_str(), TXTBOX_COUNT,
+                        box);
         EXPECT_LE(10 + box[TXTBOX_CONCAT].x(), 149) << name.c_str();
     }
 

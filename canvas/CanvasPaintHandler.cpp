@@ -28,10 +28,18 @@ void countPaintThread(HMTX threadCountMutex, std::int32_t step) {
     DosReleaseMutexSem(threadCountMutex);
 }
 
+// Dots closer than this many pixels run together into a grey or black page.
+constexpr long double kMinDotSpacing = 4.0L;
+
 // Dots along every second raster line in both directions; none where an odd column meets an odd row.
-// Each dot is a line from the point to itself, which sets the one pixel under it.
-void drawRaster(IPresSpaceHandle hps, const IRectangle& area, std::int64_t g) {
-    if (g < 1) return;
+// Each dot is a line from the point to itself, which sets the one pixel under it. Where the zoom would
+// put the dots closer than kMinDotSpacing pixels, only every second, fourth, ... raster point is shown:
+// a doubled step keeps every dot shown on a dotted line of the full raster, so the dots seen are still
+// points that the tools snap to.
+void drawRaster(IPresSpaceHandle hps, const IRectangle& area, std::int64_t unit, long double zoom) {
+    if (unit < 1 || !(zoom > 0.0L)) return;
+    std::int64_t g = unit;
+    while (static_cast<long double>(g) * zoom < kMinDotSpacing && g < (std::int64_t{1} << 40)) g *= 2;
     const std::int64_t c0 = (area.minX() + g - 1) / g;
     const std::int64_t r0 = (area.minY() + g - 1) / g;
     for (std::int64_t c = c0; c * g < area.maxX(); ++c) {
@@ -105,7 +113,7 @@ void CanvasPaintHandler::paintRegion(PaintRequest* request) {
                                      truncToInt32(px.maxX() * q), truncToInt32(px.maxY() * q));
     const IRectangle& area = request->updateRect;
 
-    if (ShowRaster != 0) drawRaster(hps, area, RasterUnit);
+    if (ShowRaster != 0) drawRaster(hps, area, RasterUnit, z);
 
     PictureObjectList& list = *canvas->objectList;
     PictureObjectList::Cursor cursor(list);

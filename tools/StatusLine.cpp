@@ -9,15 +9,33 @@ namespace {
 
 constexpr unsigned long kStatusLineId = 5007;
 constexpr std::int32_t kTextBaseline = 13;
+// Wide enough for the longest tool name, "Half oval (top or bottom)", in "Helv" 8 points.
+constexpr std::int32_t kToolNameRight = 150;
 
-// Fields as (left, bottom)-(right, top), corners included, from the window width w.
-IRectangle toolNameFrame() { return {6, 7, 124, 27}; }
-IRectangle statusTextFrame(std::int32_t w) { return {131, 7, w - 149, 27}; }
-IRectangle xPositionFrame(std::int32_t w) { return {w - 142, 7, w - 78, 27}; }
-IRectangle yPositionFrame(std::int32_t w) { return {w - 71, 7, w - 7, 27}; }
+// A sunken field, as (left, bottom)-(right, top) with corners included, from the window width w, and where
+// its text starts. Inside its frame lies what each new text clears and what limits the text.
+struct Field {
+    IRectangle frame;
+    std::int32_t textX;
 
-void drawText(IPresSpaceHandle hps, const IPoint& at, const IString& text) {
+    IRectangle inside() const {
+        return {frame.minX() + 1, frame.minY() + 1, frame.maxX() - 1, frame.maxY() - 1};
+    }
+};
+
+Field toolNameField() { return {{6, 7, kToolNameRight, 27}, 10}; }
+Field statusTextField(std::int32_t w) { return {{kToolNameRight + 7, 7, w - 149, 27}, kToolNameRight + 11}; }
+Field xPositionField(std::int32_t w) { return {{w - 142, 7, w - 78, 27}, w - 139}; }
+Field yPositionField(std::int32_t w) { return {{w - 71, 7, w - 7, 27}, w - 68}; }
+
+// A text too long for its field is cut at the field's edge; in a window too narrow for all fields a field
+// whose inside has no room left shows nothing.
+void drawInField(IPresSpaceHandle hps, const Field& field, const IString& text) {
+    const IRectangle inside = field.inside();
+    const IPoint at(field.textX, kTextBaseline);
+    GpiIntersectClipRectangle(hps, &inside);
     GpiCharStringAt(hps, &at, static_cast<LONG>(text.length()), text.c_str());
+    GpiRemoveClip(hps);
 }
 
 IString centimetres(double value) {
@@ -38,7 +56,7 @@ StatusLine::StatusLine(IWindow* parent) : ICanvas(kStatusLineId, parent, parent,
 StatusLine::~StatusLine() { releasePresSpace(keptPresSpace); }
 
 void StatusLine::setToolName(const IString& text) {
-    clearField({7, 8, 119, 26});
+    clearField(toolNameField().inside());
     shownToolName = text;
     drawToolName(keptPresSpace);
 }
@@ -46,7 +64,7 @@ void StatusLine::setToolName(const IString& text) {
 void StatusLine::setStatusText(const IString& text) {
     const std::int32_t w = windowSize().width();
     shownStatusText = text;
-    clearField({132, 8, w - 150, 26});
+    clearField(statusTextField(w).inside());
     drawStatusText(keptPresSpace);
 }
 
@@ -54,8 +72,8 @@ void StatusLine::showPosition(std::int32_t x, std::int32_t y) {
     const std::int32_t w = windowSize().width();
     positionXCm = x / 100.0;
     positionYCm = y / 100.0;
-    clearField({w - 70, 8, w - 8, 26});
-    clearField({w - 141, 8, w - 79, 26});
+    clearField(yPositionField(w).inside());
+    clearField(xPositionField(w).inside());
     drawPosition(keptPresSpace);
 }
 
@@ -70,10 +88,10 @@ bool StatusLine::paintStatusLine(IPaintEvent& event) {
     GpiSetColor(hps, CLR_DEFAULT);
 
     draw3DFrame(hps, IRectangle(origin, corner), true);
-    draw3DFrame(hps, toolNameFrame(), false);
-    draw3DFrame(hps, yPositionFrame(w), false);
-    draw3DFrame(hps, xPositionFrame(w), false);
-    draw3DFrame(hps, statusTextFrame(w), false);
+    draw3DFrame(hps, toolNameField().frame, false);
+    draw3DFrame(hps, yPositionField(w).frame, false);
+    draw3DFrame(hps, xPositionField(w).frame, false);
+    draw3DFrame(hps, statusTextField(w).frame, false);
 
     drawToolName(hps);
     drawPosition(hps);
@@ -81,16 +99,16 @@ bool StatusLine::paintStatusLine(IPaintEvent& event) {
     return true;
 }
 
-void StatusLine::drawToolName(IPresSpaceHandle hps) { drawText(hps, {10, kTextBaseline}, shownToolName); }
+void StatusLine::drawToolName(IPresSpaceHandle hps) { drawInField(hps, toolNameField(), shownToolName); }
 
 void StatusLine::drawStatusText(IPresSpaceHandle hps) {
-    drawText(hps, {135, kTextBaseline}, shownStatusText);
+    drawInField(hps, statusTextField(windowSize().width()), shownStatusText);
 }
 
 void StatusLine::drawPosition(IPresSpaceHandle hps) {
     const std::int32_t w = windowSize().width();
-    drawText(hps, {w - 68, kTextBaseline}, centimetres(positionYCm));
-    drawText(hps, {w - 139, kTextBaseline}, centimetres(positionXCm));
+    drawInField(hps, yPositionField(w), centimetres(positionYCm));
+    drawInField(hps, xPositionField(w), centimetres(positionXCm));
 }
 
 void StatusLine::draw3DFrame(IPresSpaceHandle hps, const IRectangle& frame, bool raised) {

@@ -2,6 +2,8 @@
 // The strip that shows the current tool's name, its hint or measurement text, and the pointer position
 // over the canvas in centimetres, in four sunken fields on a raised pale gray panel. Each update redraws
 // only its own field at once through the kept presentation space; a paint message redraws everything.
+// A field is cleared whole before its new text, and no text reaches beyond its field: one too long for
+// it is cut at the field's edge.
 #include <cstdint>
 
 #include "platform/core/IRectangle.h"

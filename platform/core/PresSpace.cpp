@@ -1,5 +1,6 @@
 #include "platform/core/PresSpace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -180,6 +181,15 @@ void PresSpace::charStringAt(const IPoint& p, const IString& text) {
                       saturateToInt32(std::int64_t(p.y()) + concat[TXTBOX_CONCAT].y()));
 }
 
+void PresSpace::intersectClipRect(const IRectangle& devicePixels) {
+    IRectangle r = devicePixels;
+    if (clip_) {
+        r = IRectangle(std::max(r.minX(), clip_->minX()), std::max(r.minY(), clip_->minY()),
+                       std::min(r.maxX(), clip_->maxX()), std::min(r.maxY(), clip_->maxY()));
+    }
+    clip_ = r;
+}
+
 void PresSpace::fillRect(const IRectangle& devicePixels, LONG colour) {
     if (devicePixels.isEmpty()) return;
     devFillRect(devicePixels, colour);
@@ -328,5 +338,17 @@ BOOL GpiQueryModelTransformMatrix(HPS hps, LONG count, MATRIXLF* matrix) {
 BOOL WinFillRect(HPS hps, const IRectangle* rect, LONG colour) {
     if (!hps || !rect) return false;
     hps->fillRect(*rect, colour);
+    return true;
+}
+
+BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* devicePixels) {
+    if (!hps || !devicePixels) return false;
+    hps->intersectClipRect(*devicePixels);
+    return true;
+}
+
+BOOL GpiRemoveClip(HPS hps) {
+    if (!hps) return false;
+    hps->removeClip();
     return true;
 }

@@ -5,6 +5,7 @@
 // parameters, open areas, the model transform and the font) so that every surface behaves alike;
 // a surface only rasterises primitives that arrive in device units (origin lower left, y upwards).
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/IPoint.h"
@@ -83,6 +84,8 @@ public:
     LONG lineType() const { return lineType_; }
     const ARCPARAMS& arcParams() const { return arc_; }
     const MATRIXLF& modelTransform() const { return transform_; }
+    // Drawing reaches only the device pixels of this rectangle, corners included; none: no limit.
+    const std::optional<IRectangle>& clipRect() const { return clip_; }
 
     // The font that texts are measured and drawn in. `points` is the size in printer's points, which
     // maps to points * 4 / 3 units before the transform (a 23 point font is 30 units, 3 mm, high on the
@@ -107,6 +110,8 @@ public:
     void setMix(LONG m) { mix_ = m; }
     void setLineType(LONG t) { lineType_ = t; }
     void setModelTransform(const MATRIXLF& m) { transform_ = m; }
+    void intersectClipRect(const IRectangle& devicePixels);
+    void removeClip() { clip_.reset(); }
     // Fills a rectangle given in device pixels (both lower-left and upper-right edge exclusive of
     // x2/y2), unaffected by the transform and the mix.
     void fillRect(const IRectangle& devicePixels, LONG colour);
@@ -151,6 +156,7 @@ private:
     LONG lineType_ = LINETYPE_DEFAULT;
     ARCPARAMS arc_;
     MATRIXLF transform_;
+    std::optional<IRectangle> clip_;
     bool inArea_ = false;
     ULONG areaOptions_ = 0;
     std::vector<IPoint> area_;  // model units
@@ -209,3 +215,7 @@ BOOL GpiSetModelTransformMatrix(HPS hps, LONG count, const MATRIXLF* matrix, LON
 BOOL GpiQueryModelTransformMatrix(HPS hps, LONG count, MATRIXLF* matrix);
 // Fills a rectangle of device pixels in a colour; x2 and y2 are exclusive.
 BOOL WinFillRect(HPS hps, const IRectangle* rect, LONG colour);
+// Limits all later drawing to the device pixels of the rectangle (corners included) and of any limit set
+// before; an empty intersection draws nothing. GpiRemoveClip lifts the limit.
+BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* devicePixels);
+BOOL GpiRemoveClip(HPS hps);

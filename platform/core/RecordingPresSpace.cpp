@@ -8,6 +8,7 @@ RecordingPresSpace::Primitive RecordingPresSpace::make(Kind kind) const {
     p.color = color();
     p.mix = mix();
     p.lineType = lineType();
+    p.clip = clipRect();
     return p;
 }
 
@@ -70,6 +71,7 @@ void RecordingPresSpace::devFillRect(const IRectangle& devicePixels, LONG colour
     p.kind = Kind::FillRect;
     p.points = {devicePixels.minXMinY(), devicePixels.maxXMaxY()};
     p.color = colour;
+    p.clip = clipRect();
     log_.push_back(std::move(p));
 }
 
@@ -119,6 +121,7 @@ std::string RecordingPresSpace::describe() const {
         if (p.color != CLR_DEFAULT) os << " color=" << p.color;
         if (p.mix != FM_DEFAULT) os << " mix=" << p.mix;
         if (p.lineType != LINETYPE_DEFAULT) os << " linetype=" << p.lineType;
+        if (p.clip) os << " clip=" << *p.clip;
         os << '\n';
     }
     return os.str();

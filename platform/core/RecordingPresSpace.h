@@ -6,6 +6,7 @@
 // advances 10, the text box reaches 20 above the baseline and 5 below it
 // (bottom left (0, -5), bottom right (10 n, -5), top left (0, 20), top right (10 n, 20), concat (10 n, 0)),
 // whatever the font. With the default (identity) transform device units are model units.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ public:
         bool fill = false;                  // Box, Ellipse
         IString text;                       // Text
         LONG color = CLR_DEFAULT, mix = FM_DEFAULT, lineType = LINETYPE_DEFAULT;
+        std::optional<IRectangle> clip;     // the clip rectangle in force, device units
         friend bool operator==(const Primitive&, const Primitive&) = default;
     };
 

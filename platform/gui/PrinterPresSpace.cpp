@@ -60,6 +60,14 @@ QPainter* PrinterPresSpace::painter() {
     if (p) {
         p->setPen(Qt::NoPen);
         p->setBrush(Qt::NoBrush);
+        if (const std::optional<IRectangle>& clip = clipRect()) {
+            // Device units are the page's tenths of a millimetre; the clip's corners are included.
+            const QPointF a = onPaper(clip->minX(), clip->minY());
+            const QPointF b = onPaper(clip->maxX() + 1, clip->maxY() + 1);
+            p->setClipRect(QRectF(a, b).normalized());
+        } else {
+            p->setClipping(false);
+        }
     }
     return p;
 }

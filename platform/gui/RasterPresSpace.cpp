@@ -206,12 +206,14 @@ private:
 }  // namespace
 
 // The image's pixels as one primitive sees them, in image columns and rows (y downwards) of 64 bits:
-// whatever lies outside the image is clipped here. The mix decides what a touched pixel becomes:
+// whatever lies outside the image, or outside the clip rectangle, is clipped here. The mix decides what
+// a touched pixel becomes:
 // the colour (overpaint), or the pixel exclusive-or a mask (FM_XOR: the colour; FM_INVERT: all colour
 // bits); the alpha byte stays 0xFF.
 class RasterPresSpace::Pixels {
 public:
-    Pixels(QImage& image, const IPoint& offset, bool overpaint, std::uint32_t value)
+    Pixels(QImage& image, const IPoint& offset, const std::optional<IRectangle>& clip, bool overpaint,
+           std::uint32_t value)
         : overpaint_(overpaint), value_(value) {
         if (image.isNull()) return;
         // Pixels are 0xAARRGGBB words; an image of another kind is made one (the class asks for RGB32).
@@ -225,6 +227,16 @@ public:
         height_ = image.height();
         ox_ = offset.x();
         oy_ = offset.y();
+        minColumn_ = 0;
+        maxColumn_ = width_ - 1;
+        minRow_ = 0;
+        maxRow_ = height_ - 1;
+        if (clip) {
+            minColumn_ = std::max<i64>(minColumn_, column(clip->minX()));
+            maxColumn_ = std::min<i64>(maxColumn_, column(clip->maxX()));
+            minRow_ = std::max<i64>(minRow_, row(clip->maxY()));
+            maxRow_ = std::min<i64>(maxRow_, row(clip->minY()));
+        }
     }
 
     explicit operator bool() const { return bits_ != nullptr; }
@@ -235,16 +247,18 @@ public:
     i64 row(i64 y) const { return height_ - 1 - (y + oy_); }
 
     void span(i64 row, i64 x1, i64 x2) {
-        if (row < 0 || row >= height_) return;
-        x1 = std::max<i64>(x1, 0);
-        x2 = std::min<i64>(x2, width_ - 1);
+        if (row < minRow_ || row > maxRow_) return;
+        x1 = std::max<i64>(x1, minColumn_);
+        x2 = std::min<i64>(x2, maxColumn_);
         if (x1 > x2) return;
         std::uint32_t* p = bits_ + row * stride_ + x1;
         const i64 n = x2 - x1 + 1;
         overpaint_ ? run<true>(p, n, value_) : run<false>(p, n, value_);
     }
 
-    bool inside(i64 x, i64 row) const { return x >= 0 && x < width_ && row >= 0 && row < height_; }
+    bool inside(i64 x, i64 row) const {
+        return x >= minColumn_ && x <= maxColumn_ && row >= minRow_ && row <= maxRow_;
+    }
 
     void dot(i64 x, i64 row) {
         if (!inside(x, row)) return;
@@ -256,8 +270,8 @@ public:
     void line(i64 xa, i64 ya, i64 xb, i64 yb, std::optional<i64> dash = std::nullopt);
 
     void fill(i64 left, i64 top, i64 right, i64 bottom) {
-        top = std::max<i64>(top, 0);
-        bottom = std::min<i64>(bottom, height_ - 1);
+        top = std::max<i64>(top, minRow_);
+        bottom = std::min<i64>(bottom, maxRow_);
         for (i64 r = top; r <= bottom; ++r) span(r, left, right);
     }
 
@@ -266,6 +280,8 @@ private:
 
     std::uint32_t* bits_ = nullptr;
     i64 stride_ = 0, width_ = 0, height_ = 0, ox_ = 0, oy_ = 0;
+    // The pixels that may be touched, both ends included.
+    i64 minColumn_ = 0, maxColumn_ = -1, minRow_ = 0, maxRow_ = -1;
     bool overpaint_ = true;
     std::uint32_t value_ = 0;
 };
@@ -307,19 +323,20 @@ void RasterPresSpace::Pixels::line(i64 xa, i64 ya, i64 xb, i64 yb, std::optional
     const i64 du = (xMajor ? xb : yb) - u0, dv = (xMajor ? yb : xb) - v0;
     const i64 n = std::abs(du), m = std::abs(dv);
     const i64 su = du < 0 ? -1 : 1, sv = dv < 0 ? -1 : 1;
-    const i64 uSize = xMajor ? width_ : height_, vSize = xMajor ? height_ : width_;
+    const i64 uMin = xMajor ? minColumn_ : minRow_, uMax = xMajor ? maxColumn_ : maxRow_;
+    const i64 vMin = xMajor ? minRow_ : minColumn_, vMax = xMajor ? maxRow_ : maxColumn_;
     const i64 phase = dash.value_or(0);
     if (n == 0) {
         if (!dash || dashOn(phase)) dot(xa, ya);
         return;
     }
 
-    // The steps inside the image: u within it, then q(i) within [qLow, qHigh].
+    // The steps inside the drawable pixels: u within them, then q(i) within [qLow, qHigh].
     i64 first = 0, last = n, q = 0, rest = n;
     if (!inside(xa, ya) || !inside(xb, yb)) {
-        first = std::max<i64>(0, su > 0 ? -u0 : u0 - (uSize - 1));
-        last = std::min<i64>(n, su > 0 ? uSize - 1 - u0 : u0);
-        const i64 qLow = sv > 0 ? -v0 : v0 - (vSize - 1), qHigh = sv > 0 ? vSize - 1 - v0 : v0;
+        first = std::max<i64>(0, su > 0 ? uMin - u0 : u0 - uMax);
+        last = std::min<i64>(n, su > 0 ? uMax - u0 : u0 - uMin);
+        const i64 qLow = sv > 0 ? vMin - v0 : v0 - vMax, qHigh = sv > 0 ? vMax - v0 : v0 - vMin;
         if (m == 0) {
             if (qLow > 0 || qHigh < 0) return;
         } else {
@@ -489,16 +506,16 @@ std::uint32_t RasterPresSpace::rgbOf(LONG colour) {
 RasterPresSpace::Pixels RasterPresSpace::pixels() {
     switch (mix()) {
         case FM_XOR:
-            return Pixels(*image_, offset_, false, rgbOf(color()) & 0x00FFFFFFu);
+            return Pixels(*image_, offset_, clipRect(), false, rgbOf(color()) & 0x00FFFFFFu);
         case FM_INVERT:
-            return Pixels(*image_, offset_, false, 0x00FFFFFFu);
+            return Pixels(*image_, offset_, clipRect(), false, 0x00FFFFFFu);
         default:
             return pixels(rgbOf(color()));
     }
 }
 
 RasterPresSpace::Pixels RasterPresSpace::pixels(std::uint32_t overpaintRgb) {
-    return Pixels(*image_, offset_, true, overpaintRgb | 0xFF000000u);
+    return Pixels(*image_, offset_, clipRect(), true, overpaintRgb | 0xFF000000u);
 }
 
 void RasterPresSpace::devLine(const IPoint& from, const IPoint& to) {
@@ -686,6 +703,12 @@ void RasterPresSpace::drawTextWithPainter(const IPoint& baselineStart, const ISt
     }
     p.setPen(QColor::fromRgb(rgbOf(color())));
     p.setFont(font);
+    if (const std::optional<IRectangle>& clip = clipRect()) {
+        if (clip->maxX() < clip->minX() || clip->maxY() < clip->minY()) return;
+        const int left = clip->minX() + offset_.x();
+        const int top = image_->height() - 1 - (clip->maxY() + offset_.y());
+        p.setClipRect(QRect(left, top, clip->maxX() - clip->minX() + 1, clip->maxY() - clip->minY() + 1));
+    }
     const double x = static_cast<double>(baselineStart.x()) + offset_.x();
     const double y = static_cast<double>(baselineStart.y()) + offset_.y();
     // Qt's baseline is the lower edge of the row above it; ours is the row of the device point.

@@ -11,7 +11,6 @@
 #include "platform/core/ResourceLibrary.h"
 #include "tools/CopyTool.h"
 #include "tools/MoveTool.h"
-#include "tools/StatusFormat.h"
 
 namespace {
 
@@ -69,7 +68,7 @@ TEST_F(CopyMoveTool, CopyOnTheRasterWithItsOffsetInTheStatusLine) {
     EXPECT_EQ(drawnBoxes(), (std::vector<Drawn>{{{200, 300}, CLR_DEFAULT, FM_INVERT}}));
     tool.mouseMoved({251, 160});
     EXPECT_EQ(tool.dragPoint, IPoint(260, 160));
-    EXPECT_EQ(DrawingTool::lastStatusText, formatStatusText(4018, 1.4, 1.0));
+    EXPECT_EQ(DrawingTool::lastStatusText, "Copy to 1.40 cm, 1.00 cm");
     EXPECT_EQ(drawnBoxes(), (std::vector<Drawn>{{{200, 300}, CLR_DEFAULT, FM_INVERT},
                                                 {{340, 400}, CLR_DEFAULT, FM_INVERT}}));
 
@@ -220,8 +219,9 @@ TEST_F(CopyMoveTool, APointerMoveThatSnapsToTheLastPointDoesNothing) {
 TEST_F(CopyMoveTool, OffsetsToTheLeftAndDownAreNegative) {
     const struct {
         bool move;
-        unsigned long name, format;
-    } cases[] = {{false, 4314, 4018}, {true, 4315, 4017}};
+        unsigned long name;
+        const char* offsets;
+    } cases[] = {{false, 4314, "Copy to -1.60 cm, -2.20 cm"}, {true, 4315, "Move by -1.60 cm, -2.20 cm"}};
     for (const auto& c : cases) {
         canvas->objectList->removeAll();
         addBox({300, 300}, 10, 10, true);
@@ -232,7 +232,7 @@ TEST_F(CopyMoveTool, OffsetsToTheLeftAndDownAreNegative) {
         tool->activate();
         tool->button1Click({300, 300});
         tool->mouseMoved({140, 80});
-        EXPECT_EQ(tool->statusText(), formatStatusText(c.format, -1.6, -2.2));
+        EXPECT_EQ(tool->statusText(), c.offsets);
         EXPECT_EQ(DrawingTool::lastStatusText, tool->statusText());
         tool->button2Click({140, 80});
         EXPECT_EQ(tool->statusText(), loadString(4015));

@@ -62,6 +62,50 @@ TEST_F(Painting, RasterDotPositions) {
     }
 }
 
+// Where the zoom would put the dots closer than four pixels they would run together into a grey page:
+// only every second, fourth, ... raster point is shown, still on the full raster's dotted lines.
+TEST_F(Painting, RasterThinnedWhereTheDotsWouldCrowd) {
+    const struct {
+        std::int32_t unit;
+        double zoom;
+        int spacing;  // pixels between neighbouring dots on the page
+    } cases[] = {
+        {20, 0.0625, 5},  // 1.25 pixels apart: every fourth raster point
+        {10, 0.125, 5},   // the same at a finer raster
+        {20, 0.125, 5},   // 2.5 pixels apart: every second point
+        {20, 0.25, 5},    // 5 pixels apart already: every point
+        {20, 1.0, 20},    // 20 pixels apart: every point
+    };
+    const std::int32_t oldUnit = RasterUnit;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "raster " << c.unit << " at zoom " << c.zoom);
+        RasterUnit = c.unit;
+        // The same 300 x 200 pixels of page at every zoom.
+        paperWidth = static_cast<std::int32_t>(300 / c.zoom);
+        paperHeight = static_cast<std::int32_t>(200 / c.zoom);
+        canvas->setZoom(c.zoom);
+        canvas->updateTransform(canvas->keptPresSpace);
+        canvas->updateCanvasSize();
+        settleWindows();
+        ASSERT_EQ(canvas->surface()->area(), QRect(0, 0, 300, 200));
+        const QImage image = paintAndRead({0, 0, 300, 200});
+        // Every dot on the grid of the spacing, none where an odd column meets an odd row of it.
+        int dots = 0, misplaced = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                if ((pixel(image, x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+                ++dots;
+                const int col = x / c.spacing, row = y / c.spacing;
+                if (x % c.spacing != 0 || y % c.spacing != 0 || (col % 2 != 0 && row % 2 != 0)) ++misplaced;
+            }
+        }
+        const int cols = (300 + c.spacing - 1) / c.spacing, rows = (200 + c.spacing - 1) / c.spacing;
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_EQ(dots, cols * rows - (cols / 2) * (rows / 2));
+    }
+    RasterUnit = oldUnit;
+}
+
 TEST_F(Painting, NoRasterWhenItIsHidden) {
     ShowRaster = 0;
     EXPECT_EQ(countNonWhite(paintAndRead({0, 0, 300, 200})), 0);

@@ -1,12 +1,18 @@
 // The status line's fields, frames and texts, drawn into a recording presentation space.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <optional>
+
 #include <string>
 #include <vector>
 
 #include "platform/core/RecordingPresSpace.h"
+#include "platform/core/ResourceLibrary.h"
 #include "platform/gui/ICanvas.h"
 #include "platform/gui/IPaintEvent.h"
+#include "platform/gui/WindowSurface.h"
 #include "tools/StatusLine.h"
 
 namespace {
@@ -87,10 +93,10 @@ TEST_F(StatusLineFixture, PaintDrawsPanelFramesTextsAndPosition) {
     std::vector<Primitive> expected;
     for (const auto& [rect, raised] :
          std::vector<std::pair<IRectangle, bool>>{{{0, 0, 639, 33}, true},      // the panel
-                                                  {{6, 7, 124, 27}, false},     // tool name
+                                                  {{6, 7, 150, 27}, false},     // tool name
                                                   {{569, 7, 633, 27}, false},   // y position
                                                   {{498, 7, 562, 27}, false},   // x position
-                                                  {{131, 7, 491, 27}, false}})  // status text
+                                                  {{157, 7, 491, 27}, false}})  // status text
         for (const Primitive& p : frameEdges(rect, raised)) expected.push_back(p);
     const auto lines = of(Kind::Line);
     ASSERT_EQ(lines.size(), expected.size());
@@ -100,7 +106,7 @@ TEST_F(StatusLineFixture, PaintDrawsPanelFramesTextsAndPosition) {
     }
 
     EXPECT_EQ(textsAt({10, 13}), std::vector<std::string>{"Line"});
-    EXPECT_EQ(textsAt({135, 13}), std::vector<std::string>{"Click the first point"});
+    EXPECT_EQ(textsAt({161, 13}), std::vector<std::string>{"Click the first point"});
     // Before the first position: a defined 0.
     EXPECT_EQ(textsAt({501, 13}), std::vector<std::string>{"0.00 cm"});
     EXPECT_EQ(textsAt({572, 13}), std::vector<std::string>{"0.00 cm"});
@@ -135,7 +141,8 @@ TEST_F(StatusLineFixture, ToolNameAndStatusTextRedrawTheirFieldsOnly) {
     line->setToolName("Circle");
     auto boxes = of(Kind::Box);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].points, (Points{{7, 8}, {119, 26}}));
+    // The whole inside of the field, up to its frame: nothing of a longer name before stays.
+    EXPECT_EQ(boxes[0].points, (Points{{7, 8}, {149, 26}}));
     EXPECT_EQ(textsAt({10, 13}), std::vector<std::string>{"Circle"});
     EXPECT_EQ(line->shownToolName, "Circle");
 
@@ -144,8 +151,8 @@ TEST_F(StatusLineFixture, ToolNameAndStatusTextRedrawTheirFieldsOnly) {
     line->setStatusText("Radius 1.00 cm");
     boxes = of(Kind::Box);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].points, (Points{{132, 8}, {490, 26}}));
-    EXPECT_EQ(textsAt({135, 13}), (std::vector<std::string>{"Radius 1.00 cm", "Radius 1.00 cm"}));
+    EXPECT_EQ(boxes[1].points, (Points{{158, 8}, {490, 26}}));
+    EXPECT_EQ(textsAt({161, 13}), (std::vector<std::string>{"Radius 1.00 cm", "Radius 1.00 cm"}));
 
     recording.clear();
     line->setStatusText("");
@@ -161,9 +168,117 @@ TEST_F(StatusLineFixture, FieldsFollowTheWidth) {
     line->showPosition(100, 200);
     const auto boxes = of(Kind::Box);
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].points, (Points{{132, 8}, {650, 26}}));
+    EXPECT_EQ(boxes[0].points, (Points{{158, 8}, {650, 26}}));
     EXPECT_EQ(textsAt({661, 13}), std::vector<std::string>{"1.00 cm"});
     EXPECT_EQ(textsAt({732, 13}), std::vector<std::string>{"2.00 cm"});
+}
+
+// Every text is drawn limited to the inside of its own field, in a paint and in each update alike, so
+// that a text too long for its field cannot run into the next one.
+TEST_F(StatusLineFixture, EachTextIsClippedToItsOwnField) {
+    const IRectangle toolInside(7, 8, 149, 26), statusInside(158, 8, 490, 26);
+    const IRectangle xInside(499, 8, 561, 26), yInside(570, 8, 632, 26);
+    const std::string longText(80, 'W');
+    auto clipOf = [this](const IPoint& at) -> std::optional<IRectangle> {
+        for (const Primitive& p : of(Kind::Text))
+            if (p.points.at(0) == at) return p.clip;
+        ADD_FAILURE() << "no text at " << at;
+        return std::nullopt;
+    };
+
+    line->shownToolName = longText.c_str();
+    line->shownStatusText = longText.c_str();
+    IPaintEvent event(line, IRectangle(0, 0, 640, 34), &recording);
+    line->dispatch(event);
+    EXPECT_EQ(clipOf({10, 13}), toolInside);
+    EXPECT_EQ(clipOf({161, 13}), statusInside);
+    EXPECT_EQ(clipOf({501, 13}), xInside);
+    EXPECT_EQ(clipOf({572, 13}), yInside);
+    // Frames and the panel are not limited, and the limit is lifted after each text.
+    for (const Primitive& p : of(Kind::Line)) EXPECT_FALSE(p.clip.has_value());
+    EXPECT_FALSE(recording.clipRect().has_value());
+
+    recording.clear();
+    line->setToolName(longText.c_str());
+    line->setStatusText(longText.c_str());
+    line->showPosition(65000, 65000);
+    EXPECT_EQ(clipOf({10, 13}), toolInside);
+    EXPECT_EQ(clipOf({161, 13}), statusInside);
+    EXPECT_EQ(clipOf({501, 13}), xInside);
+    EXPECT_EQ(clipOf({572, 13}), yInside);
+    for (const Primitive& p : of(Kind::Box)) EXPECT_FALSE(p.clip.has_value());
+    EXPECT_FALSE(recording.clipRect().has_value());
+}
+
+// On the real window surface: each field shows exactly its current text. A long tool name replaced by a
+// short one leaves nothing behind, and a status text longer than its field stops at the field's edge.
+class StatusLinePixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        line = new StatusLine(&frame);
+        line->windowSizeTo(ISize(640, 34));
+        line->windowMoveTo(IPoint(0, 0));
+        // Low on the screen, whatever its height: the surface keeps only what is on it.
+        frame.windowMoveTo(IPoint(0, 100));
+        frame.show();
+        line->show();
+        for (int i = 0; i < 5; ++i) {
+            QApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(line->surface()->area(), QRect(0, 0, 640, 34)) << "the status line must be wholly visible";
+        IPaintEvent event(line, IRectangle(0, 0, 640, 34), line->keptPresSpace);
+        line->dispatch(event);
+    }
+    void TearDown() override { delete line; }
+
+    // Pixels of the window, x from the left, y from the bottom, that are not the panel's pale gray.
+    int marked(std::int32_t x1, std::int32_t x2) const {
+        const QImage image = line->surface()->imageCopy();
+        int n = 0;
+        for (std::int32_t y = 8; y <= 26; ++y)
+            for (std::int32_t x = x1; x <= x2; ++x) n += (image.pixel(x, 33 - y) & 0xFFFFFF) != 0xCCCCCC;
+        return n;
+    }
+
+    ICanvas frame{5000, nullptr, nullptr, IRectangle(0, 0, 640, 34)};
+    StatusLine* line = nullptr;
+};
+
+TEST_F(StatusLinePixels, FieldsShowExactlyTheirCurrentText) {
+    // Every tool name fits its field whole.
+    for (unsigned long id = 4301; id <= 4319; ++id) {
+        const IString name = loadString(id);
+        IPoint box[TXTBOX_COUNT];
+        GpiQueryTextBox(line->keptPresSpace, static_cast<LONG>(name.length()), name.c_str(), TXTBOX_COUNT,
+                        box);
+        EXPECT_LE(10 + box[TXTBOX_CONCAT].x(), 149) << name.c_str();
+    }
+
+    line->setToolName("Half oval (top or bottom)");
+    const int longName = marked(7, 149);
+    EXPECT_GT(longName, 0);
+    line->setToolName("Line");
+    const int shortName = marked(7, 149);
+    EXPECT_GT(shortName, 0);
+    EXPECT_LT(shortName, longName);
+    // Right of "Line" the field is pale gray again, up to its frame.
+    IPoint box[TXTBOX_COUNT];
+    GpiQueryTextBox(line->keptPresSpace, 4, "Line", TXTBOX_COUNT, box);
+    EXPECT_EQ(marked(10 + box[TXTBOX_CONCAT].x() + 1, 149), 0);
+    // The same name drawn afresh looks the same: nothing of the longer one stayed.
+    line->setToolName("Line");
+    EXPECT_EQ(marked(7, 149), shortName);
+
+    // Between the status field and the x field the frames' edges, and the x field its position: both
+    // as they were before a text far longer than the status field.
+    const int between = marked(491, 498), xField = marked(499, 561);
+    line->setStatusText(std::string(200, 'W').c_str());
+    EXPECT_GT(marked(158, 490), 0);
+    EXPECT_EQ(marked(491, 498), between);
+    EXPECT_EQ(marked(499, 561), xField) << "the status text ran into the x position field";
+    line->setStatusText("");
+    EXPECT_EQ(marked(158, 490), 0);
 }
 
 }  // namespace

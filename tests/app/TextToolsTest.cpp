@@ -13,7 +13,6 @@
 #include "platform/gui/IFrameWindow.h"
 #include "tools/DashedTextBoxTool.h"
 #include "tools/FrameTool.h"
-#include "tools/StatusFormat.h"
 #include "tools/TextBoxTool.h"
 #include "tools/TextTool.h"
 
@@ -217,7 +216,7 @@ TEST_F(TextBoxTools, BoxWithTextAndPosition) {
         EXPECT_TRUE(routed([&] { return c.tool->button1Click({0, 0}); }));
         EXPECT_EQ(c.tool->state, 1);
         EXPECT_TRUE(routed([&] { return c.tool->mouseMoved({100, 40}); }));
-        EXPECT_EQ(c.tool->statusText(), formatStatusText(4020, 1.0, 0.4));
+        EXPECT_EQ(c.tool->statusText(), "Width 1.00 cm, height 0.40 cm");
 
         answerTextAndPosition("B", "tl", DID_OK);
         EXPECT_TRUE(routed([&] { return c.tool->button1Click({200, 100}); }));

@@ -30,7 +30,6 @@
 #include "tools/LineTool.h"
 #include "tools/OvalTool.h"
 #include "tools/QuarterOvalTool.h"
-#include "tools/StatusFormat.h"
 #include "tools/VectorTool.h"
 
 namespace {
@@ -220,13 +219,13 @@ TEST_F(TwoPointTools, SizesInTheStatusLine) {
         MakeTool make;
         IString expected;
     } cases[] = {
-        {"box", maker<BoxTool>(), formatStatusText(4020, 1.0, 0.4)},
-        {"dashed box", maker<DashedBoxTool>(), formatStatusText(4020, 1.0, 0.4)},
-        {"oval", maker<OvalTool>(), formatStatusText(4022, 1.0, 0.4)},
-        {"quarter oval", maker<QuarterOvalTool>(), formatStatusText(4022, 1.0, 0.4)},
+        {"box", maker<BoxTool>(), "Width 1.00 cm, height 0.40 cm"},
+        {"dashed box", maker<DashedBoxTool>(), "Width 1.00 cm, height 0.40 cm"},
+        {"oval", maker<OvalTool>(), "Half width 1.00 cm, half height 0.40 cm"},
+        {"quarter oval", maker<QuarterOvalTool>(), "Half width 1.00 cm, half height 0.40 cm"},
         // The diameter 200 is capped.
-        {"circle", maker<CircleTool>(), formatStatusText(4023, 1.5)},
-        {"disc", maker<DiskTool>(), formatStatusText(4023, 1.5)},
+        {"circle", maker<CircleTool>(), "Diameter 1.50 cm"},
+        {"disc", maker<DiskTool>(), "Diameter 1.50 cm"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
@@ -252,7 +251,7 @@ TEST_F(TwoPointTools, LineLengthInTheStatusLine) {
         const auto* shape = dynamic_cast<const TwoPointObject*>(tool->currentObject.get());
         ASSERT_TRUE(shape);
         ASSERT_EQ(shape->secondPoint(), IPoint(400, 500));
-        EXPECT_EQ(tool->statusText(), formatStatusText(4021, 5.0)) << vector;
+        EXPECT_EQ(tool->statusText(), "Length 5.00 cm") << vector;
         tool->button2Click({0, 0});
     }
 }

@@ -14,6 +14,7 @@ sys.dont_write_bytecode = True  # no compiled helper in the source tree
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -228,8 +229,18 @@ def case_draw(args, xvfb, editor):
     raster_only = longest_dark_row()
     # Dropped with button 2: nothing may stay behind.
     editor.click(x + 20, y + 20)
-    editor.move(x + 260, y + 150)
+    editor.move(x + 260, y + 116)
     wait_until(lambda: longest_dark_row() > raster_only + 150, 10, "no rubber band after the first click")
+    # 240 x 96 pixels at the starting zoom of 0.6 are 400 x 160 picture units: the status line names the
+    # width first and the height second (snapping keeps multiples of the raster as they are).
+    def box_size():
+        sizes = [re.fullmatch(r"Width (\d+\.\d\d) cm, height (\d+\.\d\d) cm", text)
+                 for text in editor.traced("text")]
+        sizes = [m for m in sizes if m]
+        return (float(sizes[-1].group(1)), float(sizes[-1].group(2))) if sizes else None
+    size = wait_until(box_size, 10, "no width and height in the status line: %r" % editor.traced("text"))
+    check(abs(size[0] - 4.00) <= 0.02 and abs(size[1] - 1.60) <= 0.02,
+          "the status line shows %r for a box 4.00 cm wide and 1.60 cm high" % (editor.traced("text")[-1],))
     editor.click(x + 260, y + 150, button=3)
     wait_until(lambda: longest_dark_row() == raster_only, 10,
                "a dropped box left pixels on the page (longest dark row %d)" % longest_dark_row())

@@ -217,6 +217,59 @@ TEST(RasterClippingTest, AWindowOntoTheDeviceShowsTheSamePixelsAsTheWholeImage) 
     }
 }
 
+// A clip rectangle keeps exactly the pixels a primitive has inside it, whatever the offset, and nothing
+// outside; an empty one keeps nothing, and nested limits keep what lies in both.
+TEST(RasterClippingTest, AClipRectangleKeepsExactlyThePixelsInsideIt) {
+    constexpr int kW = 120, kH = 80;
+    const struct {
+        const char* name;
+        std::vector<IRectangle> clips;  // intersected in turn
+        IRectangle kept;                // device pixels, corners included; none when maxX < minX
+    } cases[] = {
+        {"middle", {{30, 20, 89, 59}}, {30, 20, 89, 59}},
+        {"one column", {{61, 0, 61, 79}}, {61, 0, 61, 79}},
+        {"reaching off the image", {{-40, -40, 50, 300}}, {-40, -40, 50, 300}},
+        {"two limits", {{10, 10, 80, 70}, {40, 0, 119, 40}}, {40, 10, 80, 40}},
+        {"nothing", {{50, 50, 40, 60}}, {50, 50, 40, 60}},
+    };
+    for (const Primitive& primitive : primitives()) {
+        for (const IPoint& offset : {IPoint(0, 0), IPoint(-25, 17)}) {
+            QImage whole(kW, kH, QImage::Format_RGB32);
+            whole.fill(kWhite);
+            Probe all(whole);
+            all.setDeviceOffset(offset);
+            primitive.draw(all);
+            for (const auto& c : cases) {
+                QImage clipped(kW, kH, QImage::Format_RGB32);
+                clipped.fill(kWhite);
+                Probe ps(clipped);
+                ps.setDeviceOffset(offset);
+                for (const IRectangle& clip : c.clips) GpiIntersectClipRectangle(&ps, &clip);
+                primitive.draw(ps);
+                int wrong = 0;
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const int dx = x - offset.x(), dy = y - offset.y();  // the device pixel
+                        const bool kept = dx >= c.kept.minX() && dx <= c.kept.maxX() && dy >= c.kept.minY() &&
+                                          dy <= c.kept.maxY();
+                        const QRgb expected = kept ? whole.pixel(x, kH - 1 - y) : kWhite;
+                        wrong += clipped.pixel(x, kH - 1 - y) != expected;
+                    }
+                EXPECT_EQ(wrong, 0) << primitive.name << " clipped to " << c.name << " at " << offset;
+            }
+        }
+    }
+    // Lifted, the limit no longer holds.
+    QImage image(kW, kH, QImage::Format_RGB32);
+    image.fill(kWhite);
+    Probe ps(image);
+    const IRectangle corner(0, 0, 9, 9);
+    GpiIntersectClipRectangle(&ps, &corner);
+    GpiRemoveClip(&ps);
+    ps.devLine({100, 70}, {110, 70});
+    EXPECT_NE(image.pixel(105, kH - 1 - 70), kWhite);
+}
+
 // --- the look of small primitives ---
 
 class RasterLookTest : public ::testing::Test {

@@ -84,8 +84,7 @@ bool BezierCurve::editProperties(IWindow* owner) {
 
 void BezierCurve::recalc() {
     const std::int64_t length = exactPolygonLength(p1_, control_, p2_);
-    drawSteps_ = length > std::numeric_limits<std::int32_t>::max() ? kOversizeDrawSteps
-                                                                   : static_cast<std::int32_t>(length / 10);
+    drawSteps_ = static_cast<std::int32_t>(std::min<std::int64_t>(length / 10, kMaxDrawSteps));
 }
 
 IPoint BezierCurve::controlPoint() const { return control_; }

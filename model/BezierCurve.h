@@ -1,7 +1,7 @@
 #pragma once
 // LaTeX's quadratic \bezier{N}: from p1 to p2, pulled towards the control point. N (plotPoints) is only
 // written to the file; the screen drawing uses drawSteps straight segments, one per 10 units of the
-// control polygon.
+// control polygon, at most kMaxDrawSteps.
 #include "model/TwoPointObject.h"
 
 class BezierCurve : public TwoPointObject {
@@ -30,9 +30,11 @@ public:
 
     std::int32_t drawSteps() const { return drawSteps_; }
 
-    // drawSteps of a curve whose control polygon is longer than any 32-bit length: such a curve reaches
-    // far beyond every page, so a bounded number of segments keeps drawing it short.
-    static constexpr std::int32_t kOversizeDrawSteps = 1000;
+    // The most segments a curve is drawn with. Every surface shows at most the largest page (6500 mm
+    // square) at zoom 1.0, one unit a pixel; a control polygon twice that page's diagonal, at one segment
+    // per 10 units, is as many segments as can show. Longer curves (only a hand-edited file gives them)
+    // are drawn with this many, whatever their length, so that a paint stays short.
+    static constexpr std::int32_t kMaxDrawSteps = 18384;
 
 protected:
     IPoint control_;

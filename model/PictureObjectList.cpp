@@ -1,5 +1,7 @@
 #include "model/PictureObjectList.h"
 
+#include <utility>
+
 #include "platform/core/IException.h"
 
 bool PictureObjectList::Cursor::setToFirst() {
@@ -40,6 +42,14 @@ void PictureObjectList::removeAll() {
     // Also when empty: this is how a picture is replaced, and a new one begins a new generation.
     ++generation_;
     objects_.clear();
+}
+
+std::unique_ptr<PictureObject> PictureObjectList::replaceAt(const Cursor& cursor,
+                                                          std::unique_ptr<PictureObject> object) {
+    const std::size_t index = checkedIndex(cursor);
+    if (!object) throw IException("No object to put in the list", "PictureObjectList");
+    ++generation_;
+    return std::exchange(objects_[index], std::move(object));
 }
 
 std::vector<std::unique_ptr<PictureObject>> PictureObjectList::releaseAll() {

@@ -51,13 +51,15 @@ public:
     template <typename Argument>
     bool allElementsDo(bool (*applicator)(PictureObject&, Argument), std::type_identity_t<Argument> argument);
     bool allElementsDo(bool (*applicator)(PictureObject&));
+    // Puts the object in the place of the one at the cursor, which it hands back; the cursor stays valid.
+    std::unique_ptr<PictureObject> replaceAt(const Cursor& cursor, std::unique_ptr<PictureObject> object);
     // Empties the list without deleting: the caller owns the objects afterwards, in list order.
     std::vector<std::unique_ptr<PictureObject>> releaseAll();
 
     bool isEmpty() const { return objects_.empty(); }
     std::size_t numberOfElements() const { return objects_.size(); }
-    // Goes up on every removeAll and whenever objects leave the list through removeAllMatching or
-    // releaseAll; adding leaves it alone. A pointer to an element or a cursor position kept from one
+    // Goes up on every removeAll and whenever objects leave the list through removeAllMatching,
+    // replaceAt or releaseAll; adding leaves it alone. A pointer to an element or a cursor position kept from one
     // generation is to be trusted only while the generation is unchanged.
     std::uint64_t generation() const { return generation_; }
     PictureObject& elementAt(const Cursor& cursor);

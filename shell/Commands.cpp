@@ -1,6 +1,9 @@
 // The main window's command dispatcher and the commands that belong to no other part of the shell:
 // choosing a tool, the raster and snapping switches, the zoom commands, redrawing, selecting,
 // deselecting, deleting and editing objects, and closing the frame.
+#include <cstdint>
+#include <memory>
+
 #include "canvas/DrawingCanvas.h"
 #include "canvas/DrawingViewPort.h"
 #include "model/Applicators.h"
@@ -180,11 +183,15 @@ void MainWindow::deleteSelected() {
 }
 
 void MainWindow::editSelectedObject() {
-    // Found under drawingMutex, so that a file thread cannot replace the picture during the walk. No
-    // file operation can start while the dialog below is open, so the object stays in the picture.
-    PictureObject* chosen = nullptr;
+    // The dialog edits a copy and runs without drawingMutex, so that paints go on behind it. Meanwhile a
+    // file thread may replace the picture and paint threads draw the object; the copy takes the
+    // object's place only under drawingMutex, and only while no object has left the picture since it
+    // was found (then the object found is still the one at that address).
+    const PictureObject* chosen = nullptr;
+    std::unique_ptr<PictureObject> copy;
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     PictureObjectList& list = *canvas->objectList;
+    const std::uint64_t generation = list.generation();
     PictureObjectList::Cursor cursor(list);
     for (cursor.setToLast(); cursor.isValid(); cursor.setToPrevious()) {
         PictureObject& object = list.elementAt(cursor);
@@ -194,14 +201,29 @@ void MainWindow::editSelectedObject() {
             break;
         }
     }
+    if (chosen) {
+        copy = chosen->clone();
+        if (chosen->isSelected()) copy->select();
+    }
     canvas->releaseDrawingMutex();
-    if (!chosen) return;
+    if (!copy || !copy->editProperties(this)) return;
 
-    // The dialog runs without drawingMutex: paints go on behind it, and they need the semaphore.
-    if (!chosen->editProperties(this)) return;
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-    canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
-    canvas->pictureSaved = 0;
+    PictureObjectList& now = *canvas->objectList;
+    bool stored = false;
+    if (now.generation() == generation) {
+        PictureObjectList::Cursor at(now);
+        for (at.setToFirst(); at.isValid() && !stored; at.setToNext()) {
+            if (&now.elementAt(at) != chosen) continue;
+            // The object goes here, under drawingMutex: no paint thread draws it any more.
+            now.replaceAt(at, std::move(copy));
+            stored = true;
+        }
+    }
+    if (stored) {
+        canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
+        canvas->pictureSaved = 0;
+    }
     canvas->releaseDrawingMutex();
-    canvas->windowRefresh();
+    if (stored) canvas->windowRefresh();
 }

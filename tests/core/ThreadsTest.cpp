@@ -570,3 +570,41 @@ TEST_F(UiThreadTest, TimedWaitOfTheUserInterfaceThreadEndsAtItsTimeOut) {
 }
 
 }  // namespace
+
+// What the user-interface thread would run while it serves another thread's request (that thread waits,
+// holding its locks) is put off, in its order, to the event loop after the request; an owner that goes
+// takes its work back.
+TEST_F(UiThreadTest, WorkPutOffWhileServingARequestRunsFromTheEventLoopAfterIt) {
+    Watchdog watchdog("put-off work", 20s);
+    std::atomic<int> wakes{0};
+    setUserInterfaceWaker([&] { wakes.fetch_add(1); });
+    std::vector<int> order;
+    const int a = 0, b = 0;
+    bool servingSeen = false;
+    std::atomic<bool> requestDone{false};
+    std::thread requester([&] {
+        runOnUserInterfaceThread([&] {
+            servingSeen = isServingRequest();
+            runWhenNoRequestServed(&a, [&] { order.push_back(1); });
+            runWhenNoRequestServed(&b, [&] { order.push_back(2); });
+            runWhenNoRequestServed(&a, [&] {
+                order.push_back(3);
+                // Run outside any request: at once.
+                runWhenNoRequestServed(&b, [&] { order.push_back(4); });
+            });
+            cancelWhenNoRequestServed(&b);
+        });
+        requestDone = true;
+        wakeUserInterfaceWait();
+    });
+    EXPECT_FALSE(isServingRequest());
+    // Served inside a wait of the user-interface thread, as a lock wait serves it: nothing put off runs
+    // there, the event loop is woken for it instead.
+    EXPECT_TRUE(waitServingRequests([&] { return requestDone.load(); }, std::chrono::steady_clock::now() + 10s));
+    requester.join();
+    EXPECT_TRUE(servingSeen);
+    EXPECT_TRUE(order.empty());
+    EXPECT_GE(wakes.load(), 2);  // the request's and the put-off work's
+    serveUserInterfaceRequests();
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 4}));
+}

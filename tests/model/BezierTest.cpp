@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 #include <typeinfo>
 
 #include "Recorded.h"
@@ -31,9 +32,13 @@ TEST(BezierCurve, ControlPolygonLengthTruncatesEachLeg) {
         {{0, 0}, {6, 8}, {6, 8}, 10, 1},
         {{5, 5}, {5, 5}, {5, 5}, 0, 0},
         // Differences beyond 32 bits are formed exactly.
-        {{-2000000000, 0}, {100000000, 0}, {100000000, 0}, 2100000000, 210000000},
-        {{0, 0}, {1200000000, 1600000000}, {1200000000, 1600000000}, 2000000000, 200000000},
-        {{0, 0}, {kMax, 0}, {kMax, 0}, kMax, kMax / 10},
+        // One segment per 10 units up to the most that can show on a page, that many beyond.
+        {{0, 0}, {91920, 0}, {0, 0}, 183840, 18384},
+        {{0, 0}, {91919, 0}, {0, 0}, 183838, 18383},
+        {{0, 0}, {91925, 0}, {0, 0}, 183850, BezierCurve::kMaxDrawSteps},
+        {{-2000000000, 0}, {100000000, 0}, {100000000, 0}, 2100000000, BezierCurve::kMaxDrawSteps},
+        {{0, 0}, {1200000000, 1600000000}, {1200000000, 1600000000}, 2000000000, BezierCurve::kMaxDrawSteps},
+        {{0, 0}, {kMax, 0}, {kMax, 0}, kMax, BezierCurve::kMaxDrawSteps},
     };
     for (const Case& c : cases) {
         BezierCurve curve(c.p1, c.control, c.p2, 40);
@@ -45,12 +50,12 @@ TEST(BezierCurve, ControlPolygonLengthTruncatesEachLeg) {
 TEST(BezierCurve, LengthsBeyond32BitsSaturateAndDrawInBoundedSteps) {
     BezierCurve curve(IPoint(kMin, 0), IPoint(kMax, 0), IPoint(kMin, 0), 40);
     EXPECT_EQ(curve.controlPolygonLength(), kMax);
-    EXPECT_EQ(curve.drawSteps(), BezierCurve::kOversizeDrawSteps);
+    EXPECT_EQ(curve.drawSteps(), BezierCurve::kMaxDrawSteps);
     RecordingPresSpace ps;
     curve.draw(&ps);
     const auto& primitives = ps.primitives();
     // n or n + 1 passes, as the accumulated steps land, and the closing line.
-    const auto n = static_cast<std::size_t>(BezierCurve::kOversizeDrawSteps);
+    const auto n = static_cast<std::size_t>(BezierCurve::kMaxDrawSteps);
     ASSERT_GE(primitives.size(), n + 1);
     EXPECT_LE(primitives.size(), n + 2);
     EXPECT_EQ(primitives.front().points, (std::vector<IPoint>{{kMin, 0}, {kMin, 0}}));
@@ -147,4 +152,16 @@ TEST(BezierCurve, ReadCountIsKeptAsGivenAndCloned) {
         EXPECT_EQ(c.drawSteps(), curve.drawSteps());
         EXPECT_FALSE(c.isSelected());
     }
+}
+
+// A hand-edited curve far longer than any page draws in the bounded steps, and is written as it was read.
+TEST(BezierCurve, AHugeCurveDrawsBoundedAndIsWrittenUnchanged) {
+    BezierCurve curve(IPoint(0, 0), IPoint(1000000000, 0), IPoint(2000000000, 0), 10);
+    EXPECT_EQ(curve.drawSteps(), BezierCurve::kMaxDrawSteps);
+    RecordingPresSpace ps;
+    curve.draw(&ps);
+    EXPECT_LE(ps.primitives().size(), static_cast<std::size_t>(BezierCurve::kMaxDrawSteps) + 2);
+    std::ostringstream tex;
+    curve.writeTeX(tex, IPoint(0, 0));
+    EXPECT_EQ(tex.str(), "\\bezier{10}(0,0)(1000000000,0)(2000000000,0)\n");
 }

@@ -62,14 +62,9 @@ const Kind kKinds[] = {
 
 const IPoint kOffsets[] = {{kMax, kMin}, {kMin, kMin}, {1, -1}, {kMax, kMax}};
 
-// Draws the object unless it is a curve whose control polygon fits 32 bits but spans a good part of
-// the range: such a curve is drawn in its full length / 10 steps, up to 214748364, which the
-// recording surface would log one by one. Longer curves draw in a bounded number of steps.
-// Answers false when a drawing logged nothing; every drawing must leave the line type at its default.
-bool drawUnlessHugeCurve(PictureObject& object) {
-    if (auto* curve = dynamic_cast<BezierCurve*>(&object);
-        curve && curve->drawSteps() > BezierCurve::kOversizeDrawSteps)
-        return true;
+// Draws the object (curves too: every length draws in a bounded number of steps). Answers false when
+// a drawing logged nothing; every drawing must leave the line type at its default.
+bool drawAndCheck(PictureObject& object) {
     RecordingPresSpace ps;
     object.draw(&ps);
     EXPECT_EQ(ps.lineType(), LINETYPE_DEFAULT);
@@ -86,7 +81,7 @@ TEST(ExtremeValues, EveryKindStaysDefinedAtTheLimits) {
                              std::to_string(point.y()) + ") size " + std::to_string(size));
                 auto object = kind.make(point, size);
 
-                EXPECT_TRUE(drawUnlessHugeCurve(*object));
+                EXPECT_TRUE(drawAndCheck(*object));
 
                 const IRectangle bounds = object->boundingRect();
                 (void)object->isInside(bounds);
@@ -99,20 +94,20 @@ TEST(ExtremeValues, EveryKindStaysDefinedAtTheLimits) {
 
                 // Moving there and back gives the same object: every sum of points wraps alike.
                 object->moveBy(IPoint(0, 0));
-                drawUnlessHugeCurve(*object);
+                drawAndCheck(*object);
                 const std::string settled = texLine(*object);
                 const IRectangle settledBounds = object->boundingRect();
                 for (IPoint offset : kOffsets) {
                     object->moveBy(offset);
-                    drawUnlessHugeCurve(*object);
+                    drawAndCheck(*object);
                     object->moveBy(IPoint(wrapNeg(offset.x()), wrapNeg(offset.y())));
-                    drawUnlessHugeCurve(*object);  // a text measures its extent anew
+                    drawAndCheck(*object);  // a text measures its extent anew
                     EXPECT_EQ(texLine(*object), settled) << offset;
                     EXPECT_EQ(object->boundingRect(), settledBounds) << offset;
                 }
 
                 auto copy = object->clone();
-                drawUnlessHugeCurve(*copy);
+                drawAndCheck(*copy);
                 (void)copy->boundingRect();
             }
         }
@@ -134,7 +129,7 @@ TEST(ExtremeValues, TwoPointSettersAcceptAnyPoints) {
                 object->setPoints(a, b);
                 object->setFirstPoint(b);
                 object->setSecondPoint(a);
-                EXPECT_TRUE(drawUnlessHugeCurve(*object));
+                EXPECT_TRUE(drawAndCheck(*object));
                 (void)object->boundingRect();
                 EXPECT_FALSE(texLine(*object).empty());
             }

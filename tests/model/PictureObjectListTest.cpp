@@ -172,6 +172,25 @@ TEST_F(ListTest, NullIsNotAnObject) {
     EXPECT_TRUE(list.isEmpty());
 }
 
+TEST_F(ListTest, ReplacingKeepsThePlaceAndHandsTheOldObjectBack) {
+    fill(3);
+    PictureObjectList::Cursor cursor(list);
+    cursor.setToFirst();
+    cursor.setToNext();
+    std::unique_ptr<PictureObject> old = list.replaceAt(cursor, std::make_unique<Tracked>(9, &destroyed));
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(static_cast<Tracked&>(*old).id, 2);
+    EXPECT_TRUE(destroyed.empty());
+    ASSERT_TRUE(cursor.isValid());
+    EXPECT_EQ(static_cast<Tracked&>(list.elementAt(cursor)).id, 9);
+    EXPECT_EQ(idsForwards(), (std::vector<int>{1, 9, 3}));
+    EXPECT_THROW(list.replaceAt(cursor, nullptr), IException);
+    cursor.setToNext();
+    cursor.setToNext();
+    EXPECT_THROW(list.replaceAt(cursor, std::make_unique<Tracked>(8, nullptr)), IException);
+    EXPECT_EQ(idsForwards(), (std::vector<int>{1, 9, 3}));
+}
+
 // The walks the program makes over large pictures: one pass, in linear time.
 TEST(PictureObjectList, LargePicturesAreWalkedAndThinnedInOnePass) {
     constexpr int kCount = 200000;
@@ -239,6 +258,11 @@ TEST_F(ListTest, GenerationCountsEveryDepartureButNoArrival) {
         {"add", [](PictureObjectList& l) { l.addAsLast(std::make_unique<Tracked>(5, nullptr)); }, false},
         {"remove none", [](PictureObjectList& l) { l.removeAllMatching(objectIsSelected); }, false},
         {"remove some", [](PictureObjectList& l) { l.removeAllMatching(hasEvenId); }, true},
+        {"replace", [](PictureObjectList& l) {
+             PictureObjectList::Cursor at(l);
+             at.setToFirst();
+             l.replaceAt(at, std::make_unique<Tracked>(7, nullptr));
+         }, true},
         {"release", [](PictureObjectList& l) { l.releaseAll(); }, true},
         {"release empty", [](PictureObjectList& l) { l.releaseAll(); }, false},
         {"add again", [](PictureObjectList& l) { l.addAsLast(std::make_unique<Tracked>(6, nullptr)); },

@@ -7,11 +7,16 @@
 #include <QTimer>
 
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "ShellTestSupport.h"
 #include "canvas/DrawingViewPort.h"
 #include "common/ModalDialogs.h"
+#include "common/Watchdog.h"
+#include "model/BoxObject.h"
+#include "model/PropertyEditor.h"
+#include "shell/DialogPropertyEditor.h"
 #include "picfile/Settings.h"
 #include "platform/gui/IGraphicPushButton.h"
 
@@ -236,6 +241,64 @@ TEST_F(CommandsTest, AnEditEndedWithOkMarksThePictureModifiedAndRepaintsCancelCh
     EXPECT_EQ(window->canvas->pictureSaved, 0);
     EXPECT_EQ(selectProbe->activations, before + 1);
     EXPECT_TRUE(selectProbe->activatedUnderMutex);
+}
+
+// The edit dialog runs without drawingMutex: a read started meanwhile replaces the picture, and OK must
+// then store nothing (the box it was opened for is gone); without a read OK puts the edited box in its
+// place, still selected.
+TEST_F(CommandsTest, OkStoresTheEditOnlyIntoTheObjectStillInThePicture) {
+    DialogPropertyEditor editor;
+    installPropertyEditor(&editor);
+    TempDir files;
+    files.write("circle.PIC", "\\unitlength0.1mm\n\\put(50,60){\\circle{40}}\n");
+    for (const bool readDuringDialog : {true, false}) {
+        SCOPED_TRACE(readDuringDialog ? "read during the dialog" : "no read");
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->removeAll();
+        auto box = std::make_unique<BoxObject>(IPoint(100, 100), 300, 200, 0);
+        box->select();
+        window->canvas->objectList->addAsLast(std::move(box));
+        window->canvas->releaseDrawingMutex();
+        window->canvas->pictureSaved = 1;
+
+        const StallWatchdog watchdog(std::chrono::seconds(20), "the edit dialog");
+        bool shown = false;
+        whenModalDialogShows([&](QWidget* dialog) {
+            shown = true;
+            if (readDuringDialog) {
+                EXPECT_TRUE(sendCommand(6500, IEventData(new IString(files.file("circle.PIC")))));
+                EXPECT_TRUE(processEventsUntil([&] {
+                    if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
+                    DosReleaseIoLock(window->canvas->ioMutex);
+                    return true;
+                }, 10000));
+            }
+            setEntryText(dialog, 5251, "7");
+            pressButton(dialog, DID_OK);
+        });
+        EXPECT_TRUE(sendCommand(6111));
+        EXPECT_TRUE(shown);
+        waitForPaintThreads();
+
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        PictureObjectList& list = *window->canvas->objectList;
+        ASSERT_EQ(list.numberOfElements(), 1u);
+        PictureObjectList::Cursor cursor(list);
+        cursor.setToFirst();
+        std::ostringstream tex;
+        list.elementAt(cursor).writeTeX(tex, IPoint(0, 0));
+        const bool selected = list.elementAt(cursor).isSelected();
+        window->canvas->releaseDrawingMutex();
+        if (readDuringDialog) {
+            EXPECT_EQ(tex.str(), "\\put(50,60){\\circle{40}}\n");
+            EXPECT_EQ(window->canvas->pictureSaved, 1);
+        } else {
+            EXPECT_EQ(tex.str(), "\\put(100,100){\\dashbox{70}(300,200)[]{}}\n");
+            EXPECT_TRUE(selected);
+            EXPECT_EQ(window->canvas->pictureSaved, 0);
+        }
+    }
+    installPropertyEditor(nullptr);
 }
 
 TEST_F(CommandsTest, CommandsOfTheDialogsAndFilesAreTakenOthersPassOn) {

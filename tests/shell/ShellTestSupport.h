@@ -118,11 +118,17 @@ public:
         HMTX drawingMutex = 0;
     };
     explicit ProbeObject(Log& log) : log_(&log) {}
+    // A copy notes the object it was made from: its editing counts as editing that object.
+    std::unique_ptr<PictureObject> clone() const override {
+        auto copy = std::make_unique<ProbeObject>(*log_);
+        copy->original_ = original_ ? original_ : this;
+        return copy;
+    }
     void draw(IPresSpaceHandle hps) override {
         if (std::this_thread::get_id() == log_->thread) log_->drawColours.push_back(GpiQueryColor(hps));
     }
     bool editProperties(IWindow* owner) override {
-        log_->edited.push_back(this);
+        log_->edited.push_back(original_ ? original_ : this);
         log_->editOwner = owner;
         log_->editedUnderMutex = currentThreadHolds(log_->drawingMutex);
         return log_->editResult;
@@ -130,6 +136,7 @@ public:
 
 private:
     Log* log_;
+    const ProbeObject* original_ = nullptr;
 };
 
 // Builds the main window as the program does, with a settings directory of its own (written first

@@ -1,0 +1,186 @@
+// Everything at once, as a user and the file and print threads can make it happen: random clicks and
+// moves with every tool, window resizes, zoom changes, reads of good and bad files, edits, deletes and
+// prints to a file. Any sanitizer report, a stall of the user-interface thread longer than 2 s, or a
+// picture other than the operations give fails it. PVO_STRESS_SECONDS sets how long it runs (3 s unless
+// set; the thread-sanitizer stage runs it for a minute).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "canvas/DrawingViewPort.h"
+#include "common/Watchdog.h"
+#include "shell/PrintingTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace printing_test;
+
+const char* const kGoodPicture =
+    "\\unitlength0.1mm\n"
+    "\\begin{picture}(2100,2970)\n"
+    "\\put(100,100){\\line(1,0){300}}\n"
+    "\\put(200,300){\\framebox(300,200)[]{}}\n"
+    "\\put(600,600){\\circle{80}}\n"
+    "\\put(900,900){\\makebox(0,0)[bl]{label}}\n"
+    "\\bezier{20}(100,1000)(500,1400)(900,1000)\n"
+    "\\end{picture}\n";
+
+int stressSeconds() {
+    const char* env = std::getenv("PVO_STRESS_SECONDS");
+    const int seconds = env ? std::atoi(env) : 0;
+    return seconds > 0 ? seconds : 3;
+}
+
+class StressTest : public PrintingFixture {
+protected:
+    std::string pictureTeX() {
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        std::ostringstream out;
+        PictureObjectList& list = *window->canvas->objectList;
+        PictureObjectList::Cursor cursor(list);
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) list.elementAt(cursor).writeTeX(out, IPoint(0, 0));
+        window->canvas->releaseDrawingMutex();
+        return out.str();
+    }
+    bool ioFree() {
+        if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
+        DosReleaseIoLock(window->canvas->ioMutex);
+        return true;
+    }
+    bool quiet() {
+        return processEventsUntil([&] { return ioFree() && runningPrintThreads(window) == 0; }, 30000);
+    }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QWidget* canvas = window->canvas->widget();
+        QMouseEvent event(type, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::LeftButton, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    }
+};
+
+TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOperationsGive) {
+    build();
+    TempDir files;
+    files.write("good.PIC", kGoodPicture);
+    files.write("bad.PIC", "this is no picture\n");
+    runPrinterDialog([&](QWidget* d) {
+        if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+        setEntryText(d, kPrintFileField, QString::fromStdString(printDir.file("stress.pdf")));
+        pressButton(d, DID_OK);
+    });
+    ASSERT_EQ(setup().jobDCType, OD_DIRECT);
+
+    const int seconds = stressSeconds();
+    const unsigned seed = std::random_device{}();
+    std::fprintf(stderr, "stress: %d s, seed %u\n", seconds, seed);
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+
+    const StallWatchdog overall(std::chrono::seconds(seconds + 120), "the stress test");
+    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
+    beat.start(20);
+
+    // Every dialog and message is answered as a user might: questions about unsaved changes with No,
+    // file dialogs cancelled, other dialogs with OK or Cancel.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* no = box->button(QMessageBox::No);
+            (no ? no : static_cast<QAbstractButton*>(box->defaultButton()))->click();
+        } else if (auto* fileDialog = modal->findChild<QFileDialog*>()) {
+            fileDialog->reject();
+        } else {
+            if (below(2) == 0) pressButton(modal, DID_OK);
+            if (modal->isVisible()) pressButton(modal, DID_CANCEL);
+        }
+    });
+    answer.start(15);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int operations = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        ++operations;
+        const QSize size = window->canvas->widget()->size();
+        auto anywhere = [&] { return QPoint(below(std::max(1, size.width())), below(std::max(1, size.height()))); };
+        switch (below(10)) {
+            case 0:
+                sendCommand(7000 + static_cast<unsigned long>(below(22)));
+                break;
+            case 1:
+            case 2: {
+                const QPoint from = anywhere();
+                mouse(QEvent::MouseMove, from, Qt::NoButton);
+                mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
+                for (int i = below(5); i >= 0; --i) mouse(QEvent::MouseMove, anywhere(), Qt::LeftButton);
+                mouse(QEvent::MouseButtonRelease, anywhere(), Qt::NoButton);
+                break;
+            }
+            case 3: {
+                const ISize view = window->viewPort->windowSize();
+                window->viewPort->windowSizeTo(ISize(std::max(100, view.width() + below(81) - 40),
+                                                     std::max(100, view.height() + below(61) - 30)));
+                break;
+            }
+            case 4:
+                sendCommand(6201 + static_cast<unsigned long>(below(3)));
+                break;
+            case 5:
+                sendCommand(6500, IEventData(new IString(files.file(below(2) == 0 ? "good.PIC" : "bad.PIC"))));
+                break;
+            case 6:
+                sendCommand(6111);
+                break;
+            case 7:
+                sendCommand(6108);
+                if (below(2) == 0) sendCommand(7005);
+                break;
+            case 8:
+                sendCommand(kPrintCommand);
+                break;
+            default:
+                sendCommand(6206);
+                break;
+        }
+        processEventsFor(below(15));
+    }
+    ASSERT_TRUE(quiet());
+    waitForPaintThreads();
+    std::fprintf(stderr, "stress: %d operations\n", operations);
+
+    // What the operations must give now: Select all and Delete leave nothing; reading the good file
+    // gives exactly its objects.
+    sendCommand(6108);
+    sendCommand(7005);
+    EXPECT_EQ(pictureTeX(), "");
+    sendCommand(6500, IEventData(new IString(files.file("good.PIC"))));
+    ASSERT_TRUE(quiet());
+    waitForPaintThreads();
+    EXPECT_EQ(pictureTeX(),
+              "\\put(100,100){\\line(1,0){300}}\n"
+              "\\put(200,300){\\framebox(300,200)[]{}}\n"
+              "\\put(600,600){\\circle{80}}\n"
+              "\\put(900,900){\\makebox(0,0)[bl]{label}}\n"
+              "\\bezier{20}(100,1000)(500,1400)(900,1000)\n");
+    EXPECT_EQ(window->fileName.str(), files.file("good.PIC"));
+    beat.stop();
+    answer.stop();
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 // Feeds arbitrary bytes to the picture reader, writes whatever it built back out in both size modes and
-// reads that again: no input may crash, hang or reach undefined behaviour.
+// reads that again: no input may crash, hang or reach undefined behaviour, and what is written reads
+// back to the same objects. Their written form is what the file keeps of them, so writing them again
+// must give the same text (in page size, where the coordinates stay the objects' own).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         writePictureText(out, list);
         std::istringstream again(out.str());
         PictureObjectList back;
-        readPictureText(again, back);
+        if (!readPictureText(again, back)) __builtin_trap();
+        if (back.numberOfElements() != list.numberOfElements()) __builtin_trap();
+        if (mode == 0) {
+            std::ostringstream rewritten;
+            writePictureText(rewritten, back);
+            if (rewritten.str() != out.str()) __builtin_trap();
+        }
     }
     return 0;
 }

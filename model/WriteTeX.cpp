@@ -1,6 +1,7 @@
 // The picture file line of every kind, in one place so that the file format reads as a whole.
-// Coordinates are reduced by the origin (wrapping like every sum of points); sizes, slopes, lengths,
-// dash lengths, diameters and counts are written as they stand. Texts go out byte for byte, unescaped.
+// Coordinates are reduced by the origin exactly, never wrapped; sizes, slopes, lengths, dash lengths and
+// diameters are written as they stand. Texts go out byte for byte, unescaped.
+#include <cstdint>
 #include <ostream>
 
 #include "model/BezierCurve.h"
@@ -16,8 +17,7 @@
 namespace {
 
 void writeCoordinates(std::ostream& out, const IPoint& point, const IPoint& origin) {
-    const IPoint p = point - origin;
-    out << '(' << p.x() << ',' << p.y() << ')';
+    out << '(' << std::int64_t{point.x()} - origin.x() << ',' << std::int64_t{point.y()} - origin.y() << ')';
 }
 
 void writePut(std::ostream& out, const IPoint& point, const IPoint& origin) {
@@ -78,7 +78,9 @@ void OvalObject::writeTeX(std::ostream& out, const IPoint& origin) const {
 }
 
 void BezierCurve::writeTeX(std::ostream& out, const IPoint& origin) const {
-    out << "\\bezier{" << plotPoints_ << '}';
+    // LaTeX stops with an arithmetic overflow on a count of 0 and typesets nothing: such a count, from a
+    // file or an older version's three clicks at one point, is written as one point.
+    out << "\\bezier{" << (plotPoints_ == 0 ? 1 : plotPoints_) << '}';
     writeCoordinates(out, p1_, origin);
     writeCoordinates(out, control_, origin);
     writeCoordinates(out, p2_, origin);

@@ -1,5 +1,7 @@
 #include "picfile/CommandSplitting.h"
 
+#include <string>
+
 std::size_t findUnescaped(const IString& text, char delimiter) {
     // Searching from pos + 1 with pos starting at 1: the first character is never looked at.
     const std::string_view s = text.view();
@@ -11,28 +13,45 @@ std::size_t findUnescaped(const IString& text, char delimiter) {
 void extractGroups(IString& text, ArgumentGroups& groups, char open, char close) {
     groups.count = 0;
     for (IString& t : groups.text) t = IString();
-    std::size_t start = findUnescaped(text, open);
-    while (start != 0 && start < text.length()) {
-        // 0-based from here: the group opens at s[start - 1].
-        const std::string_view s = text.view();
-        int depth = 1;
-        std::size_t i = start;
-        for (;;) {
-            if (i >= s.size()) return;  // not closed: the open group stays in the text
+    // One pass, so that a line of any length splits in linear time. Taking a group out never changes
+    // what the search after it finds: the character before an opening delimiter that counts is never a
+    // backslash, and that character is what follows the taken group, where a closing delimiter stood.
+    // The first character never opens a group.
+    const std::string_view s = text.view();
+    std::string rest;
+    std::size_t copied = 0;
+    std::size_t k = 1;
+    while (k < s.size()) {
+        if (s[k] != open || s[k - 1] == '\\') {
+            ++k;
+            continue;
+        }
+        std::size_t depth = 1;
+        std::size_t i = k + 1;
+        for (;; ++i) {
+            if (i >= s.size()) {
+                // Not closed: the open group stays in the text, and so does everything after it.
+                k = s.size();
+                break;
+            }
             const char ch = s[i];
             const char previous = s[i - 1];
             if (ch == open && previous != '\\') ++depth;
             if (ch == close && previous != '\\' && --depth == 0) break;
-            ++i;
         }
-        // The group's characters lie between s[start - 1] and s[i].
+        if (i >= s.size()) break;
+        // The group's characters lie between s[k] and s[i].
         if (groups.count < 3) {
-            groups.text[groups.count] = IString(s.substr(start, i - start));
+            groups.text[groups.count] = IString(s.substr(k + 1, i - k - 1));
             ++groups.count;
         }
-        text.remove(start, i - start + 2);
-        start = findUnescaped(text, open);
+        rest.append(s.substr(copied, k - copied));
+        copied = i + 1;
+        k = i + 1;
     }
+    if (copied == 0) return;
+    rest.append(s.substr(copied));
+    text = IString(std::move(rest));
 }
 
 void splitCommand(const IString& line, IString& word, ArgumentGroups& parens, ArgumentGroups& braces,

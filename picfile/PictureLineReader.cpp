@@ -1,6 +1,5 @@
 #include "picfile/PictureLineReader.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -9,41 +8,38 @@ constexpr std::size_t kBlock = 64 * 1024;
 
 PictureLineReader::PictureLineReader(std::istream& in) : in_(in), buffer_(kBlock) {}
 
-void PictureLineReader::fill(std::size_t wanted) {
-    while (!exhausted_ && end_ - pos_ < wanted) {
-        if (pos_ != 0) {
-            std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
-            end_ -= pos_;
-            pos_ = 0;
-        }
-        in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
-        const auto got = static_cast<std::size_t>(in_.gcount());
-        end_ += got;
-        // A short read means the end of the input or an error; either ends the reading.
-        if (!in_ || got == 0) exhausted_ = true;
-    }
+bool PictureLineReader::refill() {
+    pos_ = end_ = 0;
+    if (exhausted_) return false;
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    end_ = static_cast<std::size_t>(in_.gcount());
+    // A short read means the end of the input or an error; either ends the reading.
+    if (!in_ || end_ == 0) exhausted_ = true;
+    return end_ != 0;
 }
 
-bool PictureLineReader::readLine(IString& line) {
-    // A piece of 254 characters may be followed by its line end: up to 256 bytes decide a line.
-    constexpr std::size_t window = maxLineLength + 2;
-    fill(window);
-    const std::size_t available = end_ - pos_;
-    if (available == 0) return false;
-    const char* p = buffer_.data() + pos_;
-    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::min(available, window)));
-    if (lf) {
-        std::size_t length = static_cast<std::size_t>(lf - p);
-        const std::size_t consumed = length + 1;
-        if (length > 0 && p[length - 1] == '\r') --length;
-        if (length <= maxLineLength) {
-            line = IString(p, length);
-            pos_ += consumed;
-            return true;
+bool PictureLineReader::readLine(IString& line, std::size_t limit) {
+    pending_.clear();
+    bool any = false;
+    while (pos_ != end_ || refill()) {
+        any = true;
+        const char* p = buffer_.data() + pos_;
+        const std::size_t available = end_ - pos_;
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', available));
+        if (!lf) {
+            pending_.append(p, available);
+            pos_ = end_;
+            // Two more than the limit: a line of `limit` characters may still end with CR LF.
+            if (limit != std::string::npos && pending_.size() > limit + 1) break;
+            continue;
         }
+        pending_.append(p, static_cast<std::size_t>(lf - p));
+        pos_ += static_cast<std::size_t>(lf - p) + 1;
+        if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
+        line = IString(pending_);
+        return true;
     }
-    const std::size_t length = std::min(available, maxLineLength);
-    line = IString(p, length);
-    pos_ += length;
+    if (!any) return false;
+    line = IString(pending_);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "model/BezierCurve.h"
 #include "model/BoxObject.h"
@@ -106,7 +107,9 @@ void PictureReader::handlePut() {
 bool readPictureText(std::istream& in, PictureObjectList& list) {
     PictureLineReader lines(in);
     IString line;
-    if (!lines.readLine(line) || line != pictureFileFirstLine) return false;
+    if (!lines.readLine(line, std::char_traits<char>::length(pictureFileFirstLine)) ||
+        line != pictureFileFirstLine)
+        return false;
     PictureReader reader(list);
     while (lines.readLine(line)) reader.handleLine(line);
     return true;

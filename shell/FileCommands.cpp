@@ -129,10 +129,10 @@ void MainWindow::readPicture(IString name) {
 void MainWindow::writePicture(IString name) {
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     infoArea->setText(loadString(kSavingText) + name + " ...");
-    const bool empty = canvas->objectList->isEmpty();
-    // Written through a temporary file: a failed save leaves the file that was there as it was.
+    // Written through a temporary file: a failed save leaves the file that was there as it was. An empty
+    // picture is a picture file too, and opens again.
     const bool written = writePictureFile(name, *canvas->objectList);
-    if (written && !empty) {
+    if (written) {
         runOnUserInterfaceThread([&] {
             canvas->pictureSaved = 1;
             fileName = name;

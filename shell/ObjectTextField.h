@@ -10,3 +10,9 @@ public:
 
     IEntryField field;
 };
+
+// The message for a text whose braces do not pair up.
+inline constexpr unsigned long kUnbalancedBracesMessage = 4211;
+// Whether the field holds a text the dialogs take on OK: its braces pair up (bracesBalanced), so that
+// LaTeX can typeset it and the picture file reads it back.
+bool textAcceptable(const ObjectTextField& text);

@@ -1,6 +1,7 @@
 #include "shell/PictureDropProvider.h"
 
 #include <fstream>
+#include <string>
 
 #include "picfile/PictureLineReader.h"
 #include "picfile/PictureReader.h"
@@ -15,7 +16,8 @@ bool beginsLikePictureFile(const IString& fileName) {
     if (!in) return false;
     PictureLineReader lines(in);
     IString first;
-    return lines.readLine(first) && first == pictureFileFirstLine;
+    return lines.readLine(first, std::char_traits<char>::length(pictureFileFirstLine)) &&
+           first == pictureFileFirstLine;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// The text of a text or framed text (template 5350).
+// The text of a text or framed text (template 5350). OK takes only a text whose braces pair up.
 #include "shell/ObjectDialog.h"
 #include "shell/ObjectTextField.h"
 
@@ -9,4 +9,7 @@ public:
     ~TextDialog() override;
 
     ObjectTextField textField;
+
+protected:
+    bool command(ICommandEvent& event) override;
 };

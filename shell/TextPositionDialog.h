@@ -1,5 +1,6 @@
 #pragma once
-// The text and position letters of a new text box (template 5300).
+// The text and position letters of a new text box (template 5300). OK takes only a text whose braces
+// pair up.
 #include "shell/ObjectDialog.h"
 #include "shell/ObjectTextField.h"
 #include "shell/PositionRadioGroup.h"
@@ -11,4 +12,7 @@ public:
 
     ObjectTextField textField;
     PositionRadioGroup positionGroup;
+
+protected:
+    bool command(ICommandEvent& event) override;
 };

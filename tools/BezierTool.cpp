@@ -1,5 +1,7 @@
 #include "tools/BezierTool.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "model/BezierCurve.h"
@@ -49,7 +51,8 @@ bool BezierTool::button1Click(const IPoint& point) {
             // The final drawing covers the rubber band's last image.
             currentObject->draw(hps);
             state = 0;
-            curve->setPointCount(curve->controlPolygonLength());
+            // Three clicks at one point have no length, but LaTeX needs at least one point to plot.
+            curve->setPointCount(std::max(curve->controlPolygonLength(), std::int32_t{1}));
             appendCurrentObject();
         }
     });

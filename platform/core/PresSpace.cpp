@@ -59,9 +59,13 @@ void PresSpace::setFont(const IString& face, int points) {
 }
 
 std::int32_t PresSpace::fontPixelSize() const {
-    const std::int64_t units = static_cast<std::int64_t>(fontPoints_) * 4 / 3;
-    const std::int32_t pixels = scaledByFixed(saturateToInt32(units), transform_.fxM22, 0);
+    const std::int32_t pixels = scaledByFixed(fontUnitSize(), transform_.fxM22, 0);
     return pixels < 1 ? 1 : pixels;
+}
+
+std::int32_t PresSpace::fontUnitSize() const {
+    const std::int32_t units = saturateToInt32(static_cast<std::int64_t>(fontPoints_) * 4 / 3);
+    return units < 1 ? 1 : units;
 }
 
 IPoint PresSpace::toDevice(const IPoint& p) const {
@@ -160,15 +164,10 @@ void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAn
 }
 
 void PresSpace::queryTextBox(const IString& text, IPoint* points, LONG count) {
-    const DeviceTextBox box = devTextBox(text, fontPixelSize());
-    const std::int64_t fx = transform_.fxM11, fy = transform_.fxM22;
-    auto back = [&](const IPoint& d) {
-        if (fx == 0 || fy == 0) return IPoint();
-        return IPoint(saturateToInt32(std::int64_t(d.x()) * 65536 / fx),
-                      saturateToInt32(std::int64_t(d.y()) * 65536 / fy));
-    };
-    const IPoint all[TXTBOX_COUNT] = {back(box.topLeft), back(box.bottomLeft), back(box.topRight),
-                                      back(box.bottomRight), back(box.concat)};
+    // Measured in model units, not in device units divided back: a font a few pixels high at a small
+    // zoom rounds its measures coarsely, and what a picture file holds must not depend on the zoom.
+    const DeviceTextBox box = unitTextBox(text, fontUnitSize());
+    const IPoint all[TXTBOX_COUNT] = {box.topLeft, box.bottomLeft, box.topRight, box.bottomRight, box.concat};
     if (count > TXTBOX_COUNT) count = TXTBOX_COUNT;
     for (LONG i = 0; i < count; ++i) points[i] = all[i];
 }

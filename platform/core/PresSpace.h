@@ -89,7 +89,8 @@ public:
 
     // The font that texts are measured and drawn in. `points` is the size in printer's points, which
     // maps to points * 4 / 3 units before the transform (a 23 point font is 30 units, 3 mm, high on the
-    // canvas at every zoom).
+    // canvas at every zoom). Texts are measured at that size in units, whatever the transform: a text's
+    // box belongs to the picture and must not change with the zoom or the device.
     void setFont(const IString& face, int points);
     const IString& fontFace() const { return fontFace_; }
     int fontPoints() const { return fontPoints_; }
@@ -142,10 +143,17 @@ protected:
     virtual void devText(const IPoint& baselineStart, const IString& text) = 0;
     // `pixelSize`: the font's height in device units.
     virtual DeviceTextBox devTextBox(const IString& text, std::int32_t pixelSize) = 0;
+    // The text's box in model units for the font `unitSize` units high; untouched by the transform. By
+    // default the device measure at that size.
+    virtual DeviceTextBox unitTextBox(const IString& text, std::int32_t unitSize) {
+        return devTextBox(text, unitSize);
+    }
     virtual void devFillRect(const IRectangle& devicePixels, LONG colour) = 0;
 
     // The font's size in device units.
     std::int32_t fontPixelSize() const;
+    // The font's size in model units.
+    std::int32_t fontUnitSize() const;
     long double scaleX() const { return static_cast<long double>(transform_.fxM11) / 65536.0L; }
     long double scaleY() const { return static_cast<long double>(transform_.fxM22) / 65536.0L; }
 
@@ -199,7 +207,7 @@ LONG GpiFullArc(HPS hps, LONG control, FIXED multiplier);
 // startAngle over sweepAngle (fixed-point degrees); the current position ends at the arc's end.
 LONG GpiPartialArc(HPS hps, const IPoint* centre, FIXED multiplier, FIXED startAngle, FIXED sweepAngle);
 // Fills `points` (count up to TXTBOX_COUNT) with the text's box in model units, relative to the start
-// of the baseline, in the current font.
+// of the baseline, in the current font; measured in model units, so the same at every transform.
 BOOL GpiQueryTextBox(HPS hps, LONG length, const char* text, LONG count, IPoint* points);
 LONG GpiCharStringAt(HPS hps, const IPoint* point, LONG length, const char* text);
 BOOL GpiSetColor(HPS hps, LONG colour);

@@ -2,10 +2,10 @@
 // A presentation space for tests: it draws nothing and logs every primitive in device units, with the
 // colour, mix and line type it was drawn in.
 //
-// Text metrics are fixed so that tests can compute placements by hand: in device units every character
-// advances 10, the text box reaches 20 above the baseline and 5 below it
+// Text metrics are fixed so that tests can compute placements by hand: every character advances 10, the
+// text box reaches 20 above the baseline and 5 below it
 // (bottom left (0, -5), bottom right (10 n, -5), top left (0, 20), top right (10 n, 20), concat (10 n, 0)),
-// whatever the font. With the default (identity) transform device units are model units.
+// whatever the font. Texts are measured in model units, so these are model units at every transform.
 #include <optional>
 #include <string>
 #include <vector>

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gui/PictureTextMetrics.h"
 #include "platform/gui/PrintDevice.h"
 #include "platform/gui/RasterPresSpace.h"
 
@@ -157,6 +158,11 @@ void PrinterPresSpace::devText(const IPoint& baselineStart, const IString& text)
     p->setFont(fonts_->get(fontFace(), fontPixelSize()));
     p->setPen(paint());
     p->drawText(onPaper(baselineStart.x(), baselineStart.y()), toQString(text));
+}
+
+PrinterPresSpace::DeviceTextBox PrinterPresSpace::unitTextBox(const IString& text, std::int32_t unitSize) {
+    const PictureTextSize size = measurePictureText(fontFace(), unitSize, text);
+    return DeviceTextBox::upright(size.width, size.ascent, size.descent);
 }
 
 PrinterPresSpace::DeviceTextBox PrinterPresSpace::devTextBox(const IString& text, std::int32_t pixelSize) {

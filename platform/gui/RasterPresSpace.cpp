@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/gui/PictureTextMetrics.h"
+
 namespace {
 
 using i64 = std::int64_t;
@@ -713,6 +715,11 @@ void RasterPresSpace::drawTextWithPainter(const IPoint& baselineStart, const ISt
     const double y = static_cast<double>(baselineStart.y()) + offset_.y();
     // Qt's baseline is the lower edge of the row above it; ours is the row of the device point.
     p.drawText(QPointF(x, image_->height() - y), toQString(text));
+}
+
+RasterPresSpace::DeviceTextBox RasterPresSpace::unitTextBox(const IString& text, std::int32_t unitSize) {
+    const PictureTextSize size = measurePictureText(fontFace(), unitSize, text);
+    return DeviceTextBox::upright(size.width, size.ascent, size.descent);
 }
 
 RasterPresSpace::DeviceTextBox RasterPresSpace::devTextBox(const IString& text, std::int32_t pixelSize) {

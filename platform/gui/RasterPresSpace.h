@@ -45,6 +45,7 @@ protected:
     void devPolygon(const std::vector<IPoint>& points) override;
     void devText(const IPoint& baselineStart, const IString& text) override;
     DeviceTextBox devTextBox(const IString& text, std::int32_t pixelSize) override;
+    DeviceTextBox unitTextBox(const IString& text, std::int32_t unitSize) override;
     void devFillRect(const IRectangle& devicePixels, LONG colour) override;
 
 private:

@@ -106,12 +106,15 @@ TEST_F(BezierToolTest, AClickAndADoubleClickFixTheEndPoint) {
     EXPECT_TRUE(tool->button1DoubleClick({100, 100}));
     EXPECT_EQ(tool->state, 2);
     EXPECT_EQ(canvas->objectList->numberOfElements(), 0u);
-    // The third click at the same point gives a curve of size zero.
+    // The third click at the same point gives a curve of size zero, which still plots one point: LaTeX
+    // stops on a count of 0.
     EXPECT_TRUE(tool->button1Click({100, 100}));
     ASSERT_EQ(canvas->objectList->numberOfElements(), 1u);
     PictureObjectList::Cursor cursor(*canvas->objectList);
     cursor.setToFirst();
-    EXPECT_EQ(dynamic_cast<BezierCurve&>(canvas->objectList->elementAt(cursor)).pointCount(), 0);
+    const auto& curve = dynamic_cast<BezierCurve&>(canvas->objectList->elementAt(cursor));
+    EXPECT_EQ(curve.controlPolygonLength(), 0);
+    EXPECT_EQ(curve.pointCount(), 1);
 }
 
 TEST_F(BezierToolTest, MovesToTheSameSnappedPointDoNothing) {

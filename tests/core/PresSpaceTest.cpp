@@ -197,25 +197,18 @@ TEST_F(PresSpaceTest, BoxRunsFromTheCurrentPositionToTheCornerAndLeavesThePositi
     EXPECT_EQ(position(), IPoint(100, 200));
 }
 
-TEST_F(PresSpaceTest, TextBoxIsTheDeviceBoxDividedBackIntoModelUnits) {
-    struct Case {
-        FIXED scale;
-        IPoint topLeft, bottomLeft, topRight, bottomRight, concat;
-    } cases[] = {
-        // Device box of "abc": width 30, 20 above and 5 below the baseline.
-        {kOne, {0, 20}, {0, -5}, {30, 20}, {30, -5}, {30, 0}},
-        {32768, {0, 40}, {0, -10}, {60, 40}, {60, -10}, {60, 0}},
-        {kZoom06, {0, 33}, {0, -8}, {50, 33}, {50, -8}, {50, 0}},  // 8.33 below: toward zero
-    };
-    for (const auto& c : cases) {
-        setScale(c.scale);
+TEST_F(PresSpaceTest, TextBoxIsMeasuredInModelUnitsWhateverTheTransform) {
+    // The box of "abc" at the font's size in units: width 30, 20 above and 5 below the baseline. A box
+    // measured in device units and divided back would grow at scale 0.5 and round at 0.6.
+    for (const FIXED scale : {kOne, FIXED{32768}, kZoom06, FIXED{6553}, FIXED{4 * kOne}}) {
+        setScale(scale);
         IPoint box[TXTBOX_COUNT];
         ASSERT_TRUE(GpiQueryTextBox(hps, 3, "abc", TXTBOX_COUNT, box));
-        EXPECT_EQ(box[TXTBOX_TOPLEFT], c.topLeft) << c.scale;
-        EXPECT_EQ(box[TXTBOX_BOTTOMLEFT], c.bottomLeft) << c.scale;
-        EXPECT_EQ(box[TXTBOX_TOPRIGHT], c.topRight) << c.scale;
-        EXPECT_EQ(box[TXTBOX_BOTTOMRIGHT], c.bottomRight) << c.scale;
-        EXPECT_EQ(box[TXTBOX_CONCAT], c.concat) << c.scale;
+        EXPECT_EQ(box[TXTBOX_TOPLEFT], IPoint(0, 20)) << scale;
+        EXPECT_EQ(box[TXTBOX_BOTTOMLEFT], IPoint(0, -5)) << scale;
+        EXPECT_EQ(box[TXTBOX_TOPRIGHT], IPoint(30, 20)) << scale;
+        EXPECT_EQ(box[TXTBOX_BOTTOMRIGHT], IPoint(30, -5)) << scale;
+        EXPECT_EQ(box[TXTBOX_CONCAT], IPoint(30, 0)) << scale;
     }
 
     // Only `count` points are written.
@@ -234,30 +227,35 @@ TEST_F(PresSpaceTest, CharStringAtDrawsOnTheBaselineAndMovesToTheConcatPoint) {
     EXPECT_EQ(log()[0].kind, Kind::Text);
     EXPECT_EQ(log()[0].points[0], IPoint(50, 50));
     EXPECT_EQ(log()[0].text, IString("Hello"));
-    EXPECT_EQ(position(), IPoint(200, 100)) << "5 characters of 10 device units at scale 0.5";
+    EXPECT_EQ(position(), IPoint(150, 100)) << "5 characters of 10 units, at any scale";
 }
 
-// Reports the pixel size the base asks a surface to measure in.
+// Reports the sizes the base asks a surface to draw and to measure in.
 class PixelSizeProbe : public RecordingPresSpace {
 public:
     std::int32_t lastPixelSize = 0;
+    std::int32_t lastUnitSize = 0;
 
 protected:
-    DeviceTextBox devTextBox(const IString& text, std::int32_t pixelSize) override {
-        lastPixelSize = pixelSize;
-        return RecordingPresSpace::devTextBox(text, pixelSize);
+    void devText(const IPoint& at, const IString& text) override {
+        lastPixelSize = fontPixelSize();
+        RecordingPresSpace::devText(at, text);
+    }
+    DeviceTextBox unitTextBox(const IString& text, std::int32_t unitSize) override {
+        lastUnitSize = unitSize;
+        return RecordingPresSpace::unitTextBox(text, unitSize);
     }
 };
 
-TEST(PresSpaceFont, PointsBecomeUnitsThenPixelsThroughTheScale) {
+TEST(PresSpaceFont, PointsBecomeUnitsForMeasuringAndPixelsThroughTheScaleForDrawing) {
     struct Case {
         int points;
         FIXED scale;
-        std::int32_t pixels;
+        std::int32_t units, pixels;
     } cases[] = {
-        {23, kOne, 30},     // 30 units, 3 mm on the page
-        {23, kZoom06, 17},  // 30 * 0.59999 = 17.9997
-        {23, 32768, 15},   {8, kOne, 10}, {23, 100, 1}, {0, kOne, 1},
+        {23, kOne, 30, 30},     // 30 units, 3 mm on the page
+        {23, kZoom06, 30, 17},  // 30 * 0.59999 = 17.9997
+        {23, 32768, 30, 15},   {8, kOne, 10, 10}, {23, 100, 30, 1}, {0, kOne, 1, 1},
     };
     for (const auto& c : cases) {
         PixelSizeProbe probe;
@@ -265,9 +263,10 @@ TEST(PresSpaceFont, PointsBecomeUnitsThenPixelsThroughTheScale) {
         MATRIXLF m;
         m.fxM11 = m.fxM22 = c.scale;
         ASSERT_TRUE(GpiSetModelTransformMatrix(&probe, 9, &m, TRANSFORM_REPLACE));
-        IPoint box[TXTBOX_COUNT];
-        ASSERT_TRUE(GpiQueryTextBox(&probe, 1, "x", TXTBOX_COUNT, box));
+        const IPoint at(0, 0);
+        ASSERT_EQ(GpiCharStringAt(&probe, &at, 1, "x"), GPI_OK);
         EXPECT_EQ(probe.lastPixelSize, c.pixels) << c.points << " pt at scale " << c.scale;
+        EXPECT_EQ(probe.lastUnitSize, c.units) << c.points << " pt at scale " << c.scale;
     }
 }
 
@@ -378,11 +377,11 @@ TEST_F(PresSpaceTest, CoordinatesNearTheLimitsSaturateUnderAnEnlargingScale) {
     ASSERT_EQ(GpiCharStringAt(hps, &far, 3, "abc"), GPI_OK);
     EXPECT_EQ(position(), IPoint(kMax, kMax)) << "the concat point saturates as well";
 
-    // A shrinking scale of the largest magnitude keeps text boxes defined too.
+    // A scale of the largest magnitude leaves text boxes as they are: they are measured in units.
     setScale(kMin);
     IPoint box[TXTBOX_COUNT];
     ASSERT_TRUE(GpiQueryTextBox(hps, 3, "abc", TXTBOX_COUNT, box));
-    EXPECT_EQ(box[TXTBOX_TOPRIGHT], IPoint(0, 0));
+    EXPECT_EQ(box[TXTBOX_TOPRIGHT], IPoint(30, 20));
 }
 
 }  // namespace

@@ -56,6 +56,39 @@ void fillWithEveryKind(PictureObjectList& list) {
     list.addAsLast(std::make_unique<CircleObject>(IPoint(-50, -50), 20));
 }
 
+// The longest texts a text field takes (255 characters; in UTF-8 two bytes each) and the degenerate
+// sizes of a click without a drag, for every kind, at one point.
+void fillWithLongestTextsAndDegenerateSizes(PictureObjectList& list) {
+    std::string longest;
+    for (int i = 0; i < 24; ++i) longest += "a{b}\\{c\\} ";
+    longest += "abcdefgh$x^{2}$";
+    std::string accented;
+    for (int i = 0; i < 255; ++i) accented += "\xC3\xA9";
+    const IPoint p(1000, 1000);
+    list.addAsLast(std::make_unique<LineObject>(p, 1, 0, 0));
+    list.addAsLast(std::make_unique<LineObject>(p, 0, 1, 0));
+    list.addAsLast(std::make_unique<VectorObject>(p, 1, 0, 0));
+    list.addAsLast(std::make_unique<VectorObject>(p, 0, -1, 0));
+    list.addAsLast(std::make_unique<BoxObject>(p, 0, 0, 0));
+    list.addAsLast(std::make_unique<BoxObject>(p, 0, 0, 20));
+    list.addAsLast(std::make_unique<TextBoxObject>(p, 0, 0, 0, longest, "tl"));
+    list.addAsLast(std::make_unique<TextBoxObject>(p, 0, 0, 20, accented, "br"));
+    list.addAsLast(std::make_unique<CircleObject>(p, 0));
+    list.addAsLast(std::make_unique<DiskObject>(p, 0));
+    list.addAsLast(std::make_unique<OvalObject>(p, 0, 0, ""));
+    list.addAsLast(std::make_unique<HalfOvalLR>(p, 0, 0, "r"));
+    list.addAsLast(std::make_unique<HalfOvalTB>(p, 0, 0, "t"));
+    list.addAsLast(std::make_unique<QuarterOval>(p, 0, 0, "bl"));
+    list.addAsLast(std::make_unique<BezierCurve>(p, p, p, 1));
+    // A count of 0, as a file may hold it, stopped LaTeX with an arithmetic overflow.
+    list.addAsLast(std::make_unique<BezierCurve>(p, p, p, 0));
+    list.addAsLast(std::make_unique<TextObject>(p, longest));
+    list.addAsLast(std::make_unique<TextObject>(p, accented));
+    list.addAsLast(std::make_unique<TextObject>(p, ""));
+    list.addAsLast(std::make_unique<FramedText>(p, longest));
+    list.addAsLast(std::make_unique<FramedText>(p, ""));
+}
+
 bool pdflatexInstalled() { return std::system("command -v pdflatex >/dev/null 2>&1") == 0; }
 
 class Typeset : public ::testing::TestWithParam<int> {
@@ -75,27 +108,44 @@ protected:
     int savedMode_;
 };
 
-TEST_P(Typeset, EveryKindTypesetsWithoutErrors) {
+// Typesets the written picture; a LaTeX error fails with the log.
+void expectTypesets(const fs::path& dir, const PictureObjectList& list) {
     ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
-    FilterTexAdaptObjects = GetParam();
-    PictureObjectList list;
-    fillWithEveryKind(list);
-    ASSERT_TRUE(writePictureFile(IString((dir_ / "pic.tex").string()), list));
-    std::ofstream(dir_ / "main.tex")
+    ASSERT_TRUE(writePictureFile(IString((dir / "pic.tex").string()), list));
+    std::ofstream(dir / "main.tex")
         << "\\documentclass{article}\n\\begin{document}\n\\input{pic}\n\\end{document}\n";
 
     const std::string command =
-        "cd '" + dir_.string() +
-        "' && pdflatex -interaction=nonstopmode -halt-on-error main.tex >run.log 2>&1";
+        "cd '" + dir.string() + "' && pdflatex -interaction=nonstopmode -halt-on-error main.tex >run.log 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    std::ifstream log(dir_ / "main.log");
+    std::ifstream log(dir / "main.log");
     std::stringstream logText;
     logText << log.rdbuf();
     EXPECT_EQ(WEXITSTATUS(status), 0) << logText.str();
-    ASSERT_TRUE(fs::exists(dir_ / "main.pdf"));
-    EXPECT_GT(fs::file_size(dir_ / "main.pdf"), 1000u);
+    ASSERT_TRUE(fs::exists(dir / "main.pdf"));
+    EXPECT_GT(fs::file_size(dir / "main.pdf"), 1000u);
     EXPECT_EQ(logText.str().find("! "), std::string::npos) << logText.str();
+}
+
+TEST_P(Typeset, EveryKindTypesetsWithoutErrors) {
+    FilterTexAdaptObjects = GetParam();
+    PictureObjectList list;
+    fillWithEveryKind(list);
+    expectTypesets(dir_, list);
+}
+
+TEST_P(Typeset, LongestTextsAndDegenerateSizesOfEveryKindTypesetWithoutErrors) {
+    FilterTexAdaptObjects = GetParam();
+    PictureObjectList list;
+    fillWithLongestTextsAndDegenerateSizes(list);
+    expectTypesets(dir_, list);
+}
+
+TEST_P(Typeset, AnEmptyPictureTypesetsWithoutErrors) {
+    FilterTexAdaptObjects = GetParam();
+    PictureObjectList list;
+    expectTypesets(dir_, list);
 }
 
 INSTANTIATE_TEST_SUITE_P(SizeModes, Typeset, ::testing::Values(0, 1),

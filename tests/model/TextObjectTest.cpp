@@ -39,15 +39,17 @@ TEST(TextObject, MovingLeavesTheExtentUntilTheNextDrawing) {
     EXPECT_EQ(text.boundingRect(), IRectangle(-50, -65, 10, -40));
 }
 
-TEST(TextObject, ExtentFollowsTheFontScale) {
-    // At half scale the fixed device metrics measure twice as much in picture units.
-    TextObject text(IPoint(0, 0), "ab");
-    RecordingPresSpace ps;
-    MATRIXLF half;
-    half.fxM11 = half.fxM22 = 32768;
-    ps.setModelTransform(half);
-    text.draw(&ps);
-    EXPECT_EQ(text.extent(), IRectangle(0, -10, 40, 40));
+TEST(TextObject, ExtentIsTheSameAtEveryScale) {
+    // Measured in picture units: the zoom the text is drawn at does not change what a file holds.
+    for (const FIXED scale : {FIXED{65536}, FIXED{32768}, FIXED{6553}}) {
+        TextObject text(IPoint(0, 0), "ab");
+        RecordingPresSpace ps;
+        MATRIXLF m;
+        m.fxM11 = m.fxM22 = scale;
+        ps.setModelTransform(m);
+        text.draw(&ps);
+        EXPECT_EQ(text.extent(), IRectangle(0, -5, 20, 20)) << scale;
+    }
 }
 
 TEST(FramedText, FrameRunsAlongTheMeasuredText) {

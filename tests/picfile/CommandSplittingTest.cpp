@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "picfile/CommandSplitting.h"
@@ -78,6 +80,50 @@ INSTANTIATE_TEST_SUITE_P(
                       // a delimiter at the first position is never seen
                       ExtractCase{"(a) b", '(', ')', "(a) b", 0, "", "", ""},
                       ExtractCase{"", '[', ']', "", 0, "", "", ""}));
+
+// The extraction as first written: take the first group out of the text, search the shortened text
+// again from its start. Quadratic in the number of groups, so only for short texts.
+void extractByRemoving(std::string& text, std::vector<std::string>& groups, char open, char close) {
+    auto find = [&]() -> std::size_t {
+        for (std::size_t i = 1; i < text.size(); ++i)
+            if (text[i] == open && text[i - 1] != '\\') return i + 1;
+        return 0;
+    };
+    std::size_t start = find();
+    while (start != 0 && start < text.size()) {
+        int depth = 1;
+        std::size_t i = start;
+        for (;;) {
+            if (i >= text.size()) return;
+            if (text[i] == open && text[i - 1] != '\\') ++depth;
+            if (text[i] == close && text[i - 1] != '\\' && --depth == 0) break;
+            ++i;
+        }
+        if (groups.size() < 3) groups.push_back(text.substr(start, i - start));
+        text.erase(start - 1, i - start + 2);
+        start = find();
+    }
+}
+
+TEST(ExtractGroups, OnePassGivesWhatTakingOutAndSearchingAgainGives) {
+    std::mt19937 random(2026);
+    const std::string alphabet = "{}\\\\a{}()";
+    for (int n = 0; n < 200000; ++n) {
+        std::string text;
+        const std::size_t length = random() % 14;
+        for (std::size_t i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        std::string expectedRest = text;
+        std::vector<std::string> expectedGroups;
+        extractByRemoving(expectedRest, expectedGroups, '{', '}');
+
+        IString rest(text);
+        ArgumentGroups groups;
+        extractGroups(rest, groups, '{', '}');
+        ASSERT_EQ(rest.str(), expectedRest) << text;
+        ASSERT_EQ(groups.count, static_cast<std::int32_t>(expectedGroups.size())) << text;
+        for (std::size_t g = 0; g < expectedGroups.size(); ++g) ASSERT_EQ(groups.text[g].str(), expectedGroups[g]) << text;
+    }
+}
 
 struct SplitCase {
     const char* line;

@@ -144,17 +144,19 @@ TEST(ReadPicture, CrLfFileReadsLikeLfFile) {
     EXPECT_EQ(readLines(crlf), expected);
 }
 
-TEST(ReadPicture, A300CharacterLineComesInTwoPiecesThatMakeNoObject) {
-    // 254 characters: an unclosed brace group in the first piece, the rest without a backslash.
-    std::string line = "\\put(1,2){" + std::string(280, 'a') + "}";
-    line += std::string(300 - line.size(), 'b');
-    ASSERT_EQ(line.size(), 300u);
-    EXPECT_TRUE(readLines(first + line + "\n").empty());
-    // A piece may be a complete command on its own.
-    std::string padded = "\\put(1,2){" + std::string(243, 'a') + "}" + "\\put(3,4){b}";
-    ASSERT_EQ(padded.size(), 266u);
-    EXPECT_EQ(readLines(first + padded),
-              (std::vector<std::string>{"text (1, 2) {" + std::string(243, 'a') + "}", "text (3, 4) {b}"}));
+TEST(ReadPicture, LinesLongerThan254CharactersAreReadWhole) {
+    // The text of 238 characters at (1000, 1000), and texts of several hundred UTF-8 bytes.
+    std::string utf8;
+    for (int i = 0; i < 255; ++i) utf8 += "\xC3\xA9";
+    const std::string long238(238, 'a');
+    const std::string text = first + "\\put(1000,1000){" + long238 + "}\r\n" +
+                             "\\put(0,0){\\dashbox{20}(300,100)[tl]{" + utf8 + "}}\n" + "\\put(3,4){\\frame{" + utf8 + "}}";
+    EXPECT_EQ(readLines(text), (std::vector<std::string>{
+                                   "text (1000, 1000) {" + long238 + "}",
+                                   "textbox p1 (0, 0) origin (0, 0) size 300x100 dash 20 [tl] {" + utf8 + "}",
+                                   "frame (3, 4) {" + utf8 + "}"}));
+    // A line holding two commands is one line: it makes no object.
+    EXPECT_TRUE(readLines(first + "\\put(1,2){" + std::string(243, 'a') + "}\\put(3,4){b}").empty());
 }
 
 struct PaperCase {
@@ -269,7 +271,7 @@ TEST(ReadPicture, NulInsideALineIsPartOfItsText) {
 }
 
 TEST(ReadPicture, ATwentyMegabyteLineFinishesQuickly) {
-    // Balanced groups all the way: every 254-character piece is worked on by itself.
+    // Balanced groups all the way, on one line of twenty megabytes.
     std::string text = first;
     text.reserve(21 * 1024 * 1024);
     while (text.size() < 20 * 1024 * 1024) text += "\\put(1,2){{{[(x)]}}}";

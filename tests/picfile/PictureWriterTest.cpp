@@ -81,11 +81,27 @@ TEST_F(Writer, PageSizeLine) {
     }
 }
 
-TEST_F(Writer, EmptyPictureWritesNothing) {
-    PictureObjectList list;
+TEST_F(Writer, AnEmptyPictureIsWrittenWithItsPageSizeAndReadsBackAsIt) {
     for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
         FilterTexAdaptObjects = mode;
-        EXPECT_EQ(written(list), "");
+        paperFormat = 1;
+        paperWidth = 2100;
+        paperHeight = 2970;
+        landscape = 1;
+        PictureObjectList list;
+        const std::string text = written(list);
+        EXPECT_EQ(text, "\\unitlength0.1mm\n\\linethickness{0.1pt}\n\\begin{picture}(2970, 2100)\n\\end{picture}");
+        paperFormat = 3;
+        paperWidth = paperHeight = 100;
+        landscape = 0;
+        std::istringstream in(text);
+        EXPECT_TRUE(readPictureText(in, list));
+        EXPECT_TRUE(list.isEmpty());
+        EXPECT_EQ(paperFormat, 1);
+        EXPECT_EQ(paperWidth, 2100);
+        EXPECT_EQ(paperHeight, 2970);
+        EXPECT_EQ(landscape, 1);
     }
 }
 
@@ -157,8 +173,9 @@ TEST_F(Writer, AdaptedAreaFollowsTheRuleOfTheFirstObjectAndTheOrder) {
         {{{98, 0, 10, 10}, {96, 0, 10, 10}}, {98, 2, 10, 10}},
         {{{98, 0, 10, 10}, {95, 0, 10, 10}}, {97, 2, 10, 10}},
         {{{0, 0, 5, 5}, {1, -4, 9, 3}, {2, 1, 4, 12}}, {4, -2, 9, 12}},
-        // sums past 32 bits wrap instead of overflowing
-        {{{max, max, max, max}}, {min, min, max, max}},
+        // an edge at the largest coordinate stays there instead of wrapping to the smallest
+        {{{max, max, max, max}}, {max, max, max, max}},
+        {{{max - 1, min, max, max}}, {max, min + 2, max, max}},
     };
     for (const auto& c : cases) {
         PictureObjectList list;
@@ -168,7 +185,26 @@ TEST_F(Writer, AdaptedAreaFollowsTheRuleOfTheFirstObjectAndTheOrder) {
     PictureObjectList list;
     list.addAsLast(std::make_unique<RectObject>(IRectangle(max, max, max, max)));
     FilterTexAdaptObjects = 1;
-    EXPECT_EQ(linesOf(written(list))[2], "\\begin{picture}(-1,-1)");
+    EXPECT_EQ(linesOf(written(list))[2], "\\begin{picture}(0,0)");
+}
+
+TEST_F(Writer, ObjectsFarApartNearThe32BitLimitsAreWrittenWithoutWrapping) {
+    FilterTexAdaptObjects = 1;
+    PictureObjectList list;
+    add<LineObject>(list, IPoint(-2000000000, -2100000000), 1, 0, 10);
+    add<CircleObject>(list, IPoint(2100000000, 2000000000), 20);
+    // Left and bottom come from the line's rectangle grown by 2, right and top from the circle's.
+    const IRectangle area = adaptedPictureArea(list);
+    ASSERT_EQ(area.minXMinY(), IPoint(-2000000000, -2100000000));
+    const auto lines = linesOf(written(list));
+    ASSERT_EQ(lines.size(), 6u);
+    const std::int64_t width = std::int64_t{area.maxX()} + 2000000000;
+    const std::int64_t height = std::int64_t{area.maxY()} + 2100000000;
+    EXPECT_GT(width, 4100000000);
+    EXPECT_GT(height, 4100000000);
+    EXPECT_EQ(lines[2], "\\begin{picture}(" + std::to_string(width) + "," + std::to_string(height) + ")");
+    EXPECT_EQ(lines[3], "\\put(0,0){\\line(1,0){10}}");
+    EXPECT_EQ(lines[4], "\\put(4100000000,4100000000){\\circle{20}}");
 }
 
 TEST_F(Writer, SettingsAreReadWhenTheSizeLineIsReached) {
@@ -357,10 +393,11 @@ TEST_F(Writer, PictureFileWrittenAndReadBack) {
     PictureObjectList back;
     ASSERT_TRUE(readPictureFile(IString(file.string()), back));
     EXPECT_EQ(describeAll(back), std::vector<std::string>{"circle (500, 500) d 60"});
-    // An empty picture leaves an empty file.
+    // An empty picture leaves a picture file without objects.
     PictureObjectList empty;
     ASSERT_TRUE(writePictureFile(IString(file.string()), empty));
-    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(contentsOf(file), written(empty));
+    EXPECT_TRUE(readPictureFile(IString(file.string()), back));
     EXPECT_EQ(dir.entries(), 1u);
 }
 

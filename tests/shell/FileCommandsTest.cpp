@@ -297,13 +297,25 @@ TEST_F(FileCommandsTest, AClearedCheckBoxWritesThePageSizeAlsoForLaterSaves) {
     EXPECT_EQ(window->canvas->pictureSaved, 1);
 }
 
-TEST_F(FileCommandsTest, SavingAnEmptyPictureLeavesAnEmptyFileAndTheTitleAsItWas) {
+TEST_F(FileCommandsTest, AnEmptyPictureSavesAsAPictureFileThatOpensAgain) {
     FileDialogAnswer answer{files.file("empty")};
     runWithFileDialog(6004, answer);
-    ASSERT_TRUE(std::filesystem::exists(files.file("empty.PIC")));
-    EXPECT_EQ(std::filesystem::file_size(files.file("empty.PIC")), 0u);
-    EXPECT_EQ(window->fileName, "Untitled");
-    EXPECT_EQ(viewText(), "Untitled");
+    EXPECT_EQ(files.read("empty.PIC"),
+              "\\unitlength0.1mm\n\\linethickness{0.1pt}\n\\begin{picture}(2100, 2970)\n\\end{picture}");
+    EXPECT_EQ(window->fileName.str(), files.file("empty.PIC"));
+    EXPECT_EQ(viewText(), "empty.PIC");
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+
+    // Opened again without a word, as the picture it was (a refusal would be answered and counted).
+    answerMessageBoxes("1");
+    testing::internal::CaptureStderr();
+    FileDialogAnswer open{files.file("empty.PIC")};
+    runWithFileDialog(6010, open);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(said, "message box"), 0) << said;
+    EXPECT_EQ(window->fileName.str(), files.file("empty.PIC"));
+    EXPECT_EQ(viewText(), "empty.PIC");
+    EXPECT_EQ(objectCount(), 0u);
 }
 
 TEST_F(FileCommandsTest, OpenAfterYesToUnsavedChangesSavesFirstAndACancelledOpenFreesTheLock) {

@@ -143,6 +143,33 @@ TEST_F(ObjectDialogTest, TheDashLengthMustLieBetween0And50Millimetres) {
     }
 }
 
+TEST_F(ObjectDialogTest, TheTextDialogsRefuseUnpairedBracesAndKeepTheText) {
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    const Case cases[] = {{"}", false},        {"a{b", false},     {"a\\", false}, {"a{b}c", true},
+                          {"\\{ and \\}", true}, {"$x^{2}$", true}, {"", true}};
+    for (const DialogKind& kind : {kDialogs[0], kDialogs[1], kDialogs[2]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << kind.name << " \"" << c.typed << '"');
+            const auto dialog = kind.make(nullptr, nullptr);
+            const OkOutcome out = runWithOk(*dialog, 5302, c.typed);
+            if (c.accepted) {
+                EXPECT_EQ(out.result, DID_OK);
+                EXPECT_TRUE(out.messages.empty());
+            } else {
+                EXPECT_EQ(out.result, DID_CANCEL);
+                ASSERT_EQ(out.messages.size(), 1u);
+                EXPECT_EQ(out.messages[0], text(4211));
+                EXPECT_EQ(out.messageOwners[0], dialog->widget());
+                EXPECT_TRUE(out.stayedOpen);
+                EXPECT_EQ(out.textAfterOk, c.typed);
+            }
+        }
+    }
+}
+
 TEST_F(ObjectDialogTest, ThePointCountMustBeAbove0) {
     struct Case {
         const char* typed;

@@ -1,0 +1,110 @@
+// Whatever the tools and dialogs can make is written, read back as the same objects, in both size modes:
+// every kind with the longest text a text field takes (in bytes too) and with the degenerate sizes a
+// click without a drag gives.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ObjectDescription.h"
+#include "SettingsGuard.h"
+#include "picfile/PictureReader.h"
+#include "picfile/PictureWriter.h"
+#include "picfile/TextBraces.h"
+
+namespace {
+
+// The text fields take 255 characters (UTF-16 units): these are the longest texts in characters, in
+// UTF-8 bytes (three per character) and with characters outside the basic plane (two units, four bytes).
+std::string repeatedTo(const std::string& piece, std::size_t pieces) {
+    std::string s;
+    for (std::size_t i = 0; i < pieces; ++i) s += piece;
+    return s;
+}
+const std::string kLongest = repeatedTo("a{b}\\{c\\} ", 24) + "abcdefgh$x^{2}$";  // 255 characters
+const std::string kLongestUtf8 = repeatedTo("\xE2\x82\xAC", 255);                // 765 bytes
+const std::string kLongestAstral = repeatedTo("\xF0\x9F\x98\x80", 127) + "x";  // 509 bytes
+
+// Reads as the kind that the reader builds for the written line: the half and quarter ovals come back
+// as ovals, and a Bezier count of 0 is written, and so read, as 1.
+std::string asRead(std::string d) {
+    for (const char* kind : {"halfovalLR ", "halfovalTB ", "quarteroval "})
+        if (d.rfind(kind, 0) == 0) d = "oval " + d.substr(std::string(kind).size());
+    const std::string zeroCount = " N 0";
+    if (d.rfind("bezier ", 0) == 0 && d.size() > zeroCount.size() &&
+        d.compare(d.size() - zeroCount.size(), zeroCount.size(), zeroCount) == 0)
+        d.replace(d.size() - 1, 1, "1");
+    return d;
+}
+
+void fillWithEveryKind(PictureObjectList& list) {
+    const IPoint p(1000, 1000);
+    auto add = [&](std::unique_ptr<PictureObject> o) { list.addAsLast(std::move(o)); };
+    add(std::make_unique<LineObject>(p, 1, 0, 0));
+    add(std::make_unique<LineObject>(p, 0, 1, 0));
+    add(std::make_unique<VectorObject>(p, 1, 0, 0));
+    add(std::make_unique<VectorObject>(p, 0, -1, 0));
+    add(std::make_unique<BoxObject>(p, 0, 0, 0));
+    add(std::make_unique<BoxObject>(p, 0, 0, 20));
+    add(std::make_unique<TextBoxObject>(p, 0, 0, 0, kLongest, "tl"));
+    add(std::make_unique<TextBoxObject>(p, 0, 0, 20, kLongestUtf8, "br"));
+    add(std::make_unique<TextBoxObject>(p, 300, 100, 500, kLongestAstral, ""));
+    add(std::make_unique<CircleObject>(p, 0));
+    add(std::make_unique<DiskObject>(p, 0));
+    add(std::make_unique<OvalObject>(p, 0, 0, ""));
+    add(std::make_unique<HalfOvalLR>(p, 0, 0, "r"));
+    add(std::make_unique<HalfOvalTB>(p, 0, 0, "t"));
+    add(std::make_unique<QuarterOval>(p, 0, 0, "tr"));
+    add(std::make_unique<BezierCurve>(p, p, p, 1));  // three clicks at one point
+    add(std::make_unique<BezierCurve>(p, p, p, 0));  // as a file may give it
+    add(std::make_unique<TextObject>(p, kLongest));
+    add(std::make_unique<TextObject>(p, kLongestUtf8));
+    add(std::make_unique<TextObject>(p, kLongestAstral));
+    add(std::make_unique<TextObject>(p, ""));
+    add(std::make_unique<FramedText>(p, kLongest));
+    add(std::make_unique<FramedText>(p, kLongestUtf8));
+    add(std::make_unique<FramedText>(p, ""));
+}
+
+class RoundTrip : public ::testing::TestWithParam<int> {
+protected:
+    SettingsGuard settings;
+};
+
+TEST_P(RoundTrip, EveryKindWithItsLongestTextAndDegenerateSizeReadsBackEqual) {
+    ASSERT_EQ(kLongest.size(), 255u);
+    for (const std::string* text : {&kLongest, &kLongestUtf8, &kLongestAstral})
+        ASSERT_TRUE(bracesBalanced(*text)) << "a text the dialogs would refuse";
+    FilterTexAdaptObjects = GetParam();
+    PictureObjectList list;
+    fillWithEveryKind(list);
+    std::ostringstream out;
+    writePictureText(out, list);
+    EXPECT_EQ(out.str().find("\\bezier{0}"), std::string::npos) << "LaTeX cannot take a count of 0";
+
+    // The written coordinates are the objects' own less the origin.
+    IPoint origin;
+    if (GetParam() != 0) origin = adaptedPictureArea(list).minXMinY();
+    std::vector<std::string> expected;
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        std::unique_ptr<PictureObject> moved = list.elementAt(cursor).clone();
+        moved->moveBy(IPoint(0, 0) - origin);
+        expected.push_back(asRead(describe(*moved)));
+    }
+
+    std::istringstream in(out.str());
+    PictureObjectList back;
+    ASSERT_TRUE(readPictureText(in, back));
+    const std::vector<std::string> got = describeAll(back);
+    ASSERT_EQ(got.size(), expected.size()) << out.str();
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "object " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(SizeModes, RoundTrip, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "PageSize" : "AdaptedSize"; });
+
+}  // namespace

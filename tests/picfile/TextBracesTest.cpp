@@ -1,0 +1,75 @@
+// Which texts the dialogs take: those whose braces LaTeX and the reader both find paired, checked
+// against what the writer and the reader actually do with them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "SettingsGuard.h"
+#include "model/FramedText.h"
+#include "model/TextBoxObject.h"
+#include "model/TextObject.h"
+#include "picfile/PictureReader.h"
+#include "picfile/PictureWriter.h"
+#include "picfile/TextBraces.h"
+
+namespace {
+
+struct BracesCase {
+    const char* text;
+    bool balanced;
+};
+
+const BracesCase kCases[] = {
+    {"", true},
+    {"A house", true},
+    {"a{b}c", true},
+    {"{a}", true},
+    {"$x^{2_{i}}$", true},
+    {"\\{", true},
+    {"\\}", true},
+    {"a\\}b\\{", true},
+    {"\\textbf{x}\\\\y", true},
+    {"}", false},
+    {"a{b", false},
+    {"a}b{", false},
+    {"{{}", false},
+    {"a\\", false},      // escapes the group's own closing brace
+    {"a\\\\", false},    // LaTeX's \\ but the reader sees an escaped brace after it
+    {"\\\\{x}", false},  // a group for LaTeX, an escaped brace for the reader
+    {"\\\\}", false},
+};
+
+TEST(TextBraces, PairedBracesAreTakenOthersRefused) {
+    for (const BracesCase& c : kCases) EXPECT_EQ(bracesBalanced(c.text), c.balanced) << c.text;
+}
+
+// A text the check takes comes back from the file as it was, in every kind that holds a text.
+TEST(TextBraces, EveryTakenTextReadsBackWhole) {
+    SettingsGuard settings;
+    for (const BracesCase& c : kCases) {
+        if (!c.balanced || std::string(c.text).empty()) continue;
+        PictureObjectList list;
+        list.addAsLast(std::make_unique<TextObject>(IPoint(1, 2), c.text));
+        list.addAsLast(std::make_unique<FramedText>(IPoint(3, 4), c.text));
+        list.addAsLast(std::make_unique<TextBoxObject>(IPoint(5, 6), 10, 10, 0, c.text, "tl"));
+        list.addAsLast(std::make_unique<TextBoxObject>(IPoint(7, 8), 10, 10, 20, c.text, ""));
+        std::ostringstream out;
+        writePictureText(out, list);
+        std::istringstream in(out.str());
+        PictureObjectList back;
+        ASSERT_TRUE(readPictureText(in, back));
+        ASSERT_EQ(back.numberOfElements(), 4u) << c.text;
+        PictureObjectList::Cursor cursor(back);
+        cursor.setToFirst();
+        EXPECT_EQ(dynamic_cast<TextObject&>(back.elementAt(cursor)).label().text(), IString(c.text));
+        cursor.setToNext();
+        EXPECT_EQ(dynamic_cast<FramedText&>(back.elementAt(cursor)).label().text(), IString(c.text));
+        for (int i = 0; i < 2; ++i) {
+            cursor.setToNext();
+            EXPECT_EQ(dynamic_cast<TextBoxObject&>(back.elementAt(cursor)).label().text(), IString(c.text));
+        }
+    }
+}
+
+}  // namespace

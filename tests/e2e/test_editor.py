@@ -378,7 +378,8 @@ def dialogs_at(size):
         if size:
             editor.place(*size)
             wait_until(lambda: editor.geometry() == size, 10, "the window was not placed")
-            settled(editor)
+            # A large page takes its paint threads a while on a busy machine.
+            settled(editor, timeout=60)
             layout = layout_of(editor)
         wait_until(lambda: editor.traced("tool"), 10, "no tool name shown at the start")
         x, y, w, h = layout.canvas_area()

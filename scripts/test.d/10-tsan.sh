@@ -10,3 +10,6 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPVO_WERROR=ON -DPVO
       -DPVO_SANITIZE=thread >/dev/null
 cmake --build build-tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/scripts/sanitizers/tsan.supp" ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L 'core|gui'
+# Everything at once for a minute: the user, file and print threads under the thread sanitizer.
+TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/scripts/sanitizers/tsan.supp" PVO_STRESS_SECONDS=60 \
+  ctest --test-dir build-tsan --output-on-failure --timeout 600 -L stress

@@ -3,6 +3,8 @@
 // library opened the way the program opens it.
 #include <gtest/gtest.h>
 
+#include "common/TestTimeLimit.h"
+
 #include <QApplication>
 
 #include "platform/core/ResourceLibrary.h"
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     startUserInterface();
     ::testing::InitGoogleTest(&argc, argv);
+    TestTimeLimit::install();
     setUserResourceLibrary("vavezo");
     const int result = RUN_ALL_TESTS();
     stopUserInterface();

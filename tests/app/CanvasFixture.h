@@ -99,7 +99,8 @@ protected:
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "paint threads never finished";
             DosSleep(1);
         }
-        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        // A tool or command that never gave drawingMutex back fails here, not at ctest's time-out.
+        ASSERT_EQ(DosRequestMutexSem(canvas->drawingMutex, 10000), NO_ERROR) << "drawingMutex is never given back";
         DosReleaseMutexSem(canvas->drawingMutex);
     }
 

@@ -3,6 +3,8 @@
 // library opened the way the program opens it.
 #include <gtest/gtest.h>
 
+#include "common/TestTimeLimit.h"
+
 #include <QApplication>
 
 #include "platform/core/ResourceLibrary.h"
@@ -11,6 +13,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);  // widget tests share this program
     ::testing::InitGoogleTest(&argc, argv);
+    TestTimeLimit::install();
     setUserResourceLibrary("vavezo");
     return RUN_ALL_TESTS();
 }

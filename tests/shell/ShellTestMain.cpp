@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "common/TestTimeLimit.h"
+
 #include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/UserInterface.h"
 
@@ -13,6 +15,7 @@ int main(int argc, char** argv) {
     ICurrentApplication& application = ICurrentApplication::current();
     application.setArgs(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    TestTimeLimit::install();
     application.setUserResourceLibrary("vavezo");
     const int result = RUN_ALL_TESTS();
     stopUserInterface();

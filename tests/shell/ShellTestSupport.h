@@ -222,7 +222,8 @@ protected:
             ASSERT_LT(timer.elapsed(), 10000) << "paint threads never finished";
             DosSleep(1);
         }
-        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        // A tool or command that never gave drawingMutex back fails here, not at ctest's time-out.
+        ASSERT_EQ(DosRequestMutexSem(window->canvas->drawingMutex, 10000), NO_ERROR) << "drawingMutex is never given back";
         DosReleaseMutexSem(window->canvas->drawingMutex);
     }
 

@@ -30,10 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FilterTexAdaptObjects = mode;
         std::ostringstream out;
         writePictureText(out, list);
+        // Reading the size line sets the page (a custom one raised to whole millimetres, which a
+        // negative size does not keep): the page the text was written with is put back, so that the
+        // second writing differs only where the objects do.
+        const std::uint8_t format = paperFormat, turned = landscape;
+        const int width = paperWidth, height = paperHeight;
         std::istringstream again(out.str());
         PictureObjectList back;
         if (!readPictureText(again, back)) __builtin_trap();
         if (back.numberOfElements() != list.numberOfElements()) __builtin_trap();
+        paperFormat = format;
+        landscape = turned;
+        paperWidth = width;
+        paperHeight = height;
         if (mode == 0) {
             std::ostringstream rewritten;
             writePictureText(rewritten, back);

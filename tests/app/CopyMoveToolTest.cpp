@@ -306,6 +306,7 @@ protected:
         CanvasFixture::SetUp();
         ShowRaster = 1;
         SnapToRaster = 0;
+        showSmallPage();
     }
     QImage repainted() {
         EXPECT_TRUE(sendPaint({0, 0, 300, 200}));
@@ -325,7 +326,6 @@ TEST_F(CopyMoveRepaint, TheVacatedPlaceShowsWhatLayUnderTheSources) {
         canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(10, 50), 1, 0, 200));
         addBox({40, 30}, 60, 40, true);
         canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(40, 30), 0, 1, 100));
-        if (!canvas->surface()) showSmallPage();
         canvas->lastPoint = IPoint(-1, -1);
         repainted();
 
@@ -340,6 +340,7 @@ TEST_F(CopyMoveRepaint, TheVacatedPlaceShowsWhatLayUnderTheSources) {
             tool->button1Click({200, 140});
         EXPECT_EQ(canvas->objectList->numberOfElements(), c.move || c.cancel ? 3u : 4u);
         const QImage after = surfaceImage();
+        EXPECT_GT(countNonWhite(after), 0);
         EXPECT_EQ(after, repainted()) << "move " << c.move << " cancel " << c.cancel;
         tool->drawGuides(canvas->keptPresSpace);
     }

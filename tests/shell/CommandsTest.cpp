@@ -299,7 +299,11 @@ TEST_F(CommandsOnSurface, DeleteDeselectAllAndADrawingToolLeaveWhatARepaintShows
         const char* name;
         unsigned long command;
         std::size_t left;
-    } cases[] = {{"delete", 7005, 2}, {"deselect all", 7002, 3}, {"line tool", 7006, 3}};
+        // A new point each time: the tool ignores a move to the point it handled last.
+        IPoint guides;
+    } cases[] = {{"delete", 7005, 2, {400, 2600}},
+                 {"deselect all", 7002, 3, {410, 2610}},
+                 {"line tool", 7006, 3, {420, 2620}}};
     DrawingCanvas* canvas = window->canvas;
     for (const auto& c : cases) {
         DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
@@ -318,7 +322,7 @@ TEST_F(CommandsOnSurface, DeleteDeselectAllAndADrawingToolLeaveWhatARepaintShows
 
         // The copy tool's guide lines through a point of the box.
         DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        canvas->tools[3]->mouseMoved({400, 2600});
+        canvas->tools[3]->mouseMoved(c.guides);
         canvas->releaseDrawingMutex();
         EXPECT_TRUE(sendCommand(c.command)) << c.name;
         EXPECT_EQ(canvas->objectList->numberOfElements(), c.left) << c.name;

@@ -100,14 +100,14 @@ void CanvasPaintHandler::paintRegion(PaintRequest* request) {
     DosReleaseMutexSem(drawingMutex);
 }
 
-void CanvasPaintHandler::paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps, const IRectangle& devicePixels,
-                                   bool withSelected) {
+void CanvasPaintHandler::paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps,
+                                   const IRectangle& devicePixels, bool withSelected) {
     WinFillRect(hps, &devicePixels, CLR_WHITE);
 
     const long double q = 1.0L / static_cast<long double>(canvas.zoom);
     const IRectangle& px = devicePixels;
-    const IRectangle area(truncToInt32(px.minX() * q), truncToInt32(px.minY() * q), truncToInt32(px.maxX() * q),
-                          truncToInt32(px.maxY() * q));
+    const IRectangle area(truncToInt32(px.minX() * q), truncToInt32(px.minY() * q),
+                          truncToInt32(px.maxX() * q), truncToInt32(px.maxY() * q));
 
     if (ShowRaster != 0) drawRaster(hps, area, RasterUnit);
 

@@ -166,7 +166,8 @@ void DrawingCanvas::repaintUnderSelected(bool withSelected) {
 }
 
 void DrawingCanvas::toggleGuides() {
-    if (DrawingTool* tool = tools[static_cast<std::size_t>(*currentToolIndex)].get()) tool->drawGuides(keptPresSpace);
+    if (DrawingTool* tool = tools[static_cast<std::size_t>(*currentToolIndex)].get())
+        tool->drawGuides(keptPresSpace);
 }
 
 void DrawingCanvas::releaseDrawingMutex() {

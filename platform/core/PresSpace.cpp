@@ -176,7 +176,8 @@ void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAn
 IPoint PresSpace::toModelLengths(const IPoint& d) const {
     const std::int64_t fx = transform_.fxM11, fy = transform_.fxM22;
     if (fx == 0 || fy == 0) return IPoint();
-    return IPoint(saturateToInt32(std::int64_t(d.x()) * 65536 / fx), saturateToInt32(std::int64_t(d.y()) * 65536 / fy));
+    return IPoint(saturateToInt32(std::int64_t(d.x()) * 65536 / fx),
+                  saturateToInt32(std::int64_t(d.y()) * 65536 / fy));
 }
 
 void PresSpace::queryTextBox(const IString& text, IPoint* points, LONG count) {

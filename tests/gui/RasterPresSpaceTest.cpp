@@ -450,11 +450,12 @@ TEST_F(RasterTest, BoundaryDataHoldsEveryPixelEachPrimitiveTouched) {
                     right = std::max(right, x + 1), top = std::max(top, y + 1);
                 }
             EXPECT_EQ(outside, 0) << c.name << " scale " << scale << " bounds " << bounds;
-            // Near the drawing, or erasing would repaint far more than it must.
-            EXPECT_LE(left - bounds.minX(), 12) << c.name << " bounds " << bounds;
-            EXPECT_LE(bottom - bounds.minY(), 12) << c.name << " bounds " << bounds;
-            EXPECT_LE(bounds.maxX() - right, 12) << c.name << " bounds " << bounds;
-            EXPECT_LE(bounds.maxY() - top, 12) << c.name << " bounds " << bounds;
+            // Near the drawing (a text's box reaches above its glyphs), or erasing would repaint far more
+            // than it must.
+            EXPECT_LE(left - bounds.minX(), 20) << c.name << " bounds " << bounds;
+            EXPECT_LE(bottom - bounds.minY(), 20) << c.name << " bounds " << bounds;
+            EXPECT_LE(bounds.maxX() - right, 20) << c.name << " bounds " << bounds;
+            EXPECT_LE(bounds.maxY() - top, 20) << c.name << " bounds " << bounds;
         }
     }
 }

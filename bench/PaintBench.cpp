@@ -179,6 +179,7 @@ BENCHMARK(BM_FullRepaintA4Zoom06)
 
 constexpr std::int32_t kSelectTool = 0;
 constexpr std::int32_t kCopyTool = 3;
+constexpr std::int32_t kMoveTool = 4;
 constexpr std::int32_t kBoxTool = 10;
 
 // A first click of the tool, then the measured pointer moves to ever new points (snapping off, so
@@ -231,5 +232,20 @@ void BM_CopyDragStep(benchmark::State& state) {
     state.counters["dragged"] = static_cast<double>(state.range(0) / 50);
 }
 BENCHMARK(BM_CopyDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The move tool's first click and the right click that cancels it (every 50th object is selected): the
+// sources are taken off, the area under them painted again without them, and then put back.
+void BM_MoveClickAndCancel(benchmark::State& state) {
+    Page page(static_cast<int>(state.range(0)));
+    page.waitForPaintThreads();
+    SnapToRaster = 0;
+    page.chooseTool(kMoveTool);
+    for (auto _ : state) {
+        page.send(WM_BUTTON1CLICK, 500, 500);
+        page.send(WM_BUTTON2CLICK, 500, 500);
+    }
+    SnapToRaster = 1;
+}
+BENCHMARK(BM_MoveClickAndCancel)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

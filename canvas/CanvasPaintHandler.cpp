@@ -101,31 +101,36 @@ void CanvasPaintHandler::paintRegion(PaintRequest* request) {
     const HMTX threadCountMutex = canvas->threadCountMutex;
     DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
 
-    const long double z = canvas->zoom;
     const IPresSpaceHandle hps = request->hps;
     DrawingTool& tool = *canvas->tools[*canvas->currentToolIndex];
     tool.drawGuides(hps);
-    WinFillRect(hps, &request->updateRect, CLR_WHITE);
+    paintArea(*canvas, hps, request->updateRect);
+    tool.drawGuides(hps);
 
+    countPaintThread(threadCountMutex, -1);
+    DosReleaseMutexSem(drawingMutex);
+}
+
+void CanvasPaintHandler::paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps,
+                                   const IRectangle& devicePixels, bool withSelected) {
+    WinFillRect(hps, &devicePixels, CLR_WHITE);
+
+    const long double z = static_cast<long double>(canvas.zoom);
     const long double q = 1.0L / z;
-    const IRectangle px = request->updateRect;
-    request->updateRect = IRectangle(truncToInt32(px.minX() * q), truncToInt32(px.minY() * q),
-                                     truncToInt32(px.maxX() * q), truncToInt32(px.maxY() * q));
-    const IRectangle& area = request->updateRect;
+    const IRectangle& px = devicePixels;
+    const IRectangle area(truncToInt32(px.minX() * q), truncToInt32(px.minY() * q),
+                          truncToInt32(px.maxX() * q), truncToInt32(px.maxY() * q));
 
     if (ShowRaster != 0) drawRaster(hps, area, RasterUnit, z);
 
-    PictureObjectList& list = *canvas->objectList;
+    PictureObjectList& list = *canvas.objectList;
     PictureObjectList::Cursor cursor(list);
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
         PictureObject& object = list.elementAt(cursor);
+        if (!withSelected && object.isSelected()) continue;
         if (!object.intersects(area)) continue;
         GpiSetColor(hps, object.isSelected() ? CLR_RED : CLR_DEFAULT);
         object.draw(hps);
     }
     GpiSetColor(hps, CLR_DEFAULT);
-    tool.drawGuides(hps);
-
-    countPaintThread(threadCountMutex, -1);
-    DosReleaseMutexSem(drawingMutex);
 }

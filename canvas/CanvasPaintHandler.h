@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/IRectangle.h"
+#include "platform/core/PresSpace.h"
 #include "platform/gui/PaintHandler.h"
 
 class DrawingCanvas;
@@ -22,6 +23,12 @@ public:
     void launchPaintThread(DrawingCanvas* canvas, const IRectangle& updateRect);
     // The body of a paint thread; deletes the request.
     void paintRegion(PaintRequest* request);
+    // What a paint thread draws between removing the guide lines and drawing them again: the area
+    // (window pixels) cleared to white, the raster dots and every object that meets the area, in
+    // picture order. Without `withSelected` the selected objects are left out. The caller holds
+    // drawingMutex.
+    static void paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps, const IRectangle& devicePixels,
+                          bool withSelected = true);
 
 protected:
     bool handlePaint(IPaintEvent& event) override { return startPaintThread(event); }

@@ -1,9 +1,11 @@
 #include "canvas/DrawingCanvas.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "canvas/CanvasPaintHandler.h"
 #include "canvas/DrawingViewPort.h"
+#include "model/Applicators.h"
 #include "model/PictureObjectList.h"
 #include "picfile/Settings.h"
 #include "platform/core/DosProcess.h"
@@ -133,14 +135,45 @@ void DrawingCanvas::applyZoom(double z) {
 void DrawingCanvas::clearSelection() {
     PictureObjectList& list = *objectList;
     PictureObjectList::Cursor cursor(list);
+    bool guidesOff = false;
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
         PictureObject& object = list.elementAt(cursor);
         if (!object.isSelected()) continue;
+        // The tools call this when they become current, with the previous tool's guide lines shown.
+        if (!guidesOff) toggleGuides();
+        guidesOff = true;
         object.deselect();
         GpiSetColor(keptPresSpace, CLR_BLACK);
         object.draw(keptPresSpace);
         GpiSetColor(keptPresSpace, CLR_DEFAULT);
     }
+    if (guidesOff) toggleGuides();
+}
+
+void DrawingCanvas::eraseSelected() { repaintUnderSelected(false); }
+
+void DrawingCanvas::restoreSelected() { repaintUnderSelected(true); }
+
+void DrawingCanvas::repaintUnderSelected(bool withSelected) {
+    const IPresSpaceHandle hps = keptPresSpace;
+    // Drawn only to learn which pixels the objects cover; the repaint below paints all of them.
+    GpiResetBoundaryData(hps);
+    GpiSetColor(hps, withSelected ? CLR_RED : CLR_WHITE);
+    objectList->allElementsDo(drawIfSelected, hps);
+    GpiSetColor(hps, CLR_DEFAULT);
+    IRectangle covered;
+    if (!GpiQueryBoundaryData(hps, &covered)) return;
+    // Nothing beyond the window has pixels to mend.
+    const ISize size = windowSize();
+    const IRectangle area(std::max(covered.minX(), 0), std::max(covered.minY(), 0),
+                          std::min(covered.maxX(), size.width()), std::min(covered.maxY(), size.height()));
+    if (area.isEmpty()) return;
+    CanvasPaintHandler::paintArea(*this, hps, area, withSelected);
+}
+
+void DrawingCanvas::toggleGuides() {
+    if (DrawingTool* tool = tools[static_cast<std::size_t>(*currentToolIndex)].get())
+        tool->drawGuides(keptPresSpace);
 }
 
 void DrawingCanvas::releaseDrawingMutex() {

@@ -47,6 +47,17 @@ public:
     void applyZoom(double z);
     // Deselects every selected object and draws it black. The caller holds drawingMutex.
     void clearSelection();
+    // Takes the selected objects off the page while they are still in the picture: the pixels they
+    // covered are painted again without them, so that the objects and raster dots under them show as a
+    // repaint would show them. The caller holds drawingMutex and has the guide lines off.
+    void eraseSelected();
+    // Shows the selected objects again where eraseSelected took them off, each in its place among the
+    // others, as a repaint shows them.
+    void restoreSelected();
+    // Draws the current tool's guide lines through lastPoint in exclusive-or: the second call removes
+    // them. Drawing over the guide lines in a plain mix must happen between two calls, or the removal
+    // would leave coloured fragments where it crossed them.
+    void toggleGuides();
 
     // Gives back one level of drawingMutex. In the user-interface thread, once it holds the semaphore
     // no more, the paint requests put off while it held it start here.
@@ -72,6 +83,9 @@ public:
     HIOLOCK ioMutex{};
 
 private:
+    // Repaints the pixels the selected objects cover, with or without them.
+    void repaintUnderSelected(bool withSelected);
+
     struct DeferredPaint {
         CanvasPaintHandler* handler;
         IRectangle updateRect;

@@ -162,20 +162,22 @@ void MainWindow::selectAll() {
 
 void MainWindow::deselectAll() {
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    // The select tool goes first, as for select all: it takes the guide lines off, which the objects
+    // drawn black would otherwise break up.
+    sendEvent(WM_COMMAND, IEventData(kSelectToolCommand));
     canvas->objectList->allElementsDo(deselectObject);
     canvas->objectList->allElementsDo(drawObject, canvas->keptPresSpace);
-    sendEvent(WM_COMMAND, IEventData(kSelectToolCommand));
     canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
     canvas->releaseDrawingMutex();
 }
 
 void MainWindow::deleteSelected() {
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-    const IPresSpaceHandle hps = canvas->keptPresSpace;
-    // Drawn in white on the white page, the selected objects disappear before they are removed.
-    GpiSetColor(hps, CLR_WHITE);
-    canvas->objectList->allElementsDo(drawIfSelected, hps);
-    GpiSetColor(hps, CLR_DEFAULT);
+    // Painted white, the objects would take with them every pixel of the objects and raster dots they
+    // cross: what lies under them is painted again instead.
+    canvas->toggleGuides();
+    canvas->eraseSelected();
+    canvas->toggleGuides();
     canvas->objectList->removeAllMatching(objectIsSelected);
     canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
     canvas->pictureSaved = 0;

@@ -38,8 +38,10 @@ bool AreaSelectTool::button1Click(const IPoint& point) {
         state = kBoxOpen;
         drawBox(hps);
     } else {
-        static_cast<TwoPointObject&>(*currentObject).setSecondPoint(point);
+        // The box is taken off where it was last drawn, which is not the click's point when the last
+        // move never reached the tool.
         drawBox(hps);
+        static_cast<TwoPointObject&>(*currentObject).setSecondPoint(point);
         state = 0;
         const SelectionArea selection{currentObject->boundingRect(), hps};
         GpiSetColor(hps, CLR_RED);

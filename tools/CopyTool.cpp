@@ -23,7 +23,9 @@ CopyTool::CopyTool(DrawingCanvas* canvas, PictureObjectList* objectList) : Drawi
 
 CopyTool::~CopyTool() = default;
 
-void CopyTool::activate() {
+void CopyTool::activate() { collectDragList(true); }
+
+void CopyTool::collectDragList(bool guidesShown) {
     dragList.reset();
     dragList = std::make_unique<PictureObjectList>(kExpectedClones);
     objectList->allElementsDo(collectSelectedClones, *dragList);
@@ -33,9 +35,11 @@ void CopyTool::activate() {
         PictureObject& newest = objectList->elementAt(cursor);
         newest.select();
         const IPresSpaceHandle hps = canvas->keptPresSpace;
+        if (guidesShown) canvas->toggleGuides();
         GpiSetColor(hps, CLR_RED);
         newest.draw(hps);
         GpiSetColor(hps, CLR_DEFAULT);
+        if (guidesShown) canvas->toggleGuides();
         dragList->addAsLast(newest.clone());
     }
 }
@@ -49,12 +53,8 @@ bool CopyTool::button1Click(const IPoint& point) {
         if (state != kDragging) {
             startPoint = q;
             dragPoint = q;
-            if (moveOriginals) {
-                // The clones lie exactly on their sources: drawing them white takes the sources off.
-                GpiSetColor(hps, CLR_WHITE);
-                drawClones(hps);
-                GpiSetColor(hps, CLR_DEFAULT);
-            }
+            // The sources are the selected objects; what lies under them shows again in their place.
+            if (moveOriginals) canvas->eraseSelected();
             GpiSetMix(hps, FM_INVERT);
             drawClones(hps);
             GpiSetMix(hps, FM_DEFAULT);
@@ -80,7 +80,7 @@ bool CopyTool::button1Click(const IPoint& point) {
             for (auto& clone : dragList->releaseAll()) appendObject(std::move(clone), *objectList);
             dragList.reset();
         }
-        activate();
+        collectDragList(false);
         canvas->pictureSaved = 0;
     });
 }
@@ -92,16 +92,10 @@ bool CopyTool::button2Click(const IPoint& point) {
         GpiSetMix(hps, FM_INVERT);
         drawClones(hps);
         GpiSetMix(hps, FM_DEFAULT);
-        if (moveOriginals) {
-            // Back by the offset they were drawn at, which is where their sources are, wherever the
-            // click is.
-            moveClones(startPoint - dragPoint);
-            GpiSetColor(hps, CLR_RED);
-            drawClones(hps);
-            GpiSetColor(hps, CLR_DEFAULT);
-        }
+        // The sources, which stayed selected, show again among the objects around them.
+        if (moveOriginals) canvas->restoreSelected();
         dragList.reset();
-        activate();
+        collectDragList(false);
     }
     // Unlike the other handlers the cancel ends at the point as received, not snapped.
     return frameEnd(point);

@@ -34,6 +34,10 @@ public:
     std::int32_t moveOriginals = 0;
 
 private:
+    // activate's work. `guidesShown`: the guide lines are on the page (they are when a command
+    // activates the tool, not inside the tool's own handlers), and the newest object drawn red must
+    // not break them up.
+    void collectDragList(bool guidesShown);
     void drawClones(IPresSpaceHandle hps);
     void moveClones(const IPoint& offset);
     // Redraws the inverted clones at q; the caller sets FM_INVERT.

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr FIXED kOne = 65536;
+// Pixels a primitive may reach beyond its geometry: the pen and rounding.
+constexpr std::int64_t kPenMargin = 2;
 
 long double fixedToReal(FIXED f) { return static_cast<long double>(f) / 65536.0L; }
 
@@ -83,6 +85,7 @@ void PresSpace::move(const IPoint& p) {
         std::vector<IPoint> device;
         device.reserve(area_.size());
         for (const IPoint& v : area_) device.push_back(toDevice(v));
+        noteDrawn(device);
         devPolygon(device);
     }
     if (inArea_) area_.assign(1, p);
@@ -93,7 +96,9 @@ void PresSpace::line(const IPoint& p) {
     if (inArea_) {
         if (area_.empty() || area_.back() != p) area_.push_back(p);
     } else {
-        devLine(toDevice(current_), toDevice(p));
+        const IPoint from = toDevice(current_), to = toDevice(p);
+        noteDrawn(from.x(), from.y(), to.x(), to.y(), kPenMargin);
+        devLine(from, to);
     }
     current_ = p;
 }
@@ -106,7 +111,9 @@ void PresSpace::box(LONG control, const IPoint& corner) {
     // A filled box covers its outline, so outline-and-fill is the fill alone; this also keeps XOR
     // drawing from cancelling the edge.
     const bool fill = control == DRO_FILL || control == DRO_OUTLINEFILL;
-    devBox(toDevice(current_), toDevice(corner), fill);
+    const IPoint a = toDevice(current_), b = toDevice(corner);
+    noteDrawn(a.x(), a.y(), b.x(), b.y(), kPenMargin);
+    devBox(a, b, fill);
 }
 
 void PresSpace::beginArea(ULONG options) {
@@ -126,6 +133,7 @@ void PresSpace::endArea() {
     device.reserve(area_.size());
     for (const IPoint& v : area_) device.push_back(toDevice(v));
     area_.clear();
+    noteDrawn(device);
     devPolygon(device);
     if (areaOptions_ & BA_BOUNDARY) {
         for (std::size_t i = 0; i < device.size(); ++i) devLine(device[i], device[(i + 1) % device.size()]);
@@ -137,7 +145,10 @@ void PresSpace::fullArc(LONG control, FIXED multiplier) {
     const std::int32_t rx = truncToInt32(std::fabs(arc_.lP * m * scaleX()));
     const std::int32_t ry = truncToInt32(std::fabs(arc_.lQ * m * scaleY()));
     const bool fill = control == DRO_FILL || control == DRO_OUTLINEFILL;
-    devEllipse(toDevice(current_), rx, ry, fill);
+    const IPoint c = toDevice(current_);
+    noteDrawn(std::int64_t(c.x()) - rx, std::int64_t(c.y()) - ry, std::int64_t(c.x()) + rx,
+              std::int64_t(c.y()) + ry, kPenMargin);
+    devEllipse(c, rx, ry, fill);
 }
 
 void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAngle, FIXED sweepAngle) {
@@ -157,7 +168,10 @@ void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAn
     } else {
         const std::int32_t rx = truncToInt32(std::fabs(px * scaleX()));
         const std::int32_t ry = truncToInt32(std::fabs(qy * scaleY()));
-        devArc(toDevice(centre), rx, ry, static_cast<double>(fixedToReal(startAngle)),
+        const IPoint c = toDevice(centre);
+        noteDrawn(std::int64_t(c.x()) - rx, std::int64_t(c.y()) - ry, std::int64_t(c.x()) + rx,
+                  std::int64_t(c.y()) + ry, kPenMargin);
+        devArc(c, rx, ry, static_cast<double>(fixedToReal(startAngle)),
                static_cast<double>(fixedToReal(sweepAngle)));
     }
     current_ = end;
@@ -173,7 +187,14 @@ void PresSpace::queryTextBox(const IString& text, IPoint* points, LONG count) {
 }
 
 void PresSpace::charStringAt(const IPoint& p, const IString& text) {
-    devText(toDevice(p), text);
+    const IPoint start = toDevice(p);
+    const std::int32_t size = fontPixelSize();
+    const DeviceTextBox box = devTextBox(text, size);
+    // Glyphs may overhang their box a little; a quarter em covers it.
+    noteDrawn(std::int64_t(start.x()) + box.bottomLeft.x(), std::int64_t(start.y()) + box.bottomLeft.y(),
+              std::int64_t(start.x()) + box.topRight.x(), std::int64_t(start.y()) + box.topRight.y(),
+              size / 4 + kPenMargin);
+    devText(start, text);
     IPoint concat[TXTBOX_COUNT];
     queryTextBox(text, concat, TXTBOX_COUNT);
     current_ = IPoint(saturateToInt32(std::int64_t(p.x()) + concat[TXTBOX_CONCAT].x()),
@@ -191,7 +212,33 @@ void PresSpace::intersectClipRect(const IRectangle& devicePixels) {
 
 void PresSpace::fillRect(const IRectangle& devicePixels, LONG colour) {
     if (devicePixels.isEmpty()) return;
+    noteDrawn(devicePixels.minX(), devicePixels.minY(), std::int64_t(devicePixels.maxX()) - 1,
+              std::int64_t(devicePixels.maxY()) - 1, 0);
     devFillRect(devicePixels, colour);
+}
+
+void PresSpace::noteDrawn(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb,
+                          std::int64_t margin) {
+    const std::int64_t lx = std::min(xa, xb) - margin, hx = std::max(xa, xb) + margin;
+    const std::int64_t ly = std::min(ya, yb) - margin, hy = std::max(ya, yb) + margin;
+    if (!drawn_) {
+        drawn_ = true;
+        drawnX1_ = lx, drawnY1_ = ly, drawnX2_ = hx, drawnY2_ = hy;
+        return;
+    }
+    drawnX1_ = std::min(drawnX1_, lx), drawnY1_ = std::min(drawnY1_, ly);
+    drawnX2_ = std::max(drawnX2_, hx), drawnY2_ = std::max(drawnY2_, hy);
+}
+
+void PresSpace::noteDrawn(const std::vector<IPoint>& points) {
+    for (const IPoint& p : points) noteDrawn(p.x(), p.y(), p.x(), p.y(), kPenMargin);
+}
+
+IRectangle PresSpace::boundaryData() const {
+    if (!drawn_) return IRectangle();
+    // Inclusive pixel bounds to an exclusive rectangle, kept inside the 32-bit range.
+    return IRectangle(saturateToInt32(drawnX1_), saturateToInt32(drawnY1_), saturateToInt32(drawnX2_ + 1),
+                      saturateToInt32(drawnY2_ + 1));
 }
 
 // --- the Gpi calls ---
@@ -350,4 +397,16 @@ BOOL GpiRemoveClip(HPS hps) {
     if (!hps) return false;
     hps->removeClip();
     return true;
+}
+
+BOOL GpiResetBoundaryData(HPS hps) {
+    if (!hps) return false;
+    hps->resetBoundaryData();
+    return true;
+}
+
+BOOL GpiQueryBoundaryData(HPS hps, IRectangle* devicePixels) {
+    if (!hps || !devicePixels) return false;
+    *devicePixels = hps->boundaryData();
+    return !devicePixels->isEmpty();
 }

@@ -116,6 +116,11 @@ public:
     // Fills a rectangle given in device pixels (both lower-left and upper-right edge exclusive of
     // x2/y2), unaffected by the transform and the mix.
     void fillRect(const IRectangle& devicePixels, LONG colour);
+    // The device pixels every primitive since the last reset may have touched (with a margin for
+    // pens and glyph overhang), whatever the colour or mix; x2 and y2 exclusive. Empty when nothing
+    // was drawn. Erasing uses it to learn which area must be painted again.
+    void resetBoundaryData() { drawn_ = false; }
+    IRectangle boundaryData() const;
 
     // Model units to device units: scaled by the transform exactly, truncated toward zero.
     IPoint toDevice(const IPoint& p) const;
@@ -158,6 +163,9 @@ protected:
     long double scaleY() const { return static_cast<long double>(transform_.fxM22) / 65536.0L; }
 
 private:
+    void noteDrawn(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb, std::int64_t margin);
+    void noteDrawn(const std::vector<IPoint>& points);
+
     IPoint current_;
     LONG color_ = CLR_DEFAULT;
     LONG mix_ = FM_DEFAULT;
@@ -170,6 +178,8 @@ private:
     std::vector<IPoint> area_;  // model units
     IString fontFace_ = "System";
     int fontPoints_ = 10;
+    bool drawn_ = false;
+    std::int64_t drawnX1_ = 0, drawnY1_ = 0, drawnX2_ = 0, drawnY2_ = 0;
 };
 
 // A copyable handle to a presentation space; it does not own it.
@@ -227,3 +237,8 @@ BOOL WinFillRect(HPS hps, const IRectangle* rect, LONG colour);
 // before; an empty intersection draws nothing. GpiRemoveClip lifts the limit.
 BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* devicePixels);
 BOOL GpiRemoveClip(HPS hps);
+// Starts collecting the device pixels that drawing touches.
+BOOL GpiResetBoundaryData(HPS hps);
+// The device pixels touched since the last reset (x2 and y2 exclusive); false, and an empty rectangle,
+// when nothing was drawn.
+BOOL GpiQueryBoundaryData(HPS hps, IRectangle* devicePixels);

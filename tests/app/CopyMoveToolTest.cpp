@@ -8,6 +8,7 @@
 
 #include "ToolFixture.h"
 #include "model/BoxObject.h"
+#include "model/LineObject.h"
 #include "platform/core/ResourceLibrary.h"
 #include "tools/CopyTool.h"
 #include "tools/MoveTool.h"
@@ -296,6 +297,53 @@ TEST_F(CopyMoveOnSurface, ASecondClickAwayFromTheLastDragPointLeavesNoInvertedIm
     EXPECT_EQ(pixel(surfaceImage(), 190, 160) & 0xFFFFFF, 0x000000u);
     paintOut(*boxes[2]);
     EXPECT_EQ(surfaceImage(), before);
+}
+
+// Whatever a drag takes off or puts on the page, afterwards the page shows what a repaint shows.
+class CopyMoveRepaint : public CanvasFixture {
+protected:
+    void SetUp() override {
+        CanvasFixture::SetUp();
+        ShowRaster = 1;
+        SnapToRaster = 0;
+        showSmallPage();
+    }
+    QImage repainted() {
+        EXPECT_TRUE(sendPaint({0, 0, 300, 200}));
+        waitForPaintThreads();
+        return surfaceImage();
+    }
+};
+
+TEST_F(CopyMoveRepaint, TheVacatedPlaceShowsWhatLayUnderTheSources) {
+    const struct {
+        bool move;
+        bool cancel;
+    } cases[] = {{true, false}, {false, false}, {true, true}};
+    for (const auto& c : cases) {
+        canvas->objectList->removeAll();
+        // A line crosses the selected box, another lies under its edge; raster dots lie under both.
+        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(10, 50), 1, 0, 200));
+        addBox({40, 30}, 60, 40, true);
+        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(40, 30), 0, 1, 100));
+        canvas->lastPoint = IPoint(-1, -1);
+        repainted();
+
+        const std::unique_ptr<CopyTool> tool = makeTool(c.move, canvas);
+        tool->activate();
+        tool->button1Click({50, 40});
+        tool->mouseMoved({120, 100});
+        tool->mouseMoved({200, 140});
+        if (c.cancel)
+            tool->button2Click({200, 140});
+        else
+            tool->button1Click({200, 140});
+        EXPECT_EQ(canvas->objectList->numberOfElements(), c.move || c.cancel ? 3u : 4u);
+        const QImage after = surfaceImage();
+        EXPECT_GT(countNonWhite(after), 0);
+        EXPECT_EQ(after, repainted()) << "move " << c.move << " cancel " << c.cancel;
+        tool->drawGuides(canvas->keptPresSpace);
+    }
 }
 
 }  // namespace

@@ -336,4 +336,24 @@ TEST_F(AreaSelectOnSurface, ARightClickRemovesTheBoxAndSelectsNothing) {
     EXPECT_EQ(tool.currentObject, nullptr);
 }
 
+TEST_F(AreaSelectOnSurface, AClosingClickWhoseLastMoveWasDroppedLeavesNoBox) {
+    ShowRaster = 1;
+    BoxObject* object = addBox({40, 40}, 30, 30);
+    showSmallPage();
+    ASSERT_TRUE(sendPaint({0, 0, 300, 200}));
+    waitForPaintThreads();
+
+    AreaSelectTool tool(canvas, canvas->objectList.get());
+    tool.activate();
+    tool.button1Click({20, 20});
+    tool.mouseMoved({120, 90});
+    // The move to (150, 100) never reached the tool; the click there closes the box.
+    tool.button1Click({150, 100});
+    EXPECT_TRUE(object->isSelected());
+    const QImage closed = surfaceImage();
+    ASSERT_TRUE(sendPaint({0, 0, 300, 200}));
+    waitForPaintThreads();
+    EXPECT_EQ(closed, surfaceImage()) << "the surface differs from a repaint";
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <limits>
 #include <thread>
 
@@ -378,6 +379,85 @@ TEST_F(RasterTest, DrawsIntoAnImageItIsGiven) {
     EXPECT_EQ(&given.image(), &target);
     EXPECT_EQ(pixelsNot(target, kWhite), 30);
     EXPECT_EQ(target.pixel(29, 19), kBlack);
+}
+
+// --- boundary data: the area to paint again after erasing must hold every pixel that was touched ---
+
+TEST_F(RasterTest, BoundaryDataHoldsEveryPixelEachPrimitiveTouched) {
+    const struct {
+        const char* name;
+        void (*draw)(HPS);
+    } cases[] = {
+        {"line",
+         [](HPS h) {
+             moveTo(h, {10, 10});
+             lineTo(h, {70, 40});
+         }},
+        {"filled box",
+         [](HPS h) {
+             moveTo(h, {20, 15});
+             IPoint c(50, 60);
+             GpiBox(h, DRO_FILL, &c, 0, 0);
+         }},
+        {"ellipse",
+         [](HPS h) {
+             moveTo(h, {60, 40});
+             setArc(h, 25);
+             GpiFullArc(h, DRO_OUTLINE, kOne);
+         }},
+        {"arc",
+         [](HPS h) {
+             moveTo(h, {60, 40});
+             setArc(h, 30);
+             const IPoint c(60, 40);
+             GpiPartialArc(h, &c, kOne, 45 * kOne, 200 * kOne);
+         }},
+        {"area",
+         [](HPS h) {
+             moveTo(h, {10, 70});
+             GpiBeginArea(h, BA_BOUNDARY);
+             lineTo(h, {90, 75});
+             lineTo(h, {40, 5});
+             GpiEndArea(h);
+         }},
+        // Glyphs such as "f" and "j" reach beyond their advance box.
+        {"text",
+         [](HPS h) {
+             h->setFont("Times New Roman", 23);
+             const IPoint at(8, 30);
+             GpiCharStringAt(h, &at, 4, "fjQy");
+         }},
+    };
+    for (const auto& c : cases) {
+        for (const FIXED scale : {kOne, kZoom06}) {
+            ps.image().fill(kWhite);
+            setScale(hps, scale);
+            GpiResetBoundaryData(hps);
+            IRectangle bounds;
+            EXPECT_FALSE(GpiQueryBoundaryData(hps, &bounds));
+            EXPECT_TRUE(bounds.isEmpty());
+            c.draw(hps);
+            ASSERT_GT(changed(), 0) << c.name;
+            ASSERT_TRUE(GpiQueryBoundaryData(hps, &bounds)) << c.name;
+            int outside = 0;
+            int left = kMax, bottom = kMax, right = kMin, top = kMin;
+            for (int y = 0; y < ps.image().height(); ++y)
+                for (int x = 0; x < ps.image().width(); ++x) {
+                    if (at(x, y) == kWhite) continue;
+                    outside +=
+                        x < bounds.minX() || x >= bounds.maxX() || y < bounds.minY() || y >= bounds.maxY();
+                    left = std::min(left, x), bottom = std::min(bottom, y);
+                    right = std::max(right, x + 1), top = std::max(top, y + 1);
+                }
+            EXPECT_EQ(outside, 0) << c.name << " scale " << scale << " bounds " << bounds;
+            // Near the drawing (a text's box reaches above its glyphs), or erasing would repaint far more
+            // than it must.
+            EXPECT_LE(left - bounds.minX(), 20) << c.name << " bounds " << bounds;
+            EXPECT_LE(bottom - bounds.minY(), 20) << c.name << " bounds " << bounds;
+            EXPECT_LE(bounds.maxX() - right, 20) << c.name << " bounds " << bounds;
+            EXPECT_LE(bounds.maxY() - top, 20) << c.name << " bounds " << bounds;
+        }
+    }
 }
 
 }  // namespace

@@ -15,10 +15,13 @@
 #include "common/ModalDialogs.h"
 #include "common/Watchdog.h"
 #include "model/BoxObject.h"
+#include "model/LineObject.h"
 #include "model/PropertyEditor.h"
 #include "shell/DialogPropertyEditor.h"
 #include "picfile/Settings.h"
 #include "platform/gui/IGraphicPushButton.h"
+#include "platform/gui/IPaintEvent.h"
+#include "platform/gui/WindowSurface.h"
 
 namespace {
 
@@ -330,6 +333,67 @@ TEST_F(CommandsTest, CommandsOfTheDialogsAndFilesAreTakenOthersPassOn) {
     for (unsigned long id : {6000ul, 6100ul, 6200ul, 6207ul, 6999ul, 7024ul, 7500ul})
         EXPECT_FALSE(sendCommand(id)) << id;
     EXPECT_TRUE(window->isShowing());
+}
+
+// With the program's own tools and the canvas's own surface: what a command draws or takes off leaves
+// the page as a repaint shows it, raster dots included, while the copy tool's guide lines cross the
+// selected object.
+class CommandsOnSurface : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        build();
+        ShowRaster = 1;
+        SnapToRaster = 0;
+    }
+    QImage repainted() {
+        DrawingCanvas* canvas = window->canvas;
+        const ISize size = canvas->windowSize();
+        IPaintEvent event(canvas, IRectangle(0, 0, size.width(), size.height()), IPresSpaceHandle());
+        EXPECT_TRUE(canvas->dispatch(event));
+        waitForPaintThreads();
+        return canvas->surface()->imageCopy();
+    }
+};
+
+TEST_F(CommandsOnSurface, DeleteDeselectAllAndADrawingToolLeaveWhatARepaintShows) {
+    const struct {
+        const char* name;
+        unsigned long command;
+        std::size_t left;
+        // A new point each time: the tool ignores a move to the point it handled last.
+        IPoint guides;
+    } cases[] = {{"delete", 7005, 2, {400, 2600}},
+                 {"deselect all", 7002, 3, {410, 2610}},
+                 {"line tool", 7006, 3, {420, 2620}}};
+    DrawingCanvas* canvas = window->canvas;
+    for (const auto& c : cases) {
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        canvas->objectList->removeAll();
+        // Near the page's top left, which the window shows. Lines cross the selected box and run along
+        // its edge.
+        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(100, 2550), 1, 0, 600));
+        auto box = std::make_unique<BoxObject>(IPoint(200, 2450), 400, 250, 0);
+        box->select();
+        canvas->objectList->addAsLast(std::move(box));
+        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(200, 2350), 0, 1, 500));
+        canvas->releaseDrawingMutex();
+        EXPECT_TRUE(sendCommand(7003));
+        processEventsFor(50);
+        const QImage before = repainted();
+
+        // The copy tool's guide lines through a point of the box.
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        canvas->tools[3]->mouseMoved(c.guides);
+        canvas->releaseDrawingMutex();
+        EXPECT_TRUE(sendCommand(c.command)) << c.name;
+        EXPECT_EQ(canvas->objectList->numberOfElements(), c.left) << c.name;
+        const QImage after = canvas->surface()->imageCopy();
+        EXPECT_NE(after, before) << c.name;
+        EXPECT_EQ(after, repainted()) << c.name;
+        // The select tool takes the guide lines off for the next case.
+        EXPECT_TRUE(sendCommand(7000));
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 frame of ours in any stack that takes part in it (the two sides of a race, the locks of a lock-order
 inversion, ...). A report wholly inside system libraries (Qt, D-Bus, xcb, which are not built with the
 sanitizer and whose own locking it cannot see) is counted and passed over. Where a thread was created or
-a block allocated says nothing about who raced, so those stacks do not count.
+a block allocated says nothing about who raced, so those stacks do not count. Two kinds of race are the
+libraries' own although our code is further out on a stack (see ours()): a system thread pool against
+the thread feeding it, and the C library's own state.
 
   tsan-filter.py --binaries BUILD/bin LOG...   exit 1 and print every report of ours
   tsan-filter.py --self-test FIXTURE_DIR       the verdicts on the reports kept as fixtures
@@ -19,9 +21,6 @@ FRAME = re.compile(r"^\s*#\d+\s+(?P<rest>.*)$")
 FRAME_PLACE = re.compile(r"^(?P<func>.*?)\s+(?P<file>\S+)\s+\((?P<module>[^()+]+)\+0x[0-9a-fA-F]+\)\s*$")
 NOT_A_SIDE = re.compile(r"^\s*(Location is|Thread T\d+.*created by|Mutex M\d+.*created at)")
 HEADER = re.compile(r"^\s*\S.*:\s*$")
-EVENT_DELIVERY = re.compile(r"\b(QCoreApplication::notifyInternal2|QCoreApplicationPrivate::sendPostedEvents|"
-                            r"QEventLoop::exec|QEventLoop::processEvents|QCoreApplication::processEvents|"
-                            r"QThreadPoolThread::run|g_main_context_dispatch)\b")
 SOURCE_DIRS = ("canvas", "model", "picfile", "platform", "shell", "tools", "tests", "bench", "fuzz")
 
 
@@ -54,22 +53,54 @@ def our_frame(frame, root, modules):
     return len(parts) > 2 and parts[0] == ".." and parts[1] in SOURCE_DIRS
 
 
-def ours(report, root, modules):
-    """The frames of ours in the stacks that take part in the report. A stack is read from the
-    access outwards up to the event loop that delivered the event: the code beyond it (our main and
-    the loop we run) only ran the loop, it did not take part. A handler of ours that the loop called
-    lies before that point and counts."""
-    hits, counted = [], True
+def sides(report):
+    """The stacks that take part in the report, each as its frames, innermost first."""
+    found, current = [], None
     for line in report[1:]:
         frame = FRAME.match(line)
         if frame:
-            if counted and EVENT_DELIVERY.search(frame.group("rest")):
-                counted = False
-            elif counted and our_frame(frame.group("rest"), root, modules):
-                hits.append(line.strip())
-        elif HEADER.match(line) or NOT_A_SIDE.match(line):
-            counted = not NOT_A_SIDE.match(line)
+            if current is not None:
+                current.append(frame.group("rest"))
+        elif NOT_A_SIDE.match(line):
+            current = None
+        elif HEADER.match(line):
+            current = []
+            found.append(current)
+    return [s for s in found if s]
+
+
+def innermost(frames):
+    """The first frame that is not the sanitizer's own (its interceptors of memcpy, new, ...)."""
+    for frame in frames:
+        place = FRAME_PLACE.match(frame)
+        if place and not os.path.basename(place.group("module")).startswith("libtsan"):
+            return frame
+    return frames[0]
+
+
+def ours(report, root, modules):
+    """The frames of ours in the stacks that take part in the report. One exception, for a race: the
+    sanitizer cannot see the hand-over between a system library's thread pool and the thread that
+    feeds it (Qt's raster engine blending in pooled threads), so a race is the library's own where one
+    side has no frame of ours at all and on every side the access itself is made inside a system
+    library, whatever called it. A side whose access is made by our code always counts."""
+    stacks = sides(report)
+    hits = [f for stack in stacks for f in stack if our_frame(f, root, modules)]
+    if "data race" in report[0] and hits:
+        wholly_system = any(not any(our_frame(f, root, modules) for f in s) for s in stacks)
+        accessed_by_us = any(our_frame(innermost(s), root, modules) for s in stacks)
+        if wholly_system and not accessed_by_us:
+            return []
+        # The C library guards its own state (the time zone, the locale) with locks of its own that the
+        # sanitizer does not see: a race on both sides inside it is the library's.
+        if all(inside_libc(innermost(s)) for s in stacks):
+            return []
     return hits
+
+
+def inside_libc(frame):
+    place = FRAME_PLACE.match(frame)
+    return bool(place) and os.path.basename(place.group("module")).startswith("libc.so")
 
 
 def binaries(dirs):
@@ -96,7 +127,7 @@ def check(paths, root, modules, out):
 
 def self_test(fixtures, root):
     # Each fixture's name says its verdict: ours-*.log must fail, system-*.log must pass.
-    modules = {"pictavo", "pictavo_tests_stress", "pictavo_tests_gui"}
+    modules = {"pictavo", "pictavo_tests_stress", "pictavo_tests_gui", "pictavo_tests_shell"}
     failures, seen = 0, 0
     for name in sorted(os.listdir(fixtures)):
         if not name.endswith(".log"):

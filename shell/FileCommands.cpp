@@ -107,12 +107,16 @@ void MainWindow::readPicture(IString name) {
     canvas->releaseDrawingMutex();
 
     if (read) {
-        if (zoomMode == 0) {
-            canvas->zoomToFit(viewPort->windowSize());
-        } else {
-            canvas->updateCanvasSize();
-            viewPort->relayout();
-        }
+        // The zoom, its mode and the window sizes belong to the user-interface thread: the new paper's
+        // size is laid out there, as a zoom command would.
+        runOnUserInterfaceThread([&] {
+            if (zoomMode == 0) {
+                canvas->zoomToFit(viewPort->windowSize());
+            } else {
+                canvas->updateCanvasSize();
+                viewPort->relayout();
+            }
+        });
         // The canvas keeps what was drawn on it; a picture of the same size brings no paint by itself.
         canvas->windowRefresh();
     }

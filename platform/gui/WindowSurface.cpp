@@ -138,9 +138,19 @@ void WindowSurface::paint(const QPaintEvent* event) {
     if (!widget_) return;
     QPainter p(widget_);
     std::lock_guard lock(mutex_);
-    p.setClipRegion(event->region());
-    if (!image_.isNull()) p.drawImage(area_.topLeft(), image_);
-    for (const QRect& r : event->region() - QRegion(area_)) p.fillRect(r, QColor::fromRgb(background_));
+    // One rectangle at a time: under a clip of several rectangles the raster engine blends and fills
+    // in its own pool of threads, which read our pixels outside the locking the paint threads see,
+    // while the user-interface thread holds the surface; a single rectangle is copied here, at once.
+    if (!image_.isNull()) {
+        for (const QRect& r : event->region() & QRegion(area_)) {
+            p.setClipRect(r);
+            p.drawImage(r.topLeft(), image_, r.translated(-area_.topLeft()));
+        }
+    }
+    for (const QRect& r : event->region() - QRegion(area_)) {
+        p.setClipRect(r);
+        p.fillRect(r, QColor::fromRgb(background_));
+    }
 }
 
 void WindowSurface::setBackground(std::uint32_t rgb) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 // Fails the process when it is still alive `limit` after construction; disarmed by its destructor.
@@ -54,9 +55,10 @@ public:
                   disarmed_.wait_for(lock, limit / 10);
                   const auto silent = std::chrono::milliseconds(now() - last_.load());
                   if (!done_ && silent > limit) {
-                      std::fprintf(stderr, "FAILED: %s stalled for %lld ms\n", what.c_str(),
-                                   static_cast<long long>(silent.count()));
+                      std::fprintf(stderr, "FAILED: %s stalled for %lld ms while %s\n", what.c_str(),
+                                   static_cast<long long>(silent.count()), doing_.load());
                       std::fflush(stderr);
+                      dumpStacks();
                       std::_Exit(1);
                   }
               }
@@ -72,8 +74,19 @@ public:
         thread_.join();
     }
     void beat() { last_.store(now()); }
+    // What the watched thread runs now (a string that outlives the watchdog), named when it stalls.
+    void doing(const char* what) { doing_.store(what); }
 
 private:
+    // Where every thread is at the stall, the watched one among them, when a debugger is at hand; it
+    // is given a bounded time so that a failing debugger cannot turn the failure into a hang.
+    static void dumpStacks() {
+        if (access("/usr/bin/gdb", X_OK) != 0) return;
+        const std::string command = "timeout 60 /usr/bin/gdb -nx -batch -p " + std::to_string(getpid()) +
+                                    " -ex 'thread apply all bt 40' >&2 2>/dev/null";
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "(no stacks: the debugger failed)\n");
+    }
+
     static long long now() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
@@ -84,5 +97,6 @@ private:
     std::condition_variable disarmed_;
     bool done_ = false;
     std::atomic<long long> last_;
+    std::atomic<const char*> doing_{"(nothing named)"};
     std::thread thread_;
 };

@@ -121,10 +121,12 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
         auto anywhere = [&] { return QPoint(below(std::max(1, size.width())), below(std::max(1, size.height()))); };
         switch (below(10)) {
             case 0:
+                heartbeat.doing("choosing a tool");
                 sendCommand(7000 + static_cast<unsigned long>(below(22)));
                 break;
             case 1:
             case 2: {
+                heartbeat.doing("clicking and moving on the canvas");
                 const QPoint from = anywhere();
                 mouse(QEvent::MouseMove, from, Qt::NoButton);
                 mouse(QEvent::MouseButtonPress, from, Qt::LeftButton);
@@ -133,33 +135,42 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
                 break;
             }
             case 3: {
+                heartbeat.doing("resizing the window");
                 const ISize view = window->viewPort->windowSize();
                 window->viewPort->windowSizeTo(ISize(std::max(100, view.width() + below(81) - 40),
                                                      std::max(100, view.height() + below(61) - 30)));
                 break;
             }
             case 4:
+                heartbeat.doing("zooming");
                 sendCommand(6201 + static_cast<unsigned long>(below(3)));
                 break;
             case 5:
+                heartbeat.doing("reading a dropped file");
                 sendCommand(6500, IEventData(new IString(files.file(below(2) == 0 ? "good.PIC" : "bad.PIC"))));
                 break;
             case 6:
+                heartbeat.doing("editing an object");
                 sendCommand(6111);
                 break;
             case 7:
+                heartbeat.doing("selecting all and deleting");
                 sendCommand(6108);
                 if (below(2) == 0) sendCommand(7005);
                 break;
             case 8:
+                heartbeat.doing("printing");
                 sendCommand(kPrintCommand);
                 break;
             default:
+                heartbeat.doing("redrawing");
                 sendCommand(6206);
                 break;
         }
+        heartbeat.doing("processing events between operations");
         processEventsFor(below(15));
     }
+    heartbeat.doing("waiting for the file and print threads to end");
     ASSERT_TRUE(quiet());
     waitForPaintThreads();
     std::fprintf(stderr, "stress: %d operations\n", operations);

@@ -1,6 +1,7 @@
-// Test program of the application shell and of the stress test: the program's own application object (so that an exception a
-// handler raises ends the message loop as it does in the editor), on the offscreen platform unless the
-// environment names another, and the resource library opened the way the program opens it.
+// Test program of the application shell and of the stress test: the program's own application object
+// (so that an exception a handler raises ends the message loop as it does in the editor), on the
+// offscreen platform unless the environment names another, and the resource library opened the way the
+// program opens it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

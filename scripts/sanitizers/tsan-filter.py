@@ -125,8 +125,10 @@ def check(paths, root, modules, out):
     return mine, system
 
 
-def self_test(fixtures, root):
-    # Each fixture's name says its verdict: ours-*.log must fail, system-*.log must pass.
+def self_test(fixtures):
+    # Each fixture's name says its verdict: ours-*.log must fail, system-*.log must pass. The fixtures
+    # were logged in a checkout at /src/pictavo, whatever folder this one is in.
+    root = "/src/pictavo"
     modules = {"pictavo", "pictavo_tests_stress", "pictavo_tests_gui", "pictavo_tests_shell"}
     failures, seen = 0, 0
     for name in sorted(os.listdir(fixtures)):
@@ -154,7 +156,7 @@ def main():
     args = parser.parse_args()
     root = os.path.realpath(args.root)
     if args.self_test:
-        return self_test(args.self_test, root)
+        return self_test(args.self_test)
     modules = binaries(args.binaries)
     mine, system = check(args.logs, root, modules, sys.stdout)
     print(f"thread sanitizer: {len(args.logs)} logs, {mine} reports with a frame of ours, "

@@ -18,6 +18,7 @@
 #include "platform/gui/IFileDialog.h"
 #include "platform/gui/IInfoArea.h"
 #include "platform/gui/IMessageBox.h"
+#include "platform/gui/PrinterPresSpace.h"
 #include "platform/gui/ITitle.h"
 #include "platform/gui/WindowHandle.h"
 #include "shell/FileThreadFn.h"
@@ -130,9 +131,25 @@ void MainWindow::readPicture(IString name) {
     DosReleaseIoLock(canvas->ioMutex);
 }
 
+namespace {
+
+// A text knows its extent only once it has been drawn, and an adapted size is made of the extents. Texts
+// never painted yet (read from a file, scrolled out of view) are measured here, in the picture's own
+// units and font, on a device that only measures: the same measure every screen and zoom would give, so
+// the file does not depend on what was painted.
+void measureObjects(PictureObjectList& list) {
+    PrinterPresSpace measure(nullptr);
+    DrawingCanvas::selectTextFont(&measure);
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) list.elementAt(cursor).draw(&measure);
+}
+
+}  // namespace
+
 void MainWindow::writePicture(IString name) {
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     infoArea->setText(loadString(kSavingText) + name + " ...");
+    if (FilterTexAdaptObjects != 0) measureObjects(*canvas->objectList);
     // Written through a temporary file: a failed save leaves the file that was there as it was. An empty
     // picture is a picture file too, and opens again.
     const bool written = writePictureFile(name, *canvas->objectList);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -21,8 +22,12 @@
 #include "common/ModalDialogs.h"
 #include "model/BoxObject.h"
 #include "model/CircleObject.h"
+#include "model/FramedText.h"
 #include "model/LineObject.h"
+#include "model/TextObject.h"
+#include "picfile/PictureWriter.h"
 #include "picfile/Settings.h"
+#include "platform/gui/RasterPresSpace.h"
 
 namespace {
 
@@ -64,6 +69,34 @@ void answerFileDialog(FileDialogAnswer& answer) {
         // QFileDialog's own accept, through QDialog where it is public.
         static_cast<QDialog*>(files)->accept();
     });
+}
+
+// A box with its caption below it, at the bottom of the page: the texts' extents decide the adapted size.
+void addHouse(const std::function<void(std::unique_ptr<PictureObject>)>& add) {
+    add(std::make_unique<BoxObject>(IPoint(38, 85), 464, 341, 0));
+    add(std::make_unique<TextObject>(IPoint(38, 5), "A house"));
+    add(std::make_unique<FramedText>(IPoint(600, 5), "gjpqy $x^2$"));
+}
+
+// The house saved adapted after painting it on a screen at `zoom`.
+std::string houseSavedAfterPaintingAt(FIXED zoom) {
+    PictureObjectList list;
+    addHouse([&list](std::unique_ptr<PictureObject> object) { list.addAsLast(std::move(object)); });
+    RasterPresSpace screen(200, 200);
+    MATRIXLF m;
+    const FIXED factors[2] = {zoom, zoom};
+    const IPoint centre(0, 0);
+    GpiScale(&screen, &m, TRANSFORM_REPLACE, factors, &centre);
+    GpiSetModelTransformMatrix(&screen, 9, &m, TRANSFORM_REPLACE);
+    DrawingCanvas::selectTextFont(&screen);
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) list.elementAt(cursor).draw(&screen);
+    const int savedMode = FilterTexAdaptObjects;
+    FilterTexAdaptObjects = 1;
+    std::ostringstream out;
+    writePictureText(out, list);
+    FilterTexAdaptObjects = savedMode;
+    return out.str();
 }
 
 class FileCommandsTest : public MainWindowFixture {
@@ -492,6 +525,24 @@ TEST_F(FileCommandsTest, APictureWrittenAndOpenedAgainComesBackAsSaved) {
     EXPECT_EQ(window->canvas->lastPoint, IPoint(-1, -1));
     EXPECT_EQ(viewText(), "round.PIC");
     EXPECT_EQ(window->fileName.str(), files.file("round.PIC"));
+}
+
+TEST_F(FileCommandsTest, AnAdaptedSaveOfTextsNeverPaintedEqualsOneAfterPaintingAtAnyZoom) {
+    const std::string painted = houseSavedAfterPaintingAt(39321);
+    ASSERT_EQ(houseSavedAfterPaintingAt(6553), painted);
+
+    // Saved straight away: the texts lie out of view at the bottom of the page and were never painted.
+    addHouse([this](std::unique_ptr<PictureObject> object) { add(std::move(object)); });
+    FileDialogAnswer answer{files.file("house"), 1};
+    runWithFileDialog(6004, answer);
+    EXPECT_EQ(files.read("house.PIC"), painted);
+
+    // Opened again and saved at once, the same.
+    FileDialogAnswer open{files.file("house.PIC")};
+    runWithFileDialog(6010, open);
+    FileDialogAnswer again{files.file("again"), 1};
+    runWithFileDialog(6004, again);
+    EXPECT_EQ(files.read("again.PIC"), painted);
 }
 
 }  // namespace

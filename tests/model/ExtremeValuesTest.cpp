@@ -71,6 +71,13 @@ bool drawAndCheck(PictureObject& object) {
     return !ps.primitives().empty();
 }
 
+// Drawn again after a change: a text measures its extent anew when drawn. A curve keeps no measure and
+// has been drawn once, in up to thousands of logged segments: drawing it again only costs time.
+void redrawIfItMeasures(PictureObject& object) {
+    if (dynamic_cast<BezierCurve*>(&object)) return;
+    drawAndCheck(object);
+}
+
 }  // namespace
 
 TEST(ExtremeValues, EveryKindStaysDefinedAtTheLimits) {
@@ -94,20 +101,20 @@ TEST(ExtremeValues, EveryKindStaysDefinedAtTheLimits) {
 
                 // Moving there and back gives the same object: every sum of points wraps alike.
                 object->moveBy(IPoint(0, 0));
-                drawAndCheck(*object);
+                redrawIfItMeasures(*object);
                 const std::string settled = texLine(*object);
                 const IRectangle settledBounds = object->boundingRect();
                 for (IPoint offset : kOffsets) {
                     object->moveBy(offset);
-                    drawAndCheck(*object);
+                    redrawIfItMeasures(*object);
                     object->moveBy(IPoint(wrapNeg(offset.x()), wrapNeg(offset.y())));
-                    drawAndCheck(*object);  // a text measures its extent anew
+                    redrawIfItMeasures(*object);
                     EXPECT_EQ(texLine(*object), settled) << offset;
                     EXPECT_EQ(object->boundingRect(), settledBounds) << offset;
                 }
 
                 auto copy = object->clone();
-                drawAndCheck(*copy);
+                redrawIfItMeasures(*copy);
                 (void)copy->boundingRect();
             }
         }

@@ -20,6 +20,7 @@ import subprocess
 import tempfile
 import time
 
+import Xlib.error
 from Xlib import X
 from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, WHITE, Editor, Failure, Xvfb, check,
                       require_tools, wait_until, xdotool)
@@ -456,7 +457,13 @@ def window_named(xvfb, title):
 
 
 def visible_windows(editor):
-    return [c for c in editor.root.query_tree().children if c.get_attributes().map_state == X.IsViewable]
+    # A window may go between the listing and the question about it (a message box being closed).
+    def viewable(window):
+        try:
+            return window.get_attributes().map_state == X.IsViewable
+        except Xlib.error.BadWindow:
+            return False
+    return [c for c in editor.root.query_tree().children if viewable(c)]
 
 
 def case_close_wm(args, xvfb, editor):

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "canvas/DrawingCanvas.h"
+#include "common/AdaptedSave.h"
 #include "model/BoxObject.h"
 #include "model/FramedText.h"
 #include "model/TextBoxObject.h"
@@ -18,14 +18,6 @@
 
 namespace {
 
-void setZoom(HPS hps, FIXED zoom) {
-    MATRIXLF m;
-    const FIXED factors[2] = {zoom, zoom};
-    const IPoint centre(0, 0);
-    GpiScale(hps, &m, TRANSFORM_REPLACE, factors, &centre);
-    GpiSetModelTransformMatrix(hps, 9, &m, TRANSFORM_REPLACE);
-}
-
 // The house of the report: a box and its caption below it, drawn into `ps` and saved adapted.
 std::string savedAfterDrawingInto(PresSpace& ps) {
     PictureObjectList list;
@@ -33,15 +25,7 @@ std::string savedAfterDrawingInto(PresSpace& ps) {
     list.addAsLast(std::make_unique<TextObject>(IPoint(38, 5), "A house"));
     list.addAsLast(std::make_unique<FramedText>(IPoint(600, 5), "gjpqy $x^2$"));
     list.addAsLast(std::make_unique<TextBoxObject>(IPoint(38, 85), 464, 341, 0, "Door", "b"));
-    DrawingCanvas::selectTextFont(&ps);
-    PictureObjectList::Cursor cursor(list);
-    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) list.elementAt(cursor).draw(&ps);
-    const int savedMode = FilterTexAdaptObjects;
-    FilterTexAdaptObjects = 1;
-    std::ostringstream out;
-    writePictureText(out, list);
-    FilterTexAdaptObjects = savedMode;
-    return out.str();
+    return savedAdaptedAfterDrawingInto(ps, list);
 }
 
 TEST(SavedTextExtent, TheFileIsTheSameAtEveryZoomAndOnPaper) {

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "ShellTestSupport.h"
+#include "common/AdaptedSave.h"
 #include "common/ModalDialogs.h"
 #include "model/BoxObject.h"
 #include "model/CircleObject.h"
@@ -83,20 +84,8 @@ std::string houseSavedAfterPaintingAt(FIXED zoom) {
     PictureObjectList list;
     addHouse([&list](std::unique_ptr<PictureObject> object) { list.addAsLast(std::move(object)); });
     RasterPresSpace screen(200, 200);
-    MATRIXLF m;
-    const FIXED factors[2] = {zoom, zoom};
-    const IPoint centre(0, 0);
-    GpiScale(&screen, &m, TRANSFORM_REPLACE, factors, &centre);
-    GpiSetModelTransformMatrix(&screen, 9, &m, TRANSFORM_REPLACE);
-    DrawingCanvas::selectTextFont(&screen);
-    PictureObjectList::Cursor cursor(list);
-    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) list.elementAt(cursor).draw(&screen);
-    const int savedMode = FilterTexAdaptObjects;
-    FilterTexAdaptObjects = 1;
-    std::ostringstream out;
-    writePictureText(out, list);
-    FilterTexAdaptObjects = savedMode;
-    return out.str();
+    setZoom(&screen, zoom);
+    return savedAdaptedAfterDrawingInto(screen, list);
 }
 
 class FileCommandsTest : public MainWindowFixture {

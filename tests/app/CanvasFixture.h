@@ -111,6 +111,12 @@ protected:
         return image.pixel(x - area.x(), h - 1 - y - area.y());
     }
     QImage surfaceImage() const { return canvas->surface()->imageCopy(); }
+    // Paints the area and waits until the paint thread is done.
+    QImage paintAndRead(const IRectangle& area) {
+        EXPECT_TRUE(sendPaint(area));
+        waitForPaintThreads();
+        return surfaceImage();
+    }
     static int countNonWhite(const QImage& image) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)

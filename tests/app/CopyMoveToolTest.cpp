@@ -308,11 +308,7 @@ protected:
         SnapToRaster = 0;
         showSmallPage();
     }
-    QImage repainted() {
-        EXPECT_TRUE(sendPaint({0, 0, 300, 200}));
-        waitForPaintThreads();
-        return surfaceImage();
-    }
+    QImage repainted() { return paintAndRead({0, 0, 300, 200}); }
 };
 
 TEST_F(CopyMoveRepaint, TheVacatedPlaceShowsWhatLayUnderTheSources) {

@@ -23,13 +23,6 @@ protected:
         showSmallPage();
         ASSERT_EQ(canvas->surface()->area(), QRect(0, 0, 300, 200)) << "the page must be wholly visible";
     }
-
-    // Paints the area and waits until the paint thread is done; the surface is white before.
-    QImage paintAndRead(const IRectangle& area) {
-        EXPECT_TRUE(sendPaint(area));
-        waitForPaintThreads();
-        return surfaceImage();
-    }
 };
 
 TEST_F(Painting, RasterDotsOnEverySecondRasterLine) {

@@ -1,17 +1,28 @@
 #include "model/BoxFrame.h"
 
+#include <limits>
+
+namespace {
+
+// A side of -2^31 has no positive counterpart in 32 bits: turning it round would move the corner by
+// 2^31 and leave the size as it was, so the frame would come back from its file at another place each
+// time it is saved. Such a side keeps its first corner and its size as they stand.
+constexpr std::int32_t kUnturnable = std::numeric_limits<std::int32_t>::min();
+
+}  // namespace
+
 BoxFrame normalisedFrame(const IPoint& p1, const IPoint& p2) {
     // Differences wrap like the sums that made the corners, so a box read with any size keeps it.
     BoxFrame frame;
     frame.width = wrapSub(p2.x(), p1.x());
     frame.height = wrapSub(p2.y(), p1.y());
-    if (frame.width <= 0) {
+    if (frame.width <= 0 && frame.width != kUnturnable) {
         frame.origin.setX(p2.x());
         frame.width = wrapNeg(frame.width);
     } else {
         frame.origin.setX(p1.x());
     }
-    if (frame.height > 0) {
+    if (frame.height > 0 || frame.height == kUnturnable) {
         frame.origin.setY(p1.y());
     } else {
         frame.origin.setY(p2.y());

@@ -104,6 +104,32 @@ TEST_P(RoundTrip, EveryKindWithItsLongestTextAndDegenerateSizeReadsBackEqual) {
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "object " << i;
 }
 
+// A file may hold any size: what its objects write must read back as themselves, so that saving again
+// gives the same text. A size of -2^31 is the one whose other sign a 32-bit size cannot hold.
+TEST(RoundTripText, ExtremeFrameSizesWriteTheSameTextAgain) {
+    SettingsGuard settings;
+    FilterTexAdaptObjects = 0;
+    auto writtenAfterReading = [](const std::string& text) {
+        std::istringstream in(text);
+        PictureObjectList list;
+        EXPECT_TRUE(readPictureText(in, list));
+        std::ostringstream out;
+        writePictureText(out, list);
+        return out.str();
+    };
+    for (const char* line : {
+             "\\put(0,0){\\framebox(-2147483648,10)[]{}}",
+             "\\put(-2147483648,0){\\framebox(-2147483648,10)[]{}}",
+             "\\put(5,7){\\framebox(10,-2147483648)[]{}}",
+             "\\put(5,-2147483648){\\dashbox{3}(-2147483648,-2147483648)[]{}}",
+             "\\put(0,0){\\framebox(-99999999999,10)[tl]{T}}",
+             "\\put(2147483647,2147483647){\\framebox(2147483647,2147483647)[]{}}",
+         }) {
+        const std::string once = writtenAfterReading(std::string("\\unitlength0.1mm\n") + line + "\n");
+        EXPECT_EQ(writtenAfterReading(once), once) << line;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SizeModes, RoundTrip, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "PageSize" : "AdaptedSize"; });
 

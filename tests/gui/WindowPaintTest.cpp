@@ -82,10 +82,32 @@ TEST_F(WindowPaintTest, FirstShowRefreshAndResizeAskForTheWholeWindowAndNothingE
     EXPECT_EQ(paints.rects.size(), 3u);
 }
 
+TEST_F(WindowPaintTest, AWindowKeepsNoPixelsBeforeItIsShown) {
+    // A frame is laid out through several sizes before it first shows; none of them may cost an image.
+    ICanvas window(1, nullptr, nullptr, onDesktop(200, 100));
+    window.setColor(ICanvas::background, IColor(IColor::white));
+    PaintLog paints;
+    paints.handleEventsFor(&window);
+    for (const ISize size : {ISize(640, 480), ISize(770, 610), ISize(200, 100)}) {
+        window.windowSizeTo(size);
+        EXPECT_TRUE(window.surface()->imageSize().isEmpty()) << size.width() << "x" << size.height();
+    }
+    processEventsFor(20);
+    EXPECT_TRUE(paints.rects.empty());
+
+    showOnScreen(window.widget());
+    ASSERT_TRUE(processEventsUntil([&] { return !paints.rects.empty(); }));
+    EXPECT_EQ(window.surface()->imageSize(), QSize(200, 100));
+    EXPECT_EQ(paints.rects, std::vector<IRectangle>{IRectangle(0, 0, 200, 100)});
+    ASSERT_TRUE(processEventsUntil([&] { return shownAt(window.widget(), 150, 80) == kWhite; }));
+}
+
 TEST_F(WindowPaintTest, HugeTopLevelWindowKeepsAnImageOfTheDesktopAtMost) {
     // A placement read from a settings file may be any size; only the desktop's part can be seen.
     ICanvas window(1, nullptr, nullptr, onDesktop(200, 100));
     window.windowSizeTo(ISize(1000000, 1000000));
+    showOnScreen(window.widget());
+    processEventsFor(20);
     const QSize desktop = window.widget()->screen()->virtualGeometry().size();
     const QSize image = window.surface()->imageSize();
     EXPECT_LE(image.width(), desktop.width());

@@ -72,9 +72,16 @@ WindowSurface::WindowSurface(QWidget* widget, std::uint32_t backgroundRgb)
 WindowSurface::~WindowSurface() { cancelPostedToUserInterface(this); }
 
 void WindowSurface::sync() {
-    if (!widget_) return;
+    const QRegion exposed = follow();
+    if (!exposed.isEmpty()) widget_->update(exposed);
+}
+
+QRegion WindowSurface::follow() {
+    if (!widget_) return {};
     const QSize size = widget_->size();
-    const QRect area = visibleArea(widget_);
+    // Until the window system first asks for the widget's pixels nothing of it can be seen: a window
+    // coming up passes through sizes and layouts (scroll bars appearing) that would each cost an image.
+    const QRect area = painted_ ? visibleArea(widget_) : QRect();
     QRegion exposed;
     {
         std::lock_guard lock(mutex_);
@@ -110,7 +117,7 @@ void WindowSurface::sync() {
             area_ = area;
         }
     }
-    if (!exposed.isEmpty()) widget_->update(exposed);
+    return exposed;
 }
 
 void WindowSurface::scheduleSync() {
@@ -139,6 +146,12 @@ bool WindowSurface::needsPaint() const { return !needsPaint_.isEmpty(); }
 
 void WindowSurface::paint(const QPaintEvent* event) {
     if (!widget_) return;
+    if (!painted_) {
+        painted_ = true;
+        // What this event paints is shown below; only the rest of the new view needs another event.
+        const QRegion rest = follow() - event->region();
+        if (!rest.isEmpty()) widget_->update(rest);
+    }
     QPainter p(widget_);
     std::lock_guard lock(mutex_);
     // One rectangle at a time: under a clip of several rectangles the raster engine blends and fills

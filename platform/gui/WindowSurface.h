@@ -62,6 +62,8 @@ public:
 
 private:
     void flush();
+    // sync() without the widget update: returns what came newly into view.
+    QRegion follow();
 
     mutable std::mutex mutex_;
     QWidget* widget_;
@@ -74,4 +76,5 @@ private:
     // User-interface thread only.
     QRegion needsPaint_;
     bool syncQueued_ = false;
+    bool painted_ = false;  // the widget has had a paint event
 };

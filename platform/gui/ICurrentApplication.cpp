@@ -8,6 +8,7 @@
 #include "platform/core/UiThread.h"
 #include "platform/gui/CatchingApplication.h"
 #include "platform/gui/IFrameWindow.h"
+#include "platform/gui/QuickStart.h"
 #include "platform/gui/UserInterface.h"
 
 ICurrentApplication& ICurrentApplication::current() {
@@ -18,9 +19,12 @@ ICurrentApplication& ICurrentApplication::current() {
 ICurrentApplication& ICurrentApplication::setArgs(int argc, char** argv) {
     if (!QCoreApplication::instance()) {
         qtArgc_ = argc;
+        startFontConfigurationLoad();
         // Never deleted: the main window outlives main(), and a Qt application destroyed among the
         // static objects at exit would outlive Qt's own.
         auto* app = new CatchingApplication(qtArgc_, argv);
+        finishFontConfigurationLoad();
+        app->setStyle(makeApplicationStyle());
         // The loop ends when a main frame closes, not when some window happens to be the last shown.
         app->setQuitOnLastWindowClosed(false);
         ApplicationArguments::set(qtArgc_, argv);

@@ -1,7 +1,10 @@
 #include "platform/gui/IGraphicPushButton.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QEvent>
+#include <QImage>
+#include <QImageReader>
 #include <QMetaObject>
 #include <QPainter>
 #include <QPixmap>
@@ -58,11 +61,17 @@ private:
 QPixmap loadBitmap(unsigned long bitmapId) {
     const IString path = "bitmaps/" + IString::fromInt(static_cast<long long>(bitmapId)) + ".png";
     const std::string data = loadResourceFile(path);
-    QPixmap pixmap;
-    if (!pixmap.loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<uint>(data.size()),
-                             "PNG"))
+    QByteArray bytes = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
+    QBuffer buffer(&bytes);
+    // Qt reads PNG itself; left to guess, the reader would load every image-format plugin on the
+    // machine to ask whether it knows the format better, and the palette is built while the first
+    // window comes up.
+    QImageReader reader(&buffer, "PNG");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
         throw IException("The bitmap " + path + " of the resource library cannot be read.", "IAccessError");
-    return pixmap;
+    return QPixmap::fromImage(image);
 }
 
 // Hands the command to the window and, while it stays unhandled, to the owners above it, up to the

@@ -103,12 +103,14 @@ TEST_F(WindowPaintTest, AWindowKeepsNoPixelsBeforeItIsShown) {
 }
 
 TEST_F(WindowPaintTest, HugeTopLevelWindowKeepsAnImageOfTheDesktopAtMost) {
-    // A placement read from a settings file may be any size; only the desktop's part can be seen.
+    // A placement read from a settings file may be any size; only the desktop's part can be seen. The
+    // window is shown (a hidden one keeps no image), so its size is one that Qt's own backing store can
+    // still hold: several times the desktop in each direction.
     ICanvas window(1, nullptr, nullptr, onDesktop(200, 100));
-    window.windowSizeTo(ISize(1000000, 1000000));
+    const QSize desktop = window.widget()->screen()->virtualGeometry().size();
+    window.windowSizeTo(ISize(4 * desktop.width(), 4 * desktop.height()));
     showOnScreen(window.widget());
     processEventsFor(20);
-    const QSize desktop = window.widget()->screen()->virtualGeometry().size();
     const QSize image = window.surface()->imageSize();
     EXPECT_LE(image.width(), desktop.width());
     EXPECT_LE(image.height(), desktop.height());

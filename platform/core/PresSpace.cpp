@@ -217,28 +217,40 @@ void PresSpace::fillRect(const IRectangle& devicePixels, LONG colour) {
     devFillRect(devicePixels, colour);
 }
 
-void PresSpace::noteDrawn(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb,
-                          std::int64_t margin) {
-    const std::int64_t lx = std::min(xa, xb) - margin, hx = std::max(xa, xb) + margin;
-    const std::int64_t ly = std::min(ya, yb) - margin, hy = std::max(ya, yb) + margin;
-    if (!drawn_) {
-        drawn_ = true;
-        drawnX1_ = lx, drawnY1_ = ly, drawnX2_ = hx, drawnY2_ = hy;
+void PresSpace::DeviceBounds::include(const DeviceBounds& b) {
+    if (b.isEmpty()) return;
+    if (isEmpty()) {
+        *this = b;
         return;
     }
-    drawnX1_ = std::min(drawnX1_, lx), drawnY1_ = std::min(drawnY1_, ly);
-    drawnX2_ = std::max(drawnX2_, hx), drawnY2_ = std::max(drawnY2_, hy);
+    x1 = std::min(x1, b.x1), y1 = std::min(y1, b.y1), x2 = std::max(x2, b.x2), y2 = std::max(y2, b.y2);
+}
+
+void PresSpace::noteDrawn(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb,
+                          std::int64_t margin) {
+    primitive_ = DeviceBounds{std::min(xa, xb) - margin, std::min(ya, yb) - margin, std::max(xa, xb) + margin,
+                              std::max(ya, yb) + margin};
+    drawn_.include(primitive_);
 }
 
 void PresSpace::noteDrawn(const std::vector<IPoint>& points) {
-    for (const IPoint& p : points) noteDrawn(p.x(), p.y(), p.x(), p.y(), kPenMargin);
+    if (points.empty()) {
+        primitive_ = DeviceBounds();
+        return;
+    }
+    std::int64_t x1 = points[0].x(), y1 = points[0].y(), x2 = x1, y2 = y1;
+    for (const IPoint& p : points) {
+        x1 = std::min<std::int64_t>(x1, p.x()), y1 = std::min<std::int64_t>(y1, p.y());
+        x2 = std::max<std::int64_t>(x2, p.x()), y2 = std::max<std::int64_t>(y2, p.y());
+    }
+    noteDrawn(x1, y1, x2, y2, kPenMargin);
 }
 
 IRectangle PresSpace::boundaryData() const {
-    if (!drawn_) return IRectangle();
+    if (drawn_.isEmpty()) return IRectangle();
     // Inclusive pixel bounds to an exclusive rectangle, kept inside the 32-bit range.
-    return IRectangle(saturateToInt32(drawnX1_), saturateToInt32(drawnY1_), saturateToInt32(drawnX2_ + 1),
-                      saturateToInt32(drawnY2_ + 1));
+    return IRectangle(saturateToInt32(drawn_.x1), saturateToInt32(drawn_.y1), saturateToInt32(drawn_.x2 + 1),
+                      saturateToInt32(drawn_.y2 + 1));
 }
 
 // --- the Gpi calls ---

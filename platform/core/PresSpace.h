@@ -119,7 +119,7 @@ public:
     // The device pixels every primitive since the last reset may have touched (with a margin for
     // pens and glyph overhang), whatever the colour or mix; x2 and y2 exclusive. Empty when nothing
     // was drawn. Erasing uses it to learn which area must be painted again.
-    void resetBoundaryData() { drawn_ = false; }
+    void resetBoundaryData() { drawn_ = DeviceBounds(); }
     IRectangle boundaryData() const;
 
     // Model units to device units: scaled by the transform exactly, truncated toward zero.
@@ -155,6 +155,16 @@ protected:
     }
     virtual void devFillRect(const IRectangle& devicePixels, LONG colour) = 0;
 
+    // Device pixels, both corners included; empty while x2 < x1.
+    struct DeviceBounds {
+        std::int64_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+        bool isEmpty() const { return x2 < x1 || y2 < y1; }
+        void include(const DeviceBounds& b);
+    };
+    // What the primitive now being drawn may touch (with a margin for pens and glyph overhang), set
+    // before each surface call: a surface that shows what it touched reports this.
+    const DeviceBounds& primitiveBounds() const { return primitive_; }
+
     // The font's size in device units.
     std::int32_t fontPixelSize() const;
     // The font's size in model units.
@@ -178,8 +188,8 @@ private:
     std::vector<IPoint> area_;  // model units
     IString fontFace_ = "System";
     int fontPoints_ = 10;
-    bool drawn_ = false;
-    std::int64_t drawnX1_ = 0, drawnY1_ = 0, drawnX2_ = 0, drawnY2_ = 0;
+    DeviceBounds primitive_;
+    DeviceBounds drawn_;  // since the last resetBoundaryData
 };
 
 // A copyable handle to a presentation space; it does not own it.

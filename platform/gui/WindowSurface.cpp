@@ -15,11 +15,8 @@
 namespace {
 
 // The part of the widget inside all its ancestors and, for the top-level window, inside the desktop,
-// in the widget's own coordinates: all of it that can ever be seen at once. A hidden widget shows
-// nothing: a window that is still being laid out before it is first shown passes through sizes that
-// would each cost a whole image, written to the last page, only to be thrown away.
+// in the widget's own coordinates: all of it that can ever be seen at once.
 QRect visibleArea(const QWidget* widget) {
-    if (!widget->isVisible()) return QRect();
     QRect r = widget->rect();
     QPoint origin(0, 0);  // the widget's origin in the coordinates of the ancestor reached
     const QWidget* w = widget;

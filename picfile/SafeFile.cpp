@@ -1,5 +1,8 @@
 #include "picfile/SafeFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -14,6 +17,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+SafeFileCalls calls = systemSafeFileCalls();
+
+// Makes the directory's entries durable, the new name among them. A file system that cannot sync a
+// directory (some refuse with EINVAL) has nothing better to offer: the save has succeeded by then.
+void syncDirectory(const fs::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)calls.sync(fd);
+    ::close(fd);
+}
 
 // A name that no other save, in this process or another, is likely to use at the same time. It is
 // short and of a fixed length, whatever the file's own name: a name that fills the file system's limit
@@ -90,6 +104,10 @@ private:
 
 }  // namespace
 
+SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename}; }
+
+void setSafeFileCalls(const SafeFileCalls& replacement) { calls = replacement; }
+
 bool saveFileSafely(const IString& fileName, const std::function<void(std::ostream&)>& write) {
     fs::path target(fileName.str());
     std::error_code ec;
@@ -114,13 +132,20 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
         fs::remove(temporary, ec);
         throw;
     }
+    // The data must be on the disk before the name points at it: a file system may write the rename
+    // first, and a power loss then leaves the name on an empty file instead of the old one.
+    ok = ok && std::fflush(file) == 0 && calls.sync(::fileno(file)) == 0;
     ok = std::fclose(file) == 0 && ok;
     if (ok) {
         const auto old = fs::status(target, ec);
         if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
-        fs::rename(temporary, target, ec);
-        ok = !ec;
+        ok = calls.rename(temporary.c_str(), target.c_str()) == 0;
     }
-    if (!ok) fs::remove(temporary, ec);
-    return ok;
+    if (!ok) {
+        fs::remove(temporary, ec);
+        return false;
+    }
+    // Until the directory is synced the rename itself may be lost, and the old file come back.
+    syncDirectory(dir);
+    return true;
 }

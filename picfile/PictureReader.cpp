@@ -1,7 +1,7 @@
 #include "picfile/PictureReader.h"
 
+#include <algorithm>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -22,11 +22,11 @@
 namespace {
 
 // Up to the next multiple of 10 (whole millimetres), truncating toward zero like the integer division
-// it stands for. Sizes beyond the largest 32-bit multiple of 10 stay at that multiple.
+// it stands for. A side longer than LaTeX can set, either way, becomes the longest it can: the page is
+// written as the picture's size when it is saved again.
 std::int32_t wholeMillimetres(std::int32_t v) {
     const std::int64_t raised = (static_cast<std::int64_t>(v) + 9) / 10 * 10;
-    constexpr std::int64_t largest = std::numeric_limits<std::int32_t>::max() / 10 * 10;
-    return static_cast<std::int32_t>(raised > largest ? largest : raised);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(raised, -largestPaperSide, largestPaperSide));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ private:
 };
 
 // Sets paperFormat, landscape, paperWidth and paperHeight from the size (w, h) of a begin line: a
-// standard size in either orientation, else a custom portrait size raised to whole millimetres.
+// standard size in either orientation, else a custom portrait size raised to whole millimetres and kept
+// within the longest side LaTeX can set (largestPaperSide), either way.
 void takePaperSize(std::int32_t w, std::int32_t h);
 
 // Reads a picture file's text and appends its objects to the list (the caller empties it first). False,

@@ -37,6 +37,15 @@ struct PaperSize {
 // Portrait sizes of A3, A4 and A5 in 0.1 mm, indexed by paperFormat.
 inline constexpr PaperSize paperSizeTable[3] = {{2970, 4200}, {2100, 2970}, {1480, 2100}};
 
+// The longest side, in 0.1 mm, of a page whose picture LaTeX can still set: TeX's dimensions end at
+// 2^30 - 1 scaled points, and it reads \unitlength0.1mm as 18647 sp (0.1 as 6554 / 65536, times
+// 7227 / 2540 pt to the millimetre, each step truncated), so a picture may be 57582 units wide; pages
+// come in whole millimetres.
+inline constexpr std::int32_t texLargestDimension = (std::int32_t{1} << 30) - 1;
+inline constexpr std::int32_t texUnitLength = 7227 * 6554 / 2540;
+inline constexpr std::int32_t largestPaperSide = texLargestDimension / texUnitLength / 10 * 10;
+static_assert(largestPaperSide == 57580);
+
 // The initial values that are no constants: the A4 paper size and SourcePath. Run once at start-up,
 // after the command line has been handed over.
 void initSettings();

@@ -28,7 +28,7 @@ int MainWindow::askPictureSize() {
         if (formatButtons[i]->settingButtonIsSelected()) chosen = i;
     paperFormat = chosen;
     if (dialog.customButton->settingButtonIsSelected()) {
-        // The sides were checked by OK, so they lie within 1 to 6500 mm.
+        // The sides were checked by OK, so they lie within the dialog's range.
         paperWidth = fieldTenths(*dialog.widthField);
         paperHeight = fieldTenths(*dialog.heightField);
     } else if (chosen < std::size(paperSizeTable)) {

@@ -1,13 +1,15 @@
 #pragma once
 // The paper of the picture (template 5100): A3, A4, A5 or a custom width and height in whole
-// millimetres, portrait or landscape. OK with the custom size selected takes only sides of 1 to 6500 mm
-// and otherwise says which side is wrong and stays open; the width is checked first.
+// millimetres, portrait or landscape. OK with the custom size selected takes only sides of 1 mm up to
+// the longest LaTeX can set (5758 mm), and otherwise says which side is wrong and stays open; the width
+// is checked first.
 //
 // The width and height fields and their labels belong to the custom size: a click on a standard format
 // makes the fields read-only (their texts stay) and greys the labels, a click on the custom size turns
 // them on again. The template starts them off.
 #include <memory>
 
+#include "picfile/Settings.h"
 #include "platform/gui/CommandHandler.h"
 #include "platform/gui/IEntryField.h"
 #include "platform/gui/IFrameWindow.h"
@@ -22,7 +24,7 @@ class PictureSizeDialog : public IFrameWindow, public CommandHandler, public Sel
 public:
     // The sides a custom paper may have, in millimetres.
     static constexpr int smallestSide = 1;
-    static constexpr int largestSide = 6500;
+    static constexpr int largestSide = largestPaperSide / 10;
 
     // Centred over its owner; not shown. The controls keep the template's state.
     explicit PictureSizeDialog(IWindow* owner);

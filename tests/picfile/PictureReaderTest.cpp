@@ -150,7 +150,8 @@ TEST(ReadPicture, LinesLongerThan254CharactersAreReadWhole) {
     for (int i = 0; i < 255; ++i) utf8 += "\xC3\xA9";
     const std::string long238(238, 'a');
     const std::string text = first + "\\put(1000,1000){" + long238 + "}\r\n" +
-                             "\\put(0,0){\\dashbox{20}(300,100)[tl]{" + utf8 + "}}\n" + "\\put(3,4){\\frame{" + utf8 + "}}";
+                             "\\put(0,0){\\dashbox{20}(300,100)[tl]{" + utf8 + "}}\n" +
+                             "\\put(3,4){\\frame{" + utf8 + "}}";
     EXPECT_EQ(readLines(text), (std::vector<std::string>{
                                    "text (1000, 1000) {" + long238 + "}",
                                    "textbox p1 (0, 0) origin (0, 0) size 300x100 dash 20 [tl] {" + utf8 + "}",
@@ -184,15 +185,17 @@ TEST_P(PaperFromBeginLine, SetsFormatOrientationAndSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PaperFromBeginLine,
-    ::testing::Values(PaperCase{2970, 4200, 0, 0, 2970, 4200}, PaperCase{4200, 2970, 0, 1, 2970, 4200},
-                      PaperCase{2100, 2970, 1, 0, 2100, 2970}, PaperCase{2970, 2100, 1, 1, 2100, 2970},
-                      PaperCase{1480, 2100, 2, 0, 1480, 2100}, PaperCase{2100, 1480, 2, 1, 1480, 2100},
-                      // custom sizes go up to whole millimetres, truncating toward 0
-                      PaperCase{2101, 2970, 3, 0, 2110, 2970}, PaperCase{2110, 2110, 3, 0, 2110, 2110},
-                      PaperCase{0, 1, 3, 0, 0, 10}, PaperCase{-5, -15, 3, 0, 0, 0},
-                      PaperCase{-25, -10, 3, 0, -10, 0},
-                      // the largest sizes stay at the largest whole millimetre
-                      PaperCase{INT_MAX, INT_MIN, 3, 0, 2147483640, -2147483630}));
+    ::testing::Values(
+        PaperCase{2970, 4200, 0, 0, 2970, 4200}, PaperCase{4200, 2970, 0, 1, 2970, 4200},
+        PaperCase{2100, 2970, 1, 0, 2100, 2970}, PaperCase{2970, 2100, 1, 1, 2100, 2970},
+        PaperCase{1480, 2100, 2, 0, 1480, 2100}, PaperCase{2100, 1480, 2, 1, 1480, 2100},
+        // custom sizes go up to whole millimetres, truncating toward 0
+        PaperCase{2101, 2970, 3, 0, 2110, 2970}, PaperCase{2110, 2110, 3, 0, 2110, 2110},
+        PaperCase{0, 1, 3, 0, 0, 10}, PaperCase{-5, -15, 3, 0, 0, 0}, PaperCase{-25, -10, 3, 0, -10, 0},
+        // sides LaTeX cannot set, either way, become the longest it can: 5758 mm
+        PaperCase{57571, -57571, 3, 0, 57580, -57560}, PaperCase{57580, -57580, 3, 0, 57580, -57570},
+        PaperCase{57581, -57599, 3, 0, 57580, -57580}, PaperCase{65000, 65000, 3, 0, 57580, 57580},
+        PaperCase{INT_MAX, INT_MIN, 3, 0, 57580, -57580}));
 
 TEST(ReadPicture, BeginLinesSetThePaperAndTheLastOneWins) {
     SettingsGuard settings;

@@ -36,6 +36,21 @@ bool balancedForReader(std::string_view text) {
     return previous != '\\' && depth == 1;
 }
 
+// Whether LaTeX sees a % or a # of its own in the text, outside a control sequence's name.
+bool commentOrParameterCharacter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '%' || text[i] == '#')
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool bracesBalanced(std::string_view text) { return balancedForLatex(text) && balancedForReader(text); }
+
+bool textLatexCanSet(std::string_view text) {
+    return bracesBalanced(text) && !commentOrParameterCharacter(text);
+}

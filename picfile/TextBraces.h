@@ -8,3 +8,10 @@
 // backslash does not count), and the text does not end in a backslash that would escape the closing
 // brace of its group. "a{b}c", "\{" and "" are fine; "}", "a{b", "a\" and "\\{x}" are not.
 bool bracesBalanced(std::string_view text);
+
+// True when a text typed into a dialog can be set by LaTeX inside its group and read back: its braces
+// are balanced, and it holds no % (which would comment out the rest of the line, the group's closing
+// brace with it) and no # (never allowed in a text) that LaTeX reads as such. A backslash escapes the
+// next character as LaTeX reads it: "\%" and "\#" are fine, while "\\%" is a line break followed
+// by a comment. $, _, ^, & and ~ are the user's own LaTeX and are left to LaTeX.
+bool textLatexCanSet(std::string_view text);

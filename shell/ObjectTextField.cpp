@@ -1,6 +1,7 @@
 #include "shell/ObjectTextField.h"
 
 #include "picfile/TextBraces.h"
+#include "platform/gui/IMessageBox.h"
 
 namespace {
 constexpr unsigned long kTextField = 5302;
@@ -9,4 +10,8 @@ constexpr unsigned long kTextLimit = 255;
 
 ObjectTextField::ObjectTextField(IWindow* parent) : field(kTextField, parent) { field.setLimit(kTextLimit); }
 
-bool textAcceptable(const ObjectTextField& text) { return bracesBalanced(text.field.windowText().view()); }
+bool refuseTextLatexCannotSet(const ObjectTextField& text, IWindow* dialog) {
+    if (textLatexCanSet(text.field.windowText().view())) return false;
+    IMessageBox(dialog).messageBoxShowId(kTextLatexCannotSetMessage, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+    return true;
+}

@@ -11,8 +11,9 @@ public:
     IEntryField field;
 };
 
-// The message for a text whose braces do not pair up.
-inline constexpr unsigned long kUnbalancedBracesMessage = 4211;
-// Whether the field holds a text the dialogs take on OK: its braces pair up (bracesBalanced), so that
-// LaTeX can typeset it and the picture file reads it back.
-bool textAcceptable(const ObjectTextField& text);
+// The message for a text LaTeX cannot set.
+inline constexpr unsigned long kTextLatexCannotSetMessage = 4211;
+// The check every dialog with a text makes on OK: a text LaTeX cannot set or the picture file would not
+// read back (textLatexCanSet) is refused with one message owned by the dialog, which stays open with the
+// text as typed. True when the text was refused.
+bool refuseTextLatexCannotSet(const ObjectTextField& text, IWindow* dialog);

@@ -1,5 +1,5 @@
 #pragma once
-// The text of a text or framed text (template 5350). OK takes only a text whose braces pair up.
+// The text of a text or framed text (template 5350). OK takes only a text LaTeX can set.
 #include "shell/ObjectDialog.h"
 #include "shell/ObjectTextField.h"
 

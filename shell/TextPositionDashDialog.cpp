@@ -10,10 +10,7 @@ TextPositionDashDialog::TextPositionDashDialog(IWindow* owner)
 TextPositionDashDialog::~TextPositionDashDialog() = default;
 
 bool TextPositionDashDialog::command(ICommandEvent& event) {
-    if (event.commandId() == DID_OK && !textAcceptable(textField)) {
-        IMessageBox(this).messageBoxShowId(kUnbalancedBracesMessage, MB_OK | MB_INFORMATION | MB_MOVEABLE);
-        return true;
-    }
+    if (event.commandId() == DID_OK && refuseTextLatexCannotSet(textField, this)) return true;
     if (event.commandId() == DID_OK && !dashLengthAcceptable(dashLengthField.field)) {
         IMessageBox(this).messageBoxShowId(kDashLengthMessage, MB_OK | MB_INFORMATION | MB_MOVEABLE);
         return true;

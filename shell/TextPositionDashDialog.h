@@ -1,6 +1,6 @@
 #pragma once
-// The text, position letters and dash length of a text box (template 5250). OK takes only a text whose
-// braces pair up and a dash length of 0 to 50 mm.
+// The text, position letters and dash length of a text box (template 5250). OK takes only a text LaTeX
+// can set and a dash length of 0 to 50 mm.
 #include "shell/DashLengthField.h"
 #include "shell/ObjectDialog.h"
 #include "shell/ObjectTextField.h"

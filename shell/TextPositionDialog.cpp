@@ -1,7 +1,6 @@
 #include "shell/TextPositionDialog.h"
 
 #include "platform/gui/ICommandEvent.h"
-#include "platform/gui/IMessageBox.h"
 
 TextPositionDialog::TextPositionDialog(IWindow* owner)
     : ObjectDialog(IResourceId(5300), owner), textField(this), positionGroup(this) {}
@@ -9,9 +8,6 @@ TextPositionDialog::TextPositionDialog(IWindow* owner)
 TextPositionDialog::~TextPositionDialog() = default;
 
 bool TextPositionDialog::command(ICommandEvent& event) {
-    if (event.commandId() == DID_OK && !textAcceptable(textField)) {
-        IMessageBox(this).messageBoxShowId(kUnbalancedBracesMessage, MB_OK | MB_INFORMATION);
-        return true;
-    }
+    if (event.commandId() == DID_OK && refuseTextLatexCannotSet(textField, this)) return true;
     return ObjectDialog::command(event);
 }

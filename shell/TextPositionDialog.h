@@ -1,6 +1,6 @@
 #pragma once
-// The text and position letters of a new text box (template 5300). OK takes only a text whose braces
-// pair up.
+// The text and position letters of a new text box (template 5300). OK takes only a text LaTeX can
+// set.
 #include "shell/ObjectDialog.h"
 #include "shell/ObjectTextField.h"
 #include "shell/PositionRadioGroup.h"

@@ -26,6 +26,7 @@
 #include "model/VectorObject.h"
 #include "picfile/PictureWriter.h"
 #include "picfile/Settings.h"
+#include "picfile/TextBraces.h"
 
 namespace {
 
@@ -108,24 +109,37 @@ protected:
     int savedMode_;
 };
 
-// Typesets the written picture; a LaTeX error fails with the log.
-void expectTypesets(const fs::path& dir, const PictureObjectList& list) {
-    ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
-    ASSERT_TRUE(writePictureFile(IString((dir / "pic.tex").string()), list));
+struct TypesetResult {
+    bool succeeded = false;
+    std::string log;
+};
+
+// Runs pdflatex on a document that inputs the written picture.
+TypesetResult typeset(const fs::path& dir, const PictureObjectList& list) {
+    TypesetResult result;
+    if (!writePictureFile(IString((dir / "pic.tex").string()), list)) return result;
     std::ofstream(dir / "main.tex")
         << "\\documentclass{article}\n\\begin{document}\n\\input{pic}\n\\end{document}\n";
-
+    std::error_code ec;
+    fs::remove(dir / "main.pdf", ec);
     const std::string command =
-        "cd '" + dir.string() + "' && pdflatex -interaction=nonstopmode -halt-on-error main.tex >run.log 2>&1";
+        "cd '" + dir.string() +
+        "' && pdflatex -interaction=nonstopmode -halt-on-error main.tex >run.log 2>&1";
     const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
     std::ifstream log(dir / "main.log");
     std::stringstream logText;
     logText << log.rdbuf();
-    EXPECT_EQ(WEXITSTATUS(status), 0) << logText.str();
-    ASSERT_TRUE(fs::exists(dir / "main.pdf"));
-    EXPECT_GT(fs::file_size(dir / "main.pdf"), 1000u);
-    EXPECT_EQ(logText.str().find("! "), std::string::npos) << logText.str();
+    result.log = logText.str();
+    result.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && fs::exists(dir / "main.pdf") &&
+                       fs::file_size(dir / "main.pdf") > 1000u && result.log.find("! ") == std::string::npos;
+    return result;
+}
+
+// Typesets the written picture; a LaTeX error fails with the log.
+void expectTypesets(const fs::path& dir, const PictureObjectList& list) {
+    ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
+    const TypesetResult result = typeset(dir, list);
+    EXPECT_TRUE(result.succeeded) << result.log;
 }
 
 TEST_P(Typeset, EveryKindTypesetsWithoutErrors) {
@@ -146,6 +160,68 @@ TEST_P(Typeset, AnEmptyPictureTypesetsWithoutErrors) {
     FilterTexAdaptObjects = GetParam();
     PictureObjectList list;
     expectTypesets(dir_, list);
+}
+
+// What the text dialogs take LaTeX sets, in every kind that holds a text, with % and # escaped among
+// them; what they refuse stops LaTeX.
+TEST_P(Typeset, TheTextsTheDialogsTakeTypesetAndThoseTheyRefuseDoNot) {
+    ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
+    FilterTexAdaptObjects = GetParam();
+    const char* const texts[] = {"50\\% off", "\\#1", "\\%\\#\\{\\}", "$x_1^2$ \\& a~b",
+                                 "50% off",   "#1",   "a\\\\%b",      "{#}"};
+    PictureObjectList taken;
+    const IPoint p(500, 500);
+    for (const char* text : texts) {
+        if (textLatexCanSet(text)) {
+            taken.addAsLast(std::make_unique<TextObject>(p, text));
+            taken.addAsLast(std::make_unique<FramedText>(p, text));
+            taken.addAsLast(std::make_unique<TextBoxObject>(p, 300, 100, 0, text, "tl"));
+            taken.addAsLast(std::make_unique<TextBoxObject>(p, 300, 100, 20, text, "br"));
+            continue;
+        }
+        PictureObjectList refused;
+        refused.addAsLast(std::make_unique<TextObject>(p, text));
+        EXPECT_FALSE(typeset(dir_, refused).succeeded) << "refused, yet LaTeX sets " << text;
+    }
+    ASSERT_EQ(taken.numberOfElements(), 16u);
+    expectTypesets(dir_, taken);
+}
+
+// The largest custom page, either way round, with objects in its corners, is the largest LaTeX sets:
+// one millimetre more is too large a dimension for it.
+TEST(TypesetPage, TheLargestCustomPageIsTheLargestLatexSets) {
+    ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
+    std::string pattern = (fs::temp_directory_path() / "pvo-latex-XXXXXX").string();
+    const fs::path dir = ::mkdtemp(pattern.data());
+    const int savedMode = FilterTexAdaptObjects, savedWidth = paperWidth, savedHeight = paperHeight;
+    const std::uint8_t savedLandscape = landscape;
+    FilterTexAdaptObjects = 0;
+    const struct {
+        int width, height, turned;
+        bool sets;
+    } pages[] = {{largestPaperSide, largestPaperSide, 0, true},
+                 {largestPaperSide, 10, 1, true},
+                 {largestPaperSide + 10, 10, 0, false},
+                 {10, largestPaperSide + 10, 1, false}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(testing::Message() << page.width << " x " << page.height << " turned " << page.turned);
+        paperWidth = page.width;
+        paperHeight = page.height;
+        landscape = static_cast<std::uint8_t>(page.turned);
+        const int right = page.turned ? page.height : page.width;
+        const int top = page.turned ? page.width : page.height;
+        PictureObjectList list;
+        list.addAsLast(std::make_unique<CircleObject>(IPoint(0, 0), 20));
+        list.addAsLast(std::make_unique<TextObject>(IPoint(right - 100, top - 50), "far corner"));
+        const TypesetResult result = typeset(dir, list);
+        EXPECT_EQ(result.succeeded, page.sets) << result.log;
+    }
+    FilterTexAdaptObjects = savedMode;
+    paperWidth = savedWidth;
+    paperHeight = savedHeight;
+    landscape = savedLandscape;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(SizeModes, Typeset, ::testing::Values(0, 1),

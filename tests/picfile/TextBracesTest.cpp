@@ -72,4 +72,28 @@ TEST(TextBraces, EveryTakenTextReadsBackWhole) {
     }
 }
 
+// LaTeX's own reading of % and #: a backslash escapes the next character, whatever it is.
+const BracesCase kLatexCases[] = {
+    {"50\\% off", true},
+    {"\\#1", true},
+    {"\\%\\#", true},
+    {"$x_1^2$ \\& a~b \\textbf{c}", true},
+    {"\\\\\\%", true},  // a line break, then an escaped percent sign
+    {"50% off", false},
+    {"%", false},
+    {"a#1", false},
+    {"#", false},
+    {"\\\\%", false},   // a line break, then a comment
+    {"\\\\#", false},
+    {"\\foo%", false},  // the comment starts after the control word
+    {"{50% off}", false},
+    {"a{b", false},     // the braces are checked as before
+};
+
+TEST(TextBraces, TextsWithACommentOrParameterCharacterAreRefused) {
+    for (const BracesCase& c : kLatexCases) EXPECT_EQ(textLatexCanSet(c.text), c.balanced) << c.text;
+    // Every text refused for its braces stays refused.
+    for (const BracesCase& c : kCases) EXPECT_EQ(textLatexCanSet(c.text), c.balanced) << c.text;
+}
+
 }  // namespace

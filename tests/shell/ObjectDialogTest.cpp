@@ -143,13 +143,15 @@ TEST_F(ObjectDialogTest, TheDashLengthMustLieBetween0And50Millimetres) {
     }
 }
 
-TEST_F(ObjectDialogTest, TheTextDialogsRefuseUnpairedBracesAndKeepTheText) {
+TEST_F(ObjectDialogTest, TheTextDialogsRefuseTextsLatexCannotSetAndKeepTheText) {
     struct Case {
         const char* typed;
         bool accepted;
     };
-    const Case cases[] = {{"}", false},        {"a{b", false},     {"a\\", false}, {"a{b}c", true},
-                          {"\\{ and \\}", true}, {"$x^{2}$", true}, {"", true}};
+    const Case cases[] = {{"}", false},      {"a{b", false},        {"a\\", false},  {"50% off", false},
+                          {"#1", false},     {"\\\\% late", false}, {"a{b}c", true}, {"\\{ and \\}", true},
+                          {"$x^{2}$", true}, {"50\\% off", true},   {"\\#1", true},  {"$x_1$ \\& a~b", true},
+                          {"", true}};
     for (const DialogKind& kind : {kDialogs[0], kDialogs[1], kDialogs[2]}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << kind.name << " \"" << c.typed << '"');

@@ -1,6 +1,7 @@
 // The picture file line of every kind, in one place so that the file format reads as a whole.
-// Coordinates are reduced by the origin exactly, never wrapped; sizes, slopes, lengths, dash lengths and
-// diameters are written as they stand. Texts go out byte for byte, unescaped.
+// Coordinates are reduced by the origin in 32 bits, as points are moved, so that every number of a file
+// is one the reader reads exactly: the writer chooses an origin under which none wraps. Sizes, slopes,
+// lengths, dash lengths and diameters are written as they stand. Texts go out byte for byte, unescaped.
 #include <cstdint>
 #include <ostream>
 
@@ -13,11 +14,12 @@
 #include "model/TextBoxObject.h"
 #include "model/TextObject.h"
 #include "model/VectorObject.h"
+#include "platform/core/Int32Math.h"
 
 namespace {
 
 void writeCoordinates(std::ostream& out, const IPoint& point, const IPoint& origin) {
-    out << '(' << std::int64_t{point.x()} - origin.x() << ',' << std::int64_t{point.y()} - origin.y() << ')';
+    out << '(' << wrapSub(point.x(), origin.x()) << ',' << wrapSub(point.y(), origin.y()) << ')';
 }
 
 void writePut(std::ostream& out, const IPoint& point, const IPoint& origin) {

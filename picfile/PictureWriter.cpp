@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/BezierCurve.h"
+#include "model/TextObject.h"
+#include "model/TwoPointObject.h"
 #include "picfile/SafeFile.h"
 #include "picfile/Settings.h"
 
 namespace {
 
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 
 void writePageSize(std::ostream& out) {
     const int width = paperWidth;
@@ -20,9 +24,15 @@ void writePageSize(std::ostream& out) {
         out << height << ", " << width;
 }
 
-}  // namespace
+// The adapted area, and the smallest and largest coordinate that any object's rectangle or file line
+// holds, in one pass over the objects.
+struct PictureExtent {
+    std::int64_t left, bottom;
+    std::int32_t right, top;
+    std::int32_t lowX, lowY, highX, highY;
+};
 
-IRectangle adaptedPictureArea(const PictureObjectList& list) {
+PictureExtent measure(const PictureObjectList& list) {
     PictureObjectList::Cursor cursor(list);
     cursor.setToFirst();
     const IRectangle first = list.elementAt(cursor).boundingRect();
@@ -30,19 +40,66 @@ IRectangle adaptedPictureArea(const PictureObjectList& list) {
     // y1 + 2, which undoes the growth of a two-point rectangle; so the result may depend on the order.
     // The sums are exact: an edge at the largest coordinate stays there instead of wrapping to the
     // smallest, which would put every other object more than 2^31 units away from the origin.
-    std::int64_t left = std::int64_t{first.minX()} + 1;
-    std::int64_t bottom = std::int64_t{first.minY()} + 1;
-    std::int32_t right = first.maxX();
-    std::int32_t top = first.maxY();
+    PictureExtent e{std::int64_t{first.minX()} + 1,
+                    std::int64_t{first.minY()} + 1,
+                    first.maxX(),
+                    first.maxY(),
+                    first.minX(),
+                    first.minY(),
+                    first.maxX(),
+                    first.maxY()};
+    auto include = [&e](const IPoint& p) {
+        e.lowX = std::min(e.lowX, p.x());
+        e.lowY = std::min(e.lowY, p.y());
+        e.highX = std::max(e.highX, p.x());
+        e.highY = std::max(e.highY, p.y());
+    };
     for (; cursor.isValid(); cursor.setToNext()) {
-        const IRectangle r = list.elementAt(cursor).boundingRect();
-        if (r.minX() < left) left = std::int64_t{r.minX()} + 2;
-        if (r.minY() < bottom) bottom = std::int64_t{r.minY()} + 2;
-        if (r.maxX() > right) right = r.maxX();
-        if (r.maxY() > top) top = r.maxY();
+        const PictureObject& object = list.elementAt(cursor);
+        const IRectangle r = object.boundingRect();
+        if (r.minX() < e.left) e.left = std::int64_t{r.minX()} + 2;
+        if (r.minY() < e.bottom) e.bottom = std::int64_t{r.minY()} + 2;
+        if (r.maxX() > e.right) e.right = r.maxX();
+        if (r.maxY() > e.top) e.top = r.maxY();
+        include(r.minXMinY());
+        include(r.maxXMaxY());
+        // The points the line holds: a rectangle need not hold them (a text's is the extent it was last
+        // drawn with; one that passes a 32-bit limit wraps). A box writes its corner, whose coordinates
+        // are those of its two points, an oval its first point, its centre.
+        if (const auto* twoPoint = dynamic_cast<const TwoPointObject*>(&object)) {
+            include(twoPoint->firstPoint());
+            include(twoPoint->secondPoint());
+            if (const auto* curve = dynamic_cast<const BezierCurve*>(twoPoint))
+                include(curve->controlPoint());
+        } else if (const auto* text = dynamic_cast<const TextObject*>(&object)) {
+            include(text->anchor());
+        }
     }
-    return IRectangle(static_cast<std::int32_t>(std::min(left, kInt32Max)),
-                      static_cast<std::int32_t>(std::min(bottom, kInt32Max)), right, top);
+    return e;
+}
+
+// The origin an adapted save takes on one axis: the adapted corner, moved toward 0 just as far as
+// needed for every coordinate of the picture to stay a 32-bit number once the origin is taken off,
+// which the reader reads exactly. Such an origin always exists (0 is one); it may itself lie just
+// beyond 32 bits (the corner of an object at the largest coordinate, grown by 2). Read back, the picture
+// lies where it was written and its rectangles are the written ones shifted, so the next save finds
+// its origin at 0 and writes the same text.
+std::int64_t adaptedOrigin(std::int64_t corner, std::int32_t low, std::int32_t high) {
+    return std::clamp(corner, std::int64_t{high} - kInt32Max, std::int64_t{low} - kInt32Min);
+}
+
+// The origin as the objects take it off their coordinates: in 32 bits, as points are moved. No
+// coordinate wraps, for every one of them lies within 32 bits of the origin.
+std::int32_t wrapped(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+std::int64_t within32Bits(std::int64_t v) { return std::clamp(v, kInt32Min, kInt32Max); }
+
+}  // namespace
+
+IRectangle adaptedPictureArea(const PictureObjectList& list) {
+    const PictureExtent e = measure(list);
+    return IRectangle(static_cast<std::int32_t>(std::min(e.left, kInt32Max)),
+                      static_cast<std::int32_t>(std::min(e.bottom, kInt32Max)), e.right, e.top);
 }
 
 void writePictureText(std::ostream& out, const PictureObjectList& list) {
@@ -52,10 +109,12 @@ void writePictureText(std::ostream& out, const PictureObjectList& list) {
     if (FilterTexAdaptObjects == 0 || list.isEmpty()) {
         writePageSize(out);
     } else {
-        const IRectangle area = adaptedPictureArea(list);
-        // Objects far apart span more than 32 bits: the size is written as it is, never wrapped.
-        out << std::int64_t{area.maxX()} - area.minX() << ',' << std::int64_t{area.maxY()} - area.minY();
-        origin = area.minXMinY();
+        const PictureExtent e = measure(list);
+        const std::int64_t x = adaptedOrigin(e.left, e.lowX, e.highX);
+        const std::int64_t y = adaptedOrigin(e.bottom, e.lowY, e.highY);
+        // From the origin to the right and top edges; a number of the file is a 32-bit number.
+        out << within32Bits(e.right - x) << ',' << within32Bits(e.top - y);
+        origin = IPoint(wrapped(x), wrapped(y));
     }
     out << ")\n";
     PictureObjectList::Cursor cursor(list);

@@ -89,7 +89,8 @@ TEST(WriteTeX, PartialOvalsWriteThePartTheirDragGave) {
 TEST(WriteTeX, NumbersArePlainDecimalsWhateverTheirSize) {
     LineObject line(IPoint(-2147483647 - 1, 2147483647), 0, -1, 0);
     EXPECT_EQ(texLine(line), "\\put(-2147483648,2147483647){\\line(0,-1){0}}\n");
-    // Coordinates reduced by the origin are exact: objects far apart never wrap around.
-    EXPECT_EQ(texLine(line, IPoint(1, -1)), "\\put(-2147483649,2147483648){\\line(0,-1){0}}\n");
+    // The origin is taken off in 32 bits, as the line would be moved: every number of a file is one the
+    // reader reads exactly, and the writer chooses an origin under which no coordinate wraps.
+    EXPECT_EQ(texLine(line, IPoint(1, -1)), "\\put(2147483647,-2147483648){\\line(0,-1){0}}\n");
     EXPECT_EQ(texLine(line, IPoint(-2147483647 - 1, 2147483647)), "\\put(0,0){\\line(0,-1){0}}\n");
 }

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <cctype>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "picfile/PictureReader.h"
 #include "picfile/PictureWriter.h"
 #include "picfile/SafeFile.h"
+#include "platform/core/RecordingPresSpace.h"
 
 namespace {
 
@@ -91,7 +93,8 @@ TEST_F(Writer, AnEmptyPictureIsWrittenWithItsPageSizeAndReadsBackAsIt) {
         landscape = 1;
         PictureObjectList list;
         const std::string text = written(list);
-        EXPECT_EQ(text, "\\unitlength0.1mm\n\\linethickness{0.1pt}\n\\begin{picture}(2970, 2100)\n\\end{picture}");
+        EXPECT_EQ(text,
+                  "\\unitlength0.1mm\n\\linethickness{0.1pt}\n\\begin{picture}(2970, 2100)\n\\end{picture}");
         paperFormat = 3;
         paperWidth = paperHeight = 100;
         landscape = 0;
@@ -182,29 +185,111 @@ TEST_F(Writer, AdaptedAreaFollowsTheRuleOfTheFirstObjectAndTheOrder) {
         for (const auto& r : c.rects) list.addAsLast(std::make_unique<RectObject>(r));
         EXPECT_EQ(adaptedPictureArea(list), c.area);
     }
-    PictureObjectList list;
-    list.addAsLast(std::make_unique<RectObject>(IRectangle(max, max, max, max)));
-    FilterTexAdaptObjects = 1;
-    EXPECT_EQ(linesOf(written(list))[2], "\\begin{picture}(0,0)");
+    // Written, the rectangle at the largest coordinate is sized as it would be anywhere else: the origin
+    // lies 2 past its edge, just beyond 32 bits, so that it reads back to a picture saved the same again.
+    for (std::int32_t at : {100, max}) {
+        PictureObjectList list;
+        list.addAsLast(std::make_unique<RectObject>(IRectangle(at, at, at, at)));
+        FilterTexAdaptObjects = 1;
+        EXPECT_EQ(linesOf(written(list))[2], "\\begin{picture}(-2,-2)") << at;
+    }
 }
 
-TEST_F(Writer, ObjectsFarApartNearThe32BitLimitsAreWrittenWithoutWrapping) {
+// An adapted save, as the editor makes it: after the picture was drawn, so that the texts are measured.
+std::string savedAdapted(PictureObjectList& list) {
+    RecordingPresSpace ps;
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) list.elementAt(cursor).draw(&ps);
     FilterTexAdaptObjects = 1;
+    return written(list);
+}
+
+// Every number of the text, with its sign.
+std::vector<std::int64_t> numbersIn(const std::string& text) {
+    std::vector<std::int64_t> numbers;
+    for (std::size_t i = 0; i < text.size();) {
+        const bool negative =
+            text[i] == '-' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
+        if (!negative && !std::isdigit(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        numbers.push_back(std::stoll(text.substr(i, end - i)));
+        i = end;
+    }
+    return numbers;
+}
+
+// Objects anywhere a 32-bit coordinate reaches, and as far apart as that allows: an adapted save writes
+// only 32-bit numbers, and what it writes reads back to a picture whose adapted save is the same text.
+TEST_F(Writer, AnAdaptedSaveOfFarOffObjectsReadsBackToTheSamePicture) {
+    constexpr std::int32_t max = 2147483647, min = -max - 1;
+    const struct {
+        const char* name;
+        std::function<void(PictureObjectList&)> fill;
+    } pictures[] = {
+        {"a line and a circle near opposite corners",
+         [](PictureObjectList& l) {
+             add<LineObject>(l, IPoint(-2000000000, -2100000000), 1, 0, 10);
+             add<CircleObject>(l, IPoint(2100000000, 2000000000), 20);
+         }},
+        {"every corner",
+         [](PictureObjectList& l) {
+             add<CircleObject>(l, IPoint(min + 100, min + 100), 20);
+             add<TextObject>(l, IPoint(max - 1000, max - 1000), "top right");
+             add<BoxObject>(l, IPoint(min + 100, max - 1000), 300, 100, 0);
+             add<OvalObject>(l, IPoint(max - 1000, min + 1000), 200, 100, "");
+         }},
+        {"a curve whose control point lies far off",
+         [](PictureObjectList& l) {
+             add<BezierCurve>(l, IPoint(0, 0), IPoint(max - 10, min + 10), IPoint(100, 0), 40);
+             add<FramedText>(l, IPoint(min + 10, 0), "far left");
+         }},
+        {"a point-sized circle in the corner of the largest x and the smallest y",
+         [](PictureObjectList& l) { add<CircleObject>(l, IPoint(max, min), 0); }},
+        {"a circle whose rectangle passes the 32-bit limits",
+         [](PictureObjectList& l) {
+             add<CircleObject>(l, IPoint(max - 5, min + 5), 150);
+             add<LineObject>(l, IPoint(0, 0), 1, 1, 100);
+         }},
+        {"a text box far off alone",
+         [](PictureObjectList& l) {
+             add<TextBoxObject>(l, IPoint(max - 1000, max - 1000), 300, 100, 20, "Label", "tl");
+         }},
+        {"a text far left, a vector far right",
+         [](PictureObjectList& l) {
+             add<TextObject>(l, IPoint(min + 5, 0), "far left");
+             add<VectorObject>(l, IPoint(max - 300, 7), 1, 0, 150);
+         }},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        PictureObjectList list;
+        picture.fill(list);
+        const std::string first = savedAdapted(list);
+        for (std::int64_t n : numbersIn(first)) {
+            EXPECT_LE(n, max) << first;
+            EXPECT_GE(n, min) << first;
+        }
+        std::istringstream in(first);
+        PictureObjectList back;
+        ASSERT_TRUE(readPictureText(in, back));
+        EXPECT_EQ(savedAdapted(back), first);
+    }
+}
+
+// Objects close to each other keep the adapted corner as the origin, wherever they lie.
+TEST_F(Writer, NearbyObjectsFarOffAreWrittenFromTheAdaptedCorner) {
     PictureObjectList list;
-    add<LineObject>(list, IPoint(-2000000000, -2100000000), 1, 0, 10);
-    add<CircleObject>(list, IPoint(2100000000, 2000000000), 20);
-    // Left and bottom come from the line's rectangle grown by 2, right and top from the circle's.
-    const IRectangle area = adaptedPictureArea(list);
-    ASSERT_EQ(area.minXMinY(), IPoint(-2000000000, -2100000000));
-    const auto lines = linesOf(written(list));
+    add<LineObject>(list, IPoint(2000000000, -2000000000), 1, 0, 10);
+    add<CircleObject>(list, IPoint(2000000100, -1999999900), 20);
+    const auto lines = linesOf(savedAdapted(list));
     ASSERT_EQ(lines.size(), 6u);
-    const std::int64_t width = std::int64_t{area.maxX()} + 2000000000;
-    const std::int64_t height = std::int64_t{area.maxY()} + 2100000000;
-    EXPECT_GT(width, 4100000000);
-    EXPECT_GT(height, 4100000000);
-    EXPECT_EQ(lines[2], "\\begin{picture}(" + std::to_string(width) + "," + std::to_string(height) + ")");
+    EXPECT_EQ(lines[2], "\\begin{picture}(110,110)");
     EXPECT_EQ(lines[3], "\\put(0,0){\\line(1,0){10}}");
-    EXPECT_EQ(lines[4], "\\put(4100000000,4100000000){\\circle{20}}");
+    EXPECT_EQ(lines[4], "\\put(100,100){\\circle{20}}");
 }
 
 TEST_F(Writer, SettingsAreReadWhenTheSizeLineIsReached) {

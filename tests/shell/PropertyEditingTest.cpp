@@ -12,6 +12,7 @@
 #include "model/PropertyEditor.h"
 #include "model/TextBoxObject.h"
 #include "model/TextObject.h"
+#include "platform/core/ResourceLibrary.h"
 #include "shell/DialogPropertyEditor.h"
 
 namespace {
@@ -105,6 +106,37 @@ TEST_F(PropertyEditingTest, TextsAndFramedTextsStoreTheirTextEvenUnchanged) {
             {}, [](QWidget* d) { setEntryText(d, 5302, "changed"); }, DID_OK);
         EXPECT_TRUE(text->editProperties(&owner));
         EXPECT_EQ(text->label().text(), "changed");
+    }
+}
+
+// A text read from a file stays as it was, even one LaTeX cannot set; Edit object takes it back only
+// once it can.
+TEST_F(PropertyEditingTest, EditObjectRefusesATextLatexCannotSetAsTheNewObjectDialogsDo) {
+    TextObject plain(IPoint(10, 10), "50% off");
+    FramedText framed(IPoint(10, 10), "#1");
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 0, "50% off", "tl");
+    PictureObject* const objects[] = {&plain, &framed, &textBox};
+    for (PictureObject* object : objects) {
+        const std::string before = texOf(*object);
+        SCOPED_TRACE(before);
+        MessageBoxWatch watch;
+        bool stayedOpen = false;
+        whenModalDialogShows([&](QWidget* d) {
+            pressButton(d, DID_OK);
+            processEventsUntil([&] { return !d->isVisible() || !watch.texts.empty(); }, 10000);
+            stayedOpen = d->isVisible();
+            if (stayedOpen) pressButton(d, DID_CANCEL);
+        });
+        EXPECT_FALSE(object->editProperties(&owner));
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(watch.texts.size(), 1u);
+        EXPECT_EQ(watch.texts[0], QString::fromUtf8(loadString(4211).c_str()));
+        EXPECT_EQ(texOf(*object), before);
+
+        answerNextDialog(
+            {}, [](QWidget* d) { setEntryText(d, 5302, "50\\% off, \\#1"); }, DID_OK);
+        EXPECT_TRUE(object->editProperties(&owner));
+        EXPECT_NE(texOf(*object).find("{50\\% off, \\#1}"), std::string::npos) << texOf(*object);
     }
 }
 

@@ -7,9 +7,9 @@
 #include "platform/core/IString.h"
 
 // (left, bottom, right, top) of the picture adapted to its objects, from their bounding rectangles in
-// list order; (left, bottom) is the origin of the written coordinates unless the picture spans more
-// than a 32-bit coordinate can reach from there. The list must not be empty. Left and bottom never pass
-// the largest 32-bit coordinate.
+// list order; (left, bottom) is the origin of the written coordinates when every coordinate of the
+// picture lies within 32 bits of it (writePictureText). The list must not be empty. Left and bottom
+// never pass the largest 32-bit coordinate.
 IRectangle adaptedPictureArea(const PictureObjectList& list);
 
 // Writes the picture file's text: the frame lines, the size line (page size when FilterTexAdaptObjects

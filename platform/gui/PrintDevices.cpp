@@ -218,8 +218,8 @@ void whenSpoolerQueryEnds(const void* owner, std::function<void()> then, std::fu
         return;
     }
     SpoolerWaits& w = spoolerWaits();
-    w.waits.push_back({owner, std::chrono::steady_clock::now() + spoolerPatience(), std::move(then),
-                       std::move(gaveUp)});
+    w.waits.push_back(
+        {owner, std::chrono::steady_clock::now() + spoolerPatience(), std::move(then), std::move(gaveUp)});
     showBusyPointer(true);
     if (!w.checking) {
         w.checking = true;
@@ -234,7 +234,8 @@ void cancelSpoolerWaits(const void* owner) {
 }
 
 bool waitsForSpooler(const void* owner) {
-    return std::ranges::any_of(spoolerWaits().waits, [owner](const SpoolerWait& wait) { return wait.owner == owner; });
+    return std::ranges::any_of(spoolerWaits().waits,
+                               [owner](const SpoolerWait& wait) { return wait.owner == owner; });
 }
 
 void askSpoolerAgain() {

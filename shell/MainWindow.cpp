@@ -19,6 +19,7 @@
 #include "platform/gui/PrintDevices.h"
 #include "shell/PictureDropProvider.h"
 #include "shell/PrintThreadFn.h"
+#include "shell/PrintWait.h"
 #include "shell/PrinterSetup.h"
 #include "shell/StatusEventHandler.h"
 #include "shell/StatusTrace.h"
@@ -62,8 +63,15 @@ MainWindow::MainWindow(unsigned long windowId)
     // The printer is chosen while the window comes up: CUPS takes a good part of a start to answer.
     // Printing and the printer set-up wait for the choice.
     const HWND owner = handle();
-    startSpoolerQuery(
-        [this, owner] { printerSetup = new PrinterSetup(PU_LOMETRIC, WinQueryAnchorBlock(owner), owner); });
+    const auto choice = std::make_shared<PrinterChoice>();
+    printerChoice = choice;
+    startSpoolerQuery([choice, owner] {
+        try {
+            choice->setup = std::make_unique<PrinterSetup>(PU_LOMETRIC, WinQueryAnchorBlock(owner), owner);
+        } catch (...) {
+            // No printer: printing and the printer set-up say so, each time.
+        }
+    });
 
     if (!changeDirectory(SourcePath)) SourcePath = settingsDirectory();
     workingDirectory = SourcePath;
@@ -148,12 +156,13 @@ MainWindow::MainWindow(unsigned long windowId)
 MainWindow::~MainWindow() {
     // A print thread still works with the window and its printer setup.
     waitForPrintThreads(this);
-    try {
-        waitForSpoolerQuery();
-    } catch (...) {
-        // A choice that failed left no printer setup behind.
-    }
-    delete printerSetup;
+    // Not for the printer choice: its query may hang in the print system's library. It owns the choice
+    // along with the window and lets it go when it ends.
+    forgetPrintWaits(this);
+}
+
+PrinterSetup* MainWindow::printerSetup() const {
+    return spoolerQueryRunning() ? nullptr : printerChoice->setup.get();
 }
 
 bool MainWindow::systemCommand(ICommandEvent& event) {
@@ -177,6 +186,8 @@ bool MainWindow::frameClosing(IFrameEvent&) {
     DosReleaseIoLock(canvas->ioMutex);
     // Nor under a print job, running or waiting for drawingMutex.
     waitForPrintThreads(this);
+    // A command that waits for the print system has nothing left to act on.
+    forgetPrintWaits(this);
     return defaultClosing();
 }
 

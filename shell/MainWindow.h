@@ -7,6 +7,7 @@
 // Its own command and frame handlers are attached to it; handlers see an event in the reverse order of
 // attachment, so a command reaches frameCommand before command.
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/IString.h"
 #include "platform/gui/CommandHandler.h"
@@ -23,6 +24,7 @@ class IInfoArea;
 class IMenuBar;
 class ITitle;
 class PrinterSetup;
+struct PrinterChoice;
 class StatusEventHandler;
 class StatusLine;
 class ToolPalette;
@@ -91,9 +93,11 @@ public:
     IString fileName;
     // Where the Open and Save As dialogs start.
     IString workingDirectory;
-    // Made at start-up in a spooler query (waitForSpoolerQuery before use), deleted with the window once no
-    // print thread uses it.
-    PrinterSetup* printerSetup = nullptr;
+    // Made at start-up in a spooler query; the window never waits for it (PrintWait.h).
+    std::shared_ptr<PrinterChoice> printerChoice;
+    // The chosen printer once no spooler query runs; null while the print system is asked and when no
+    // printer could be found. It goes with the window, or with the query's thread when that ends later.
+    PrinterSetup* printerSetup() const;
     // A child window of the view port; it goes with the view port's window when the frame closes.
     DrawingCanvas* canvas = nullptr;
     // Made once at start-up and kept for the whole run, like the windows above.

@@ -12,6 +12,7 @@
 #include "platform/gui/PrintDevices.h"
 #include "shell/MainWindow.h"
 #include "shell/PrintThreadFn.h"
+#include "shell/PrintWait.h"
 #include "shell/PrinterSetup.h"
 #include "shell/ReplaceQuestion.h"
 
@@ -22,36 +23,60 @@ constexpr unsigned long kPrintingText = 4011;
 constexpr unsigned long kNoQueue = 4100;
 constexpr unsigned long kNoPrinter = 4101;
 constexpr unsigned long kPrintFileNotWritten = 4104;
+constexpr unsigned long kNoPrinterFound = 4111;
 
-}  // namespace
-
-void MainWindow::printFile() {
-    waitForSpoolerQuery();
-    if (printerSetup->queueCount == 0) {
-        IMessageBox(this).messageBoxShowId(kNoQueue, MB_OK | MB_ERROR);
-        return;
-    }
-    if (!printerSetup->infoPS) {
-        IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
-        return;
-    }
-    // A print file takes the place of whatever has its name, as a save does: ask first.
-    if (printerSetup->printToFile != 0 && !mayReplaceFile(this, printerSetup->jobFileName())) return;
-    startPrintThread(this, &MainWindow::printPicture, printerSetup);
-}
-
-void MainWindow::setUpPrinter() {
+// The printer dialog, once the print system has answered.
+void showPrinterDialog(MainWindow* window) {
+    PrinterSetup* setup = window->printerSetup();
+    if (!setup) return;
     // A print thread waiting for drawingMutex opens its job from the printer setup: the choice must not
     // change under it. Paints that come meanwhile are put off until the dialog has ended.
-    waitForSpoolerQuery();
+    DrawingCanvas* canvas = window->canvas;
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     try {
-        printerSetup->printerSetupDialog();
+        setup->printerSetupDialog();
     } catch (...) {
         canvas->releaseDrawingMutex();
         throw;
     }
     canvas->releaseDrawingMutex();
+}
+
+}  // namespace
+
+void MainWindow::printFile() {
+    if (!printSystemAnswered(this, PrintWaitKind::print, [this] { printFile(); })) return;
+    PrinterSetup* setup = printerSetup();
+    if (!setup) {
+        IMessageBox(this).messageBoxShowId(kNoPrinterFound, MB_OK | MB_ERROR);
+        return;
+    }
+    if (setup->queueCount == 0) {
+        IMessageBox(this).messageBoxShowId(kNoQueue, MB_OK | MB_ERROR);
+        return;
+    }
+    if (!setup->infoPS) {
+        IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
+        return;
+    }
+    // A print file takes the place of whatever has its name, as a save does: ask first, unless it is
+    // what the editor itself printed there.
+    if (setup->printToFile != 0 && !setup->jobFileIsOurs() && !mayReplaceFile(this, setup->jobFileName()))
+        return;
+    startPrintThread(this, &MainWindow::printPicture, setup);
+}
+
+void MainWindow::setUpPrinter() {
+    if (!printSystemAnswered(this, PrintWaitKind::printerSetup, [this] { setUpPrinter(); })) return;
+    if (!printerSetup()) {
+        IMessageBox(this).messageBoxShowId(kNoPrinterFound, MB_OK | MB_ERROR);
+        return;
+    }
+    // Queues may have come or gone since the print system was last asked: it is asked again beside the
+    // window, and the dialog shows what it said.
+    startSpoolerQuery([] { askSpoolerAgain(); });
+    if (printSystemAnswered(this, PrintWaitKind::printerSetup, [this] { showPrinterDialog(this); }))
+        showPrinterDialog(this);
 }
 
 void MainWindow::printPicture(PrinterSetup* setup) {
@@ -78,6 +103,7 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     printed = DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr) == DEV_OK && printed;
 
     setup->closePrintJob();
+    if (printed && toFile) setup->noteJobFileWritten(printFile);
     infoArea->setText(kReadyText);
     canvas->releaseDrawingMutex();
     // As a failed save does; with drawingMutex given back, the picture can be painted behind the box.

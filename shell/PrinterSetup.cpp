@@ -1,8 +1,11 @@
 #include "shell/PrinterSetup.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -284,9 +287,16 @@ std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
         std::memcpy(queue->pDriverData, driverData, static_cast<std::size_t>(driverData->cb));
     char chosenBefore[queueNameSize];
     copyText(chosenBefore, queueName);
+    const bool toFileBefore = printToFile != 0;
+    const IString fileBefore = jobFileName();
 
     if (showDialog)
         WinDlgBox(HWND_DESKTOP, ownerWindow, printerDialogProc, resourceModule, kPrinterDialog, this);
+    // A print file chosen anew is not the editor's, even under the name it had before.
+    if (printToFile == 0 || !toFileBefore || jobFileName() != fileBefore) {
+        const std::lock_guard lock(writtenMutex);
+        written.reset();
+    }
 
     queue = findQueue();
     if (!queue) {
@@ -356,6 +366,33 @@ void PrinterSetup::closePrintJob() {
 
 IString PrinterSetup::jobFileName() const {
     return printFileName[0] == '\0' ? IString(kDefaultPrintFile) : IString(printFileName);
+}
+
+std::optional<PrinterSetup::WrittenFile> PrinterSetup::identify(const IString& name) {
+    struct stat entry {};
+    if (name.isEmpty() || ::lstat(name.c_str(), &entry) != 0) return std::nullopt;
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::absolute(name.str(), failed);
+    if (failed) return std::nullopt;
+    WrittenFile file;
+    file.path = IString(path.lexically_normal().string());
+    file.device = static_cast<unsigned long long>(entry.st_dev);
+    file.inode = static_cast<unsigned long long>(entry.st_ino);
+    file.size = static_cast<unsigned long long>(entry.st_size);
+    file.modifiedNs = static_cast<long long>(entry.st_mtim.tv_sec) * 1000000000LL + entry.st_mtim.tv_nsec;
+    return file;
+}
+
+void PrinterSetup::noteJobFileWritten(const IString& name) {
+    std::optional<WrittenFile> file = identify(name);
+    const std::lock_guard lock(writtenMutex);
+    written = std::move(file);
+}
+
+bool PrinterSetup::jobFileIsOurs() {
+    const std::optional<WrittenFile> now = identify(jobFileName());
+    const std::lock_guard lock(writtenMutex);
+    return now && written && *now == *written;
 }
 
 MRESULT printerDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {

@@ -8,6 +8,9 @@
 // holds drawingMutex too while it changes the choice, so that no print job opens from a choice that is
 // being replaced.
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 #include "platform/core/IString.h"
 #include "platform/gui/DialogBox.h"
@@ -37,6 +40,11 @@ public:
     // The file that a job writes while print to file is chosen: the print file's name, or the default
     // name when none is given.
     IString jobFileName() const;
+    // Print thread: a job has just written the print file of that name.
+    void noteJobFileWritten(const IString& name);
+    // True when the file that a job would now write is the one a job of this setup wrote last, unchanged
+    // since and under the name still chosen: replacing it needs no question.
+    bool jobFileIsOurs();
 
     // --- from here through printFileName: what the printer dialog works on a copy of ---
     std::int32_t pageUnits;
@@ -65,6 +73,25 @@ public:
 
 private:
     void releaseInformationContext();
+
+    // What identifies the print file a job wrote: where it is and which file it is, as it was left.
+    struct WrittenFile {
+        IString path;  // absolute
+        unsigned long long device = 0, inode = 0, size = 0;
+        long long modifiedNs = 0;
+        friend bool operator==(const WrittenFile&, const WrittenFile&) = default;
+    };
+    static std::optional<WrittenFile> identify(const IString& name);
+    // Set by a print thread, read by the user-interface thread.
+    std::mutex writtenMutex;
+    std::optional<WrittenFile> written;
+};
+
+// The printer choice that the main window makes beside itself in a spooler query. Shared with the
+// query's thread: when the print system does not answer, that thread may outlive the window.
+struct PrinterChoice {
+    // Written by the query, read once it has ended; null when the choice failed.
+    std::unique_ptr<PrinterSetup> setup;
 };
 
 // The procedure of the printer dialog 22000; its creation data is the PrinterSetup.

@@ -5,12 +5,13 @@
 #include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPrinter>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -75,14 +76,14 @@ JobProperties a4() { return pagePropertiesOf(QPageSize(QPageSize::A4)); }
 
 std::size_t alignUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
 
-// The spooler query running beside the window, if any. Never destroyed: the query's thread may still end
-// while the process does.
+// The spooler queries: the one running, and those started meanwhile. Never destroyed: a query's thread
+// may still end while the process does.
 struct SpoolerQuery {
     std::mutex mutex;
     std::condition_variable ended;
-    // Read without the lock by the user-interface thread's wait, whose test must not block.
+    // Read without the lock by the user-interface thread, whose test must not block.
     std::atomic<bool> running{false};
-    std::exception_ptr failure;
+    std::deque<std::function<void()>> next;
 };
 
 SpoolerQuery& spoolerQuery() {
@@ -92,53 +93,153 @@ SpoolerQuery& spoolerQuery() {
 
 thread_local bool insideSpoolerQuery = false;
 
+std::atomic<std::int64_t> patienceMs{10000};
+
+// The user-interface thread's waits for the queries to end, checked by a timer of its event loop.
+// User-interface thread only.
+struct SpoolerWait {
+    const void* owner;
+    std::chrono::steady_clock::time_point deadline;
+    std::function<void()> then, gaveUp;
+};
+
+struct SpoolerWaits {
+    std::vector<SpoolerWait> waits;
+    bool checking = false;
+    bool busyPointer = false;
+};
+
+SpoolerWaits& spoolerWaits() {
+    static SpoolerWaits* w = new SpoolerWaits;
+    return *w;
+}
+
+constexpr std::chrono::milliseconds kWaitCheckInterval{20};
+
+void showBusyPointer(bool busy) {
+    SpoolerWaits& w = spoolerWaits();
+    if (busy == w.busyPointer || !qApp) return;
+    w.busyPointer = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void checkSpoolerWaits() {
+    SpoolerWaits& w = spoolerWaits();
+    w.checking = false;
+    const bool ended = !spoolerQuery().running.load();
+    const auto now = std::chrono::steady_clock::now();
+    // Taken out before any of them runs: a function may show a message, whose loop checks again, or
+    // wait anew.
+    std::vector<std::function<void()>> due;
+    for (auto it = w.waits.begin(); it != w.waits.end();) {
+        if (ended || now >= it->deadline) {
+            due.push_back(std::move(ended ? it->then : it->gaveUp));
+            it = w.waits.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (w.waits.empty()) {
+        showBusyPointer(false);
+    } else {
+        w.checking = true;
+        QTimer::singleShot(kWaitCheckInterval, qApp, &checkSpoolerWaits);
+    }
+    for (const std::function<void()>& fn : due)
+        if (fn) fn();
+}
+
+void runSpoolerQueries(std::function<void()> query) {
+    SpoolerQuery& q = spoolerQuery();
+    insideSpoolerQuery = true;
+    while (query) {
+        try {
+            query();
+        } catch (...) {
+            // The query's own to report.
+        }
+        // What it holds goes here, outside the lock: it may be the last owner of what it made.
+        query = nullptr;
+        std::lock_guard lock(q.mutex);
+        if (!q.next.empty()) {
+            query = std::move(q.next.front());
+            q.next.pop_front();
+        } else {
+            q.running = false;
+        }
+    }
+    insideSpoolerQuery = false;
+    q.ended.notify_all();
+}
+
 }  // namespace
 
 bool inSpoolerQuery() { return insideSpoolerQuery; }
 
-void waitForSpoolerQuery() {
-    if (insideSpoolerQuery) return;
+bool spoolerQueryRunning() { return spoolerQuery().running.load(); }
+
+bool waitForSpoolerQuery() {
+    if (insideSpoolerQuery) return true;
     SpoolerQuery& q = spoolerQuery();
-    if (isUserInterfaceThread()) {
-        waitServingRequests([&q] { return !q.running.load(); }, std::nullopt);
-    } else {
-        std::unique_lock lock(q.mutex);
-        q.ended.wait(lock, [&q] { return !q.running.load(); });
-    }
-    std::exception_ptr failure;
-    {
-        std::lock_guard lock(q.mutex);
-        failure = std::exchange(q.failure, nullptr);
-    }
-    if (failure) std::rethrow_exception(failure);
+    if (isUserInterfaceThread()) return !q.running.load();
+    std::unique_lock lock(q.mutex);
+    return q.ended.wait_for(lock, spoolerPatience(), [&q] { return !q.running.load(); });
 }
 
 void startSpoolerQuery(std::function<void()> query) {
-    waitForSpoolerQuery();
     SpoolerQuery& q = spoolerQuery();
-    q.running = true;
+    {
+        std::lock_guard lock(q.mutex);
+        if (q.running) {
+            q.next.push_back(std::move(query));
+            return;
+        }
+        q.running = true;
+    }
     try {
-        std::thread([&q, query = std::move(query)] {
-            insideSpoolerQuery = true;
-            std::exception_ptr failure;
-            try {
-                query();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            insideSpoolerQuery = false;
-            {
-                std::lock_guard lock(q.mutex);
-                q.failure = failure;
-                q.running = false;
-            }
-            q.ended.notify_all();
-            wakeUserInterfaceWait();
-        }).detach();
+        std::thread(&runSpoolerQueries, std::move(query)).detach();
     } catch (...) {
+        std::lock_guard lock(q.mutex);
         q.running = false;
         throw;
     }
+}
+
+std::chrono::milliseconds spoolerPatience() { return std::chrono::milliseconds(patienceMs.load()); }
+
+void setSpoolerPatienceForTesting(std::chrono::milliseconds patience) { patienceMs = patience.count(); }
+
+void whenSpoolerQueryEnds(const void* owner, std::function<void()> then, std::function<void()> gaveUp) {
+    if (!spoolerQueryRunning()) {
+        if (then) then();
+        return;
+    }
+    SpoolerWaits& w = spoolerWaits();
+    w.waits.push_back(
+        {owner, std::chrono::steady_clock::now() + spoolerPatience(), std::move(then), std::move(gaveUp)});
+    showBusyPointer(true);
+    if (!w.checking) {
+        w.checking = true;
+        QTimer::singleShot(kWaitCheckInterval, qApp, &checkSpoolerWaits);
+    }
+}
+
+void cancelSpoolerWaits(const void* owner) {
+    SpoolerWaits& w = spoolerWaits();
+    std::erase_if(w.waits, [owner](const SpoolerWait& wait) { return wait.owner == owner; });
+    if (w.waits.empty()) showBusyPointer(false);
+}
+
+bool waitsForSpooler(const void* owner) {
+    return std::ranges::any_of(spoolerWaits().waits,
+                               [owner](const SpoolerWait& wait) { return wait.owner == owner; });
+}
+
+void askSpoolerAgain() {
+    if (insideSpoolerQuery) queueSource()->askAgain();
 }
 
 HAB WinQueryAnchorBlock(HWND) { return 1; }
@@ -148,7 +249,7 @@ ULONG SplEnumQueue(const char*, ULONG level, void* buffer, ULONG cbBuffer, ULONG
     if (!pcReturned || !pcTotal || !pcbNeeded) return ERROR_INVALID_PARAMETER;
     *pcReturned = *pcTotal = *pcbNeeded = 0;
     if (level != 3) return ERROR_INVALID_LEVEL;
-    waitForSpoolerQuery();
+    if (!waitForSpoolerQuery()) return ERROR_TIMEOUT;
     const std::vector<QueueDescription> queues = queueSource()->queues();
     // The entries, then each queue's driver data, then the strings.
     const std::size_t entries = alignUp(queues.size() * sizeof(PRQINFO3), alignof(std::max_align_t));
@@ -189,9 +290,8 @@ ULONG SplEnumQueue(const char*, ULONG level, void* buffer, ULONG cbBuffer, ULONG
 ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const char* defaultText, void* buffer,
                             ULONG cbBuffer) {
     if (!buffer || cbBuffer == 0) return 0;
-    waitForSpoolerQuery();
     IString value;
-    if (ini == HINI_PROFILE && app && key && std::strcmp(app, "PM_SPOOLER") == 0 &&
+    if (waitForSpoolerQuery() && ini == HINI_PROFILE && app && key && std::strcmp(app, "PM_SPOOLER") == 0 &&
         std::strcmp(key, "QUEUE") == 0)
         value = queueSource()->profileDefault();
     if (value.isEmpty()) {
@@ -206,8 +306,8 @@ ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const ch
 }
 
 HDC DevOpenDC(HAB, LONG type, const char*, LONG count, const DEVOPENSTRUC* data, HDC) {
-    if (!data || count < 1) return 0;
-    waitForSpoolerQuery();
+    // Even a print file: a printer made for it asks the print system for its default queue.
+    if (!data || count < 1 || !waitForSpoolerQuery()) return 0;
     const IString address = data->pszLogAddress ? data->pszLogAddress : "";
     JobProperties given;
     const bool haveGiven = count >= 3 && decodeDriverData(data->pdriv, &given);
@@ -273,8 +373,7 @@ LONG DevEscape(HDC hdc, LONG code, LONG inCount, const char* inData, LONG*, char
 LONG DevPostDeviceModes(HAB, DRIVDATA* data, const char*, const char* device, const char* printer,
                         ULONG options) {
     if (!data) return DRIVDATA_SIZE;
-    if (data->cb < DRIVDATA_SIZE || options != DPDM_POSTJOBPROP) return DEV_ERROR;
-    waitForSpoolerQuery();
+    if (data->cb < DRIVDATA_SIZE || options != DPDM_POSTJOBPROP || !waitForSpoolerQuery()) return DEV_ERROR;
     const std::shared_ptr<QueueSource> source = queueSource();
     const IString wanted = printer ? printer : "";
     std::optional<QueueDescription> queue;

@@ -4,6 +4,7 @@
 // Queues are the CUPS destinations seen through Qt's print support; a job device context is a printer
 // (OD_QUEUED: the queue; OD_DIRECT: a PDF file) and its presentation space paints on the page in 0.1 mm
 // units with the origin at the page's lower left.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -40,7 +41,8 @@ struct PRQINFO3 {
 // Level 3 only. Without a buffer (or too small): *pcReturned 0, *pcTotal = queues, *pcbNeeded = bytes;
 // returns ERROR_MORE_DATA (234) when there are queues, NO_ERROR (0) when none. With a buffer big
 // enough: the PRQINFO3 array followed by its driver data and strings; *pcReturned = entries.
-// Another level returns ERROR_INVALID_LEVEL; missing count pointers ERROR_INVALID_PARAMETER.
+// Another level returns ERROR_INVALID_LEVEL; missing count pointers ERROR_INVALID_PARAMETER; a print
+// system that has not answered (waitForSpoolerQuery) ERROR_TIMEOUT with no queues.
 ULONG SplEnumQueue(const char* computerName, ULONG level, void* buffer, ULONG cbBuffer, ULONG* pcReturned,
                    ULONG* pcTotal, ULONG* pcbNeeded, void* reserved);
 inline constexpr ULONG ERROR_MORE_DATA = 234;
@@ -113,15 +115,37 @@ BOOL GpiDestroyPS(HPS hps);  // only spaces made by GpiCreatePS
 
 // --- asking the spooler beside the window ---
 
-// CUPS answers slowly (its library is loaded, each queue's description fetched), so a start-up need not
-// wait for it: runs `query` at once in a thread of its own, which has the printing calls to itself until it
-// ends. Every printing call above made in another thread waits for it first. An exception it raises is
-// raised again by the next waitForSpoolerQuery outside it. One query at a time: a second one waits for
-// the first.
+// CUPS answers slowly (its library is loaded, each queue's description fetched), and a print system that
+// accepts a connection may never answer at all. So the print system is asked only in spooler queries,
+// threads of their own that may hang without holding anything else up: startSpoolerQuery runs `query` in
+// one, which has the printing calls to itself until it ends. Outside a query the system's queues and
+// default queue are those the last query saw (before any query has asked, they are asked where the call
+// is made). One query at a time: one started while another runs starts when that one has ended. An
+// exception that a query lets out ends it and is dropped: a query that must report a failure keeps it
+// itself. Returns at once in every case; nothing ever joins a query's thread.
 void startSpoolerQuery(std::function<void()> query);
-// Returns when no spooler query runs (at once inside the query itself). The user-interface thread keeps
-// serving carried requests meanwhile.
-void waitForSpoolerQuery();
+// True while a spooler query runs or waits to start.
+bool spoolerQueryRunning();
+// For the printing calls above made outside a query: true once no spooler query runs. The user-interface
+// thread does not wait at all; another thread waits up to spoolerPatience(). False: the print system
+// has not answered, and the call fails (no queue, no context, DEV_ERROR).
+bool waitForSpoolerQuery();
+// Asks the print system for its queues and its default queue anew, for the calls outside queries. Run
+// it in a spooler query; elsewhere it does nothing.
+void askSpoolerAgain();
+
+// How long a window lets the print system take to answer before it gives up (10 s; tests set less).
+std::chrono::milliseconds spoolerPatience();
+void setSpoolerPatienceForTesting(std::chrono::milliseconds patience);
+// What the user-interface thread does instead of waiting for a spooler query: `then` runs at once when
+// none runs, else in the user-interface thread's event loop once none does; when one still runs after
+// spoolerPatience(), `gaveUp` runs instead. Meanwhile the pointer is the busy pointer over every window
+// of the program. User-interface thread only; returns at once.
+void whenSpoolerQueryEnds(const void* owner, std::function<void()> then, std::function<void()> gaveUp);
+// Drops the owner's waits that have not ended yet: neither of their functions runs.
+void cancelSpoolerWaits(const void* owner);
+// True while the owner has a wait that has not ended.
+bool waitsForSpooler(const void* owner);
 
 // --- the page and job settings that DRIVDATA carries (this platform's own) ---
 

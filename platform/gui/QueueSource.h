@@ -29,6 +29,9 @@ public:
     virtual std::vector<QueueDescription> queues() = 0;
     // The profile's default-queue value, "" when there is none.
     virtual IString profileDefault() = 0;
+    // Asks the queues and the default queue anew, for a source that keeps what it was told. In a spooler
+    // query only.
+    virtual void askAgain() {}
     // A printer for a job on the queue, its settings the queue's defaults; null for an unknown queue.
     // Called in the user-interface thread.
     virtual std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) = 0;

@@ -44,21 +44,47 @@ void runQuery(const std::function<void()>& query) {
 
 }  // namespace
 
-std::vector<QueueDescription> SystemQueueSource::queues() {
+std::vector<QueueDescription> SystemQueueSource::askQueues() {
     std::vector<QueueDescription> list;
     runQuery([&] {
         for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) list.push_back(describe(info));
     });
+    const std::lock_guard lock(mutex_);
+    queues_ = list;
     return list;
 }
 
-IString SystemQueueSource::profileDefault() {
+IString SystemQueueSource::askProfileDefault() {
     IString value;
     runQuery([&] {
         const QString name = QPrinterInfo::defaultPrinterName();
         if (!name.isEmpty()) value = fromQString(name) + ";";
     });
+    const std::lock_guard lock(mutex_);
+    profileDefault_ = value;
     return value;
+}
+
+std::vector<QueueDescription> SystemQueueSource::queues() {
+    if (!inSpoolerQuery()) {
+        const std::lock_guard lock(mutex_);
+        if (queues_) return *queues_;
+    }
+    return askQueues();
+}
+
+IString SystemQueueSource::profileDefault() {
+    if (!inSpoolerQuery()) {
+        const std::lock_guard lock(mutex_);
+        if (profileDefault_) return *profileDefault_;
+    }
+    return askProfileDefault();
+}
+
+void SystemQueueSource::askAgain() {
+    if (!inSpoolerQuery()) return;
+    askQueues();
+    askProfileDefault();
 }
 
 std::unique_ptr<QPrinter> SystemQueueSource::jobPrinter(const QueueDescription& queue) {

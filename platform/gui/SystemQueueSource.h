@@ -1,11 +1,26 @@
 #pragma once
 // The system's print queues: the CUPS destinations as Qt's print support sees them.
+#include <mutex>
+#include <optional>
+
 #include "platform/gui/QueueSource.h"
 
+// CUPS is asked in spooler queries only, where it may take its time or never answer; outside them the
+// queues and the default queue are what the last query was told. A source that no query has asked yet
+// asks where it is called (in the user-interface thread).
 class SystemQueueSource : public QueueSource {
 public:
     std::vector<QueueDescription> queues() override;
     IString profileDefault() override;
+    void askAgain() override;
     std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) override;
     std::unique_ptr<QPrinter> settingsPrinter(const QueueDescription& queue) override;
+
+private:
+    std::vector<QueueDescription> askQueues();
+    IString askProfileDefault();
+
+    std::mutex mutex_;
+    std::optional<std::vector<QueueDescription>> queues_;
+    std::optional<IString> profileDefault_;
 };

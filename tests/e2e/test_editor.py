@@ -16,8 +16,10 @@ import argparse
 import os
 import re
 import shutil
+import socket
 import subprocess
 import tempfile
+import threading
 import time
 
 import Xlib.error
@@ -425,6 +427,54 @@ def case_not_a_picture(args, xvfb, editor):
     close_and_check(editor, lambda: editor.polite_close())
 
 
+class SilentServer:
+    """A print system that accepts connections and never answers: CUPS_SERVER=address points libcups at it.
+    The connections it took stay open until the test ends."""
+
+    def __init__(self):
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(64)
+        self.address = "127.0.0.1:%d" % self.listener.getsockname()[1]
+        self.taken = []
+        threading.Thread(target=self._take, daemon=True).start()
+
+    def _take(self):
+        while True:
+            try:
+                self.taken.append(self.listener.accept()[0])
+            except OSError:
+                return
+
+
+def case_print_silent_cups(args, xvfb, editor):
+    """With CUPS_SERVER at a server that never answers: Ctrl+P comes back at once (the info line says that
+    the print system is asked), a message says after 10 s that no printer could be found, and Ctrl+Q
+    right after another Ctrl+P ends the program at once although libcups still waits for its answer."""
+    layout_of(editor)
+    settled(editor)
+    editor.focus()
+    before = editor.grab().data
+    pressed = time.monotonic()
+    editor.key("ctrl+p")
+    wait_until(lambda: editor.grab().data != before, 5, "the window did not show that it waits\n%s" % editor.log())
+    silent = "No printer could be found: the print system does not answer."
+    wait_until(lambda: silent in editor.log(), 30, "no message that the print system does not answer\n%s" %
+               editor.log())
+    waited = time.monotonic() - pressed
+    check(9 <= waited, "the window gave up after %.1f s already" % waited)
+    editor.focus()
+    editor.key("ctrl+p")
+    time.sleep(0.3)
+    editor.key("ctrl+q")
+    closing = time.monotonic()
+    code = editor.wait_for_exit(timeout=30)
+    took = time.monotonic() - closing
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    check(took < 3, "closing took %.1f s" % took)
+    check(editor.log().count(silent) == 1, "other messages came:\n%s" % editor.log())
+
+
 def case_close_key(args, xvfb, editor):
     layout_of(editor)
 
@@ -522,7 +572,7 @@ def case_no_resources(args):
 
 CASES = {
     "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "save": case_save, "print": case_print,
-    "close-key": case_close_key,
+    "close-key": case_close_key, "print-silent-cups": case_print_silent_cups,
     "dialogs-default": dialogs_at(None), "dialogs-small": dialogs_at((300, 250, 520, 400)),
     "dialogs-large": dialogs_at((0, 0, SCREEN[0], SCREEN[1] - 30)), "not-a-picture": case_not_a_picture,
     "close-menu": case_close_menu, "close-wm": case_close_wm,
@@ -559,6 +609,9 @@ def main():
                      "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": ""}}
         if args.case == "draw":
             extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "7"}}
+        if args.case == "print-silent-cups":
+            server = SilentServer()
+            extra = {"extra_env": {"CUPS_SERVER": server.address}}
         xvfb, editor = started(args, **extra)
         try:
             result = CASES[args.case](args, xvfb, editor)

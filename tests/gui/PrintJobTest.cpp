@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "PrintTestSupport.h"
+#include "common/OwnCupsQueue.h"
 #include "platform/core/UiThread.h"
 
 namespace {
@@ -288,20 +289,20 @@ TEST_F(PrintJobTest, APrintThreadPrintsWhileTheUserInterfaceThreadServesIt) {
     EXPECT_TRUE(runProgram("pdftotext", {file, "-"}).contains("Pictavo"));
 }
 
-int completedCupsJobs() {
-    return static_cast<int>(runProgram("lpstat", {"-W", "completed", "-o", "PDF"}).count('\n'));
-}
-
+// On a queue of its own: a job that someone else prints on the shared queue PDF meanwhile neither
+// holds it up nor counts as its job.
 TEST_F(PrintJobTest, AQueuedJobOnTheCupsPdfQueueCompletes) {
     ASSERT_TRUE(cupsWithPdfQueue());
+    const OwnCupsQueue queue;
+    ASSERT_TRUE(queue.exists()) << "no CUPS queue could be made: run the tests as a CUPS administrator";
     useSystemQueues();
-    const int before = completedCupsJobs();
-    const DEVOPENSTRUC data = openData("PDF");
+    const std::string name = queue.name().toStdString();
+    const DEVOPENSTRUC data = openData(name.c_str());
     printJob(DevOpenDC(1, OD_QUEUED, "*", 9, &data, 0), "Pictavo queued test", drawSample);
     const auto limit = std::chrono::steady_clock::now() + 60s;
-    while (completedCupsJobs() <= before && std::chrono::steady_clock::now() < limit)
+    while (queue.completedJobs() == 0 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(200ms);
-    EXPECT_GT(completedCupsJobs(), before) << "the job did not complete on the CUPS queue PDF within 60 s";
+    EXPECT_EQ(queue.completedJobs(), 1) << "the job did not complete on the CUPS queue within 60 s";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "picfile/Settings.h"
 #include "platform/gui/IGraphicPushButton.h"
 #include "platform/gui/IPaintEvent.h"
+#include "platform/gui/PrintDevices.h"
 #include "platform/gui/WindowSurface.h"
 
 namespace {
@@ -319,6 +320,8 @@ TEST_F(CommandsTest, CommandsOfTheDialogsAndFilesAreTakenOthersPassOn) {
     answerMessageBoxes("2,2,2,2");
     for (unsigned long id : {6003ul, 6004ul, 6005ul, 6006ul, 6007ul, 6009ul, 6010ul, 6204ul, 6205ul, 6206ul})
         EXPECT_TRUE(sendCommand(id)) << id;
+    // The printer dialog comes once the print system has answered, beside the window.
+    EXPECT_TRUE(processEventsUntil([&] { return !waitsForSpooler(window); }, 15000));
     cancelDialogs.stop();
     // A dropped file's name is handed over on the heap and taken over by the command.
     EXPECT_TRUE(sendCommand(6500, static_cast<const void*>(new IString(settingsDir.file("dropped.pic")))));

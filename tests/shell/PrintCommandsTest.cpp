@@ -2,6 +2,9 @@
 // thread under drawingMutex, into the queue or the print file; closing the window waits for it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QString>
 #include <atomic>
@@ -12,11 +15,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "DialogRunning.h"
 #include "PrintingTestSupport.h"
+#include "common/OwnCupsQueue.h"
+#include "common/SilentServer.h"
 #include "platform/gui/FakeQueueSource.h"
 #include "model/BoxObject.h"
 #include "model/CircleObject.h"
@@ -106,6 +112,13 @@ private:
     std::vector<std::thread::id> askedOn_;
 };
 
+// A print system that cannot be asked: every question about its queues fails.
+class FailingQueues : public FakeQueueSource {
+public:
+    explicit FailingQueues(const std::string& directory) : FakeQueueSource({}, "", IString(directory)) {}
+    std::vector<QueueDescription> queues() override { throw std::runtime_error("the print system failed"); }
+};
+
 class PrintCommandsTest : public PrintingFixture {
 protected:
     void add(std::unique_ptr<PictureObject> object) {
@@ -188,7 +201,11 @@ TEST_F(PrintCommandsTest, TheWindowComesUpBeforeTheSpoolerAnswersAndPrintingWait
         slow->answer();
     });
     EXPECT_TRUE(sendCommand(kPrintCommand));
+    // The window did not wait: it says that it asks the print system, and prints once it has answered.
+    EXPECT_EQ(window->infoArea->text(), loadString(4030));
+    EXPECT_TRUE(waitsForSpooler(window));
     answering.join();
+    ASSERT_TRUE(processEventsUntil([&] { return !waitsForSpooler(window); }, 10000));
     ASSERT_TRUE(printThreadsFinish());
     EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
     EXPECT_STREQ(setup().queueName, "INK");
@@ -327,6 +344,76 @@ TEST_F(PrintCommandsTest, PrintingToAnExistingFileAsksFirst) {
     EXPECT_TRUE(isCompletePdf(file));
 }
 
+// The file the editor has just printed into is its own: printing into it again asks nothing. A file that
+// someone else has written since, or a name chosen anew, is asked about again.
+TEST_F(PrintCommandsTest, PrintingAgainIntoTheFileTheEditorWroteAsksNoQuestion) {
+    build();
+    const std::string file = printDir.file("again.pdf");
+    const auto choose = [&](const std::string& name) {
+        runPrinterDialog([&](QWidget* d) {
+            if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+            setEntryText(d, kPrintFileField, QString::fromStdString(name));
+            pressButton(d, DID_OK);
+        });
+    };
+    choose(file);
+    const std::string question = "The file " + file + " already exists. Do you want to replace it?";
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        int questions;
+    } cases[] = {
+        {"a file that is not there yet", [] {}, 0},
+        {"again, into the file the editor wrote", [] {}, 0},
+        {"and once more", [] {}, 0},
+        {"after another program wrote the file", [&] { printDir.write("again.pdf", "someone else's"); }, 1},
+        {"into what the editor wrote after that answer", [] {}, 0},
+        {"after the printer dialog ended with the name unchanged", [&] { choose(file); }, 0},
+        {"after another name was chosen and then this one again",
+         [&] {
+             choose(printDir.file("other.pdf"));
+             choose(file);
+         },
+         1},
+        {"after print to file was switched off and on",
+         [&] {
+             runPrinterDialog([&](QWidget* d) {
+                 pressButton(d, kPrintToFile);
+                 pressButton(d, DID_OK);
+             });
+             choose(file);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        answerMessageBoxes("6");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        ASSERT_TRUE(printThreadsFinish());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(said, "message box answered 6: " + question), c.questions) << said;
+        EXPECT_TRUE(isCompletePdf(file));
+    }
+}
+
+// When asking the print system for its queues fails, no printer is chosen; every print and printer
+// set-up says so, and none of them goes further.
+TEST_F(PrintCommandsTest, AFailedPrinterQueryIsReportedByEveryPrintAndPrinterSetup) {
+    useQueueSourceForTesting(std::make_shared<FailingQueues>(printDir.path()));
+    build();
+    ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+    for (const unsigned long command : {kPrintCommand, kPrinterSetupCommand, kPrintCommand, kPrinterSetupCommand})
+        EXPECT_TRUE(sendCommand(command));
+    EXPECT_EQ(boxes.texts, std::vector<QString>(4, resourceText(4111)));
+    EXPECT_EQ(boxes.owners, std::vector<QWidget*>(4, window->widget()));
+    boxes.texts.clear();
+    EXPECT_EQ(runningPrintThreads(window), 0);
+    processEventsFor(200);
+    EXPECT_TRUE(std::filesystem::is_empty(printDir.path()));
+}
+
 TEST_F(PrintCommandsTest, TwoPrintsInQuickSuccessionGiveTwoDocumentsOneAfterTheOther) {
     build();
     addProbe(150);
@@ -385,24 +472,103 @@ TEST_F(PrintCommandsTest, DeletingTheWindowWaitsForItsPrintJobs) {
     });
 }
 
-// The system's CUPS with the PDF queue that scripts/start-cups.sh sets up as the default destination.
+// The system's CUPS with the PDF queue that scripts/start-cups.sh sets up as the default destination. The
+// job goes to a queue of the test's own, chosen in the printer dialog, so that the test follows its own
+// job and not whatever others print on PDF meanwhile.
 TEST_F(PrintCommandsTest, APictureOnTheCupsPdfQueueCompletesAsAJob) {
     useSystemQueues();
     ASSERT_TRUE(runProgram("lpstat", {"-r"}).contains("scheduler is running"))
         << "the CUPS scheduler is not running: run scripts/start-cups.sh";
-    const auto completedJobs = [] {
-        return runProgram("lpstat", {"-W", "completed", "-o", "PDF"}).count('\n');
-    };
-    const qsizetype before = completedJobs();
+    const OwnCupsQueue queue;
+    ASSERT_TRUE(queue.exists()) << "no CUPS queue could be made: run the tests as a CUPS administrator";
     build();
     ASSERT_STREQ(setup().queueName, "PDF") << "CUPS has no default queue PDF: run scripts/start-cups.sh";
+    runPrinterDialog([&](QWidget* d) {
+        const int row = static_cast<int>(listItems(d, kQueueList).indexOf(queue.description()));
+        EXPECT_GE(row, 0) << "the printer dialog does not list the test's queue";
+        selectListRow(d, kQueueList, row);
+        pressButton(d, DID_OK);
+    });
+    ASSERT_EQ(std::string(setup().queueName), queue.name().toStdString());
     ASSERT_TRUE(setup().infoPS);
     add(std::make_unique<LineObject>(IPoint(200, 200), 1, 0, 1000));
     add(std::make_unique<TextObject>(IPoint(200, 400), "On the queue"));
     EXPECT_TRUE(sendCommand(kPrintCommand));
     ASSERT_TRUE(printThreadsFinish(60000));
-    EXPECT_TRUE(processEventsUntil([&] { return completedJobs() > before; }, 60000))
-        << "no job completed on the CUPS queue PDF within 60 s";
+    EXPECT_TRUE(processEventsUntil([&] { return queue.completedJobs() > 0; }, 60000))
+        << "the job did not complete on the CUPS queue within 60 s";
+    EXPECT_EQ(queue.completedJobs(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The system's print support pointed at a print system that takes connections and never answers.
+class SilentPrintSystemTest : public PrintCommandsTest {
+protected:
+    void SetUp() override {
+        PrintCommandsTest::SetUp();
+        setenv("CUPS_SERVER", server.address().c_str(), 1);
+        useSystemQueues();
+        setSpoolerPatienceForTesting(kPatience);
+    }
+    void TearDown() override {
+        PrintCommandsTest::TearDown();
+        setSpoolerPatienceForTesting(10s);
+        unsetenv("CUPS_SERVER");
+    }
+
+    bool showsBusyPointer() {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+
+    static constexpr std::chrono::milliseconds kPatience{1500};
+    SilentServer server;
+};
+
+// Print and Printer setup come back at once, the window shows that it waits, gives up after its patience
+// with a message, and closes at once while the question still hangs in libcups.
+TEST_F(SilentPrintSystemTest, PrintAndPrinterSetupKeepTheWindowAnsweringAndGiveUpWithAMessage) {
+    build();
+    ASSERT_TRUE(processEventsUntil([&] { return server.connections() > 0; }, 10000))
+        << "libcups never came to the silent print system";
+    ASSERT_TRUE(spoolerQueryRunning());
+    for (const unsigned long command : {kPrintCommand, kPrinterSetupCommand, kPrintCommand}) {
+        SCOPED_TRACE(command);
+        QElapsedTimer waited;
+        waited.start();
+        EXPECT_TRUE(sendCommand(command));
+        EXPECT_LT(waited.elapsed(), 100) << "the command waited for the print system";
+        EXPECT_EQ(window->infoArea->text(), loadString(4030));
+        EXPECT_TRUE(showsBusyPointer());
+        // Pressed again while the window waits: one wait, one message.
+        EXPECT_TRUE(sendCommand(command));
+        ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 10000)) << "the window never gave up";
+        EXPECT_GE(waited.elapsed(), kPatience.count() - 50);
+        processEventsFor(100);
+        EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
+        EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_EQ(window->infoArea->text(), loadString(4000));
+        EXPECT_FALSE(showsBusyPointer());
+        EXPECT_EQ(runningPrintThreads(window), 0);
+    }
+    ASSERT_TRUE(spoolerQueryRunning()) << "the stand-in answered after all";
+
+    // Closing while a command waits: nothing of it runs afterwards, and nothing waits for libcups.
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    QElapsedTimer closing;
+    closing.start();
+    window->close();
+    destroyWindow();
+    EXPECT_LT(closing.elapsed(), 1000);
+    EXPECT_FALSE(showsBusyPointer());
+    processEventsFor(static_cast<int>(kPatience.count()) + 200);
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 }  // namespace

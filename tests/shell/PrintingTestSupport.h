@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -128,12 +129,16 @@ protected:
         unsetenv("PVO_TEST_PRINT_DIR");
     }
 
+    // The window's printer choice, once the print system has answered.
     PrinterSetup& setup() {
-        waitForSpoolerQuery();
-        return *window->printerSetup;
+        if (!processEventsUntil([] { return !spoolerQueryRunning(); }, 10000))
+            throw std::runtime_error("the print system was still being asked after 10 s");
+        PrinterSetup* chosen = window->printerSetup();
+        if (!chosen) throw std::runtime_error("the window found no printer");
+        return *chosen;
     }
 
-    // Command 6006; `answer` acts on the shown printer dialog and ends it.
+    // Command 6006; `answer` acts on the printer dialog once it shows, and ends it.
     void runPrinterDialog(const std::function<void(QWidget*)>& answer) {
         bool shown = false;
         whenModalDialogShows([&](QWidget* dialog) {
@@ -146,7 +151,8 @@ protected:
             }
         });
         EXPECT_TRUE(sendCommand(printing_test::kPrinterSetupCommand));
-        EXPECT_TRUE(shown) << "no printer dialog";
+        // The dialog comes once the print system has been asked again, beside the window.
+        EXPECT_TRUE(processEventsUntil([&] { return shown; }, 10000)) << "no printer dialog";
     }
 
     // Until the window's print threads have finished their jobs.

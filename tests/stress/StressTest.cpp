@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -20,7 +21,10 @@
 #include <vector>
 
 #include "canvas/DrawingViewPort.h"
+#include "common/SilentServer.h"
 #include "common/Watchdog.h"
+#include "platform/core/ResourceLibrary.h"
+#include "platform/gui/IInfoArea.h"
 #include "shell/PrintingTestSupport.h"
 
 namespace {
@@ -192,6 +196,101 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     EXPECT_EQ(window->fileName.str(), files.file("good.PIC"));
     beat.stop();
     answer.stop();
+}
+
+// Printing and the printer set-up against a print system that takes connections and never answers, among
+// clicks, zooms, tool changes and redraws: the window never stalls, each wait ends with the window's
+// message, and closing does not wait for the question still hanging in libcups.
+TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
+    using namespace std::chrono_literals;
+    SilentServer server;
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    useSystemQueues();
+    setSpoolerPatienceForTesting(300ms);
+    build();
+
+    const int seconds = stressSeconds();
+    const unsigned seed = std::random_device{}();
+    std::fprintf(stderr, "stress against a silent print system: %d s, seed %u\n", seconds, seed);
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+
+    const StallWatchdog overall(std::chrono::seconds(seconds + 60), "the silent print system stress test");
+    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
+    beat.start(20);
+
+    // Messages are confirmed and noted; any dialog is cancelled.
+    const QString silent = QString::fromStdString(loadString(4110).str());
+    int silentMessages = 0, otherMessages = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++(box->text() == silent ? silentMessages : otherMessages);
+            QAbstractButton* no = box->button(QMessageBox::No);
+            (no ? no : static_cast<QAbstractButton*>(box->defaultButton()))->click();
+        } else {
+            pressButton(modal, DID_CANCEL);
+        }
+    });
+    answer.start(15);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const QSize size = window->canvas->widget()->size();
+        const QPoint at(below(std::max(1, size.width())), below(std::max(1, size.height())));
+        switch (below(6)) {
+            case 0:
+                heartbeat.doing("printing");
+                sendCommand(kPrintCommand);
+                break;
+            case 1:
+                heartbeat.doing("setting up the printer");
+                sendCommand(kPrinterSetupCommand);
+                break;
+            case 2:
+                heartbeat.doing("choosing a tool");
+                sendCommand(7000 + static_cast<unsigned long>(below(22)));
+                break;
+            case 3:
+                heartbeat.doing("clicking on the canvas");
+                mouse(QEvent::MouseMove, at, Qt::NoButton);
+                mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+                mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+                break;
+            case 4:
+                heartbeat.doing("zooming");
+                sendCommand(6201 + static_cast<unsigned long>(below(3)));
+                break;
+            default:
+                heartbeat.doing("redrawing");
+                sendCommand(6206);
+                break;
+        }
+        heartbeat.doing("processing events between operations");
+        processEventsFor(below(40));
+    }
+    heartbeat.doing("waiting for the last waits to give up");
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return window->infoArea->text() == loadString(4000) && !QApplication::overrideCursor(); }, 5000));
+    std::fprintf(stderr, "stress against a silent print system: %d messages that it does not answer\n",
+                 silentMessages);
+    EXPECT_GT(silentMessages, 0);
+    EXPECT_EQ(otherMessages, 0);
+    EXPECT_TRUE(spoolerQueryRunning()) << "the silent print system answered";
+    EXPECT_EQ(runningPrintThreads(window), 0);
+
+    heartbeat.doing("closing the window while a print waits");
+    sendCommand(kPrintCommand);
+    window->close();
+    destroyWindow();
+    beat.stop();
+    answer.stop();
+    setSpoolerPatienceForTesting(10s);
+    unsetenv("CUPS_SERVER");
 }
 
 }  // namespace

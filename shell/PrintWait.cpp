@@ -1,0 +1,57 @@
+#include "shell/PrintWait.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/gui/IInfoArea.h"
+#include "platform/gui/IMessageBox.h"
+#include "platform/gui/PrintDevices.h"
+#include "shell/MainWindow.h"
+
+namespace {
+
+constexpr unsigned long kReadyText = 4000;
+constexpr unsigned long kAskingPrintSystemText = 4030;
+constexpr unsigned long kPrintSystemSilent = 4110;
+
+// The commands that wait, per window. User-interface thread only.
+std::vector<std::pair<const MainWindow*, PrintWaitKind>>& waiting() {
+    static std::vector<std::pair<const MainWindow*, PrintWaitKind>> w;
+    return w;
+}
+
+bool isWaiting(const MainWindow* window) {
+    return std::ranges::any_of(waiting(), [window](const auto& w) { return w.first == window; });
+}
+
+void endWait(MainWindow* window, PrintWaitKind kind) {
+    std::erase(waiting(), std::pair<const MainWindow*, PrintWaitKind>(window, kind));
+    if (!isWaiting(window)) window->infoArea->setText(kReadyText);
+}
+
+}  // namespace
+
+bool printSystemAnswered(MainWindow* window, PrintWaitKind kind, std::function<void()> then) {
+    if (!spoolerQueryRunning()) return true;
+    const std::pair<const MainWindow*, PrintWaitKind> entry(window, kind);
+    if (std::ranges::find(waiting(), entry) != waiting().end()) return false;
+    waiting().push_back(entry);
+    window->infoArea->setText(kAskingPrintSystemText);
+    whenSpoolerQueryEnds(
+        window,
+        [window, kind, then = std::move(then)] {
+            endWait(window, kind);
+            then();
+        },
+        [window, kind] {
+            endWait(window, kind);
+            IMessageBox(window).messageBoxShowId(kPrintSystemSilent, MB_OK | MB_ERROR);
+        });
+    return false;
+}
+
+void forgetPrintWaits(const MainWindow* window) {
+    cancelSpoolerWaits(window);
+    std::erase_if(waiting(), [window](const auto& w) { return w.first == window; });
+}

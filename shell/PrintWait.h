@@ -1,0 +1,19 @@
+#pragma once
+// Printing and the printer set-up need the print system's answer, which may take long or never come: the
+// window does not wait for it. A command that finds a spooler query running is taken up again once the
+// query has ended; meanwhile the info line says that the print system is asked and the pointer is busy.
+// When the print system has not answered within spoolerPatience(), a message says so and the command
+// ends there.
+#include <functional>
+
+class MainWindow;
+
+// Kinds of command that wait: a second command of a kind that already waits is dropped, so that keys
+// pressed again while the window waits bring up one dialog or message, not several.
+enum class PrintWaitKind { print, printerSetup };
+
+// True when no spooler query runs: the command goes on at once. Otherwise false, and `then` runs in the
+// user-interface thread once the query has ended. User-interface thread only.
+bool printSystemAnswered(MainWindow* window, PrintWaitKind kind, std::function<void()> then);
+// The window's waiting commands are dropped (it closes or goes).
+void forgetPrintWaits(const MainWindow* window);

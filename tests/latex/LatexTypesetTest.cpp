@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -223,6 +224,109 @@ TEST(TypesetPage, TheLargestCustomPageIsTheLargestLatexSets) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
+
+// The document the README gives for typesetting a picture on a page of its own: its lines from
+// "\documentclass" to "\end{document}", as they stand there (indented as a code block).
+std::string readmeDocument() {
+    std::ifstream readme(PVO_README_PATH);
+    std::string line, document;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        const std::size_t start = line.find_first_not_of(' ');
+        const std::string text = start == std::string::npos ? std::string() : line.substr(start);
+        if (!inside && text.rfind("\\documentclass", 0) != 0) continue;
+        inside = true;
+        document += text + "\n";
+        if (text.find("\\end{document}") != std::string::npos) return document;
+    }
+    return std::string();
+}
+
+struct PaperCase {
+    const char* name;
+    int width;  // 0.1 mm, portrait
+    int height;
+    int landscape;
+    const char* geometry;  // what the README's "a4paper" becomes for this paper
+};
+
+void PrintTo(const PaperCase& paper, std::ostream* out) { *out << paper.name; }
+
+class ReadmeDocument : public ::testing::TestWithParam<PaperCase> {
+protected:
+    ReadmeDocument()
+        : savedMode_(FilterTexAdaptObjects),
+          savedWidth_(paperWidth),
+          savedHeight_(paperHeight),
+          savedLandscape_(landscape) {
+        std::string pattern = (fs::temp_directory_path() / "pvo-latex-XXXXXX").string();
+        dir_ = ::mkdtemp(pattern.data());
+    }
+    ~ReadmeDocument() override {
+        FilterTexAdaptObjects = savedMode_;
+        paperWidth = savedWidth_;
+        paperHeight = savedHeight_;
+        landscape = savedLandscape_;
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path dir_;
+    int savedMode_, savedWidth_, savedHeight_;
+    std::uint8_t savedLandscape_;
+};
+
+// A picture saved with its page size, objects at its corners, set by the README's document: one page,
+// the picture's line neither overfull nor underfull. The picture is exactly as wide and as high as the
+// page (and TeX's 0.1 mm a hair longer than a tenth of its millimetre), is followed by a space, and may
+// be lower than the first line's \topskip: each of these pushed it onto a second page or off its place.
+TEST_P(ReadmeDocument, SetsAPictureSavedWithItsPageSizeOnOnePage) {
+    const PaperCase& paper = GetParam();
+    std::string document = readmeDocument();
+    ASSERT_FALSE(document.empty()) << "no document from \\documentclass to \\end{document} in "
+                                   << PVO_README_PATH;
+    const std::size_t option = document.find("a4paper");
+    ASSERT_NE(option, std::string::npos) << document;
+    document.replace(option, 7, paper.geometry);
+    ASSERT_NE(document.find("\\input{picture.PIC}"), std::string::npos) << document;
+    std::ofstream(dir_ / "main.tex") << document;
+
+    FilterTexAdaptObjects = 0;
+    paperWidth = paper.width;
+    paperHeight = paper.height;
+    landscape = static_cast<std::uint8_t>(paper.landscape);
+    const int w = paper.landscape ? paper.height : paper.width;
+    const int h = paper.landscape ? paper.width : paper.height;
+    PictureObjectList list;
+    list.addAsLast(std::make_unique<LineObject>(IPoint(0, 0), 1, 0, w));
+    list.addAsLast(std::make_unique<LineObject>(IPoint(0, 0), 0, 1, h));
+    list.addAsLast(std::make_unique<CircleObject>(IPoint(w, h), 4));
+    ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
+    ASSERT_TRUE(writePictureFile(IString((dir_ / "picture.PIC").string()), list));
+
+    const std::string command =
+        "cd '" + dir_.string() +
+        "' && pdflatex -interaction=nonstopmode -halt-on-error main.tex >run.log 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream log(dir_ / "main.log");
+    std::stringstream logText;
+    logText << log.rdbuf();
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << logText.str();
+    EXPECT_NE(logText.str().find("Output written on main.pdf (1 page,"), std::string::npos)
+        << document << logText.str();
+    // An overfull line puts the picture off its place; an underfull one is a second, empty line.
+    EXPECT_EQ(logText.str().find("full \\hbox"), std::string::npos) << document << logText.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, ReadmeDocument,
+    ::testing::Values(PaperCase{"A4", 2100, 2970, 0, "a4paper"},
+                      PaperCase{"A3Landscape", 2970, 4200, 1, "a3paper,landscape"},
+                      PaperCase{"A5", 1480, 2100, 0, "a5paper"},
+                      PaperCase{"Custom1mm", 10, 10, 0, "paperwidth=1mm,paperheight=1mm"},
+                      PaperCase{"Custom5000x300mm", 50000, 3000, 0, "paperwidth=5000mm,paperheight=300mm"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(SizeModes, Typeset, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "PageSize" : "AdaptedSize"; });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "picfile/CommandSplitting.h"
 #include "picfile/PictureLineReader.h"
 #include "picfile/Settings.h"
+#include "platform/core/RegularFile.h"
 
 namespace {
 
@@ -115,7 +117,8 @@ bool readPictureText(std::istream& in, PictureObjectList& list) {
     return true;
 }
 
-bool readPictureFile(const IString& fileName, PictureObjectList& list) {
-    std::ifstream in(fileName.str(), std::ios::binary);
-    return in && readPictureText(in, list);
+bool readPictureFile(const IString& fileName, PictureObjectList& list, FileOpenFailure* failure) {
+    RegularFileIn file(fileName);
+    if (failure) *failure = FileOpenFailure{file.problem(), file.reason()};
+    return file.isOpen() && readPictureText(file.stream(), list);
 }

@@ -6,6 +6,7 @@
 #include "model/PictureObjectList.h"
 #include "picfile/ArgumentGroups.h"
 #include "platform/core/IString.h"
+#include "platform/core/RegularFile.h"
 
 // The first line of every picture file.
 inline constexpr const char* pictureFileFirstLine = "\\unitlength0.1mm";
@@ -41,5 +42,12 @@ void takePaperSize(std::int32_t w, std::int32_t h);
 // with nothing appended, when the first line is not exactly "\unitlength0.1mm". Lines end with LF or
 // CR LF; reading ends at the end of the input or at a read error, keeping what was read.
 bool readPictureText(std::istream& in, PictureObjectList& list);
-// The same for a file; a file that cannot be opened is no picture file.
-bool readPictureFile(const IString& fileName, PictureObjectList& list);
+// Why a name could not be read at all; problem none when the file opened (and false then means that it
+// is no picture file).
+struct FileOpenFailure {
+    RegularFileIn::Problem problem = RegularFileIn::none;
+    IString reason;
+};
+// The same for a file. Only a regular file is read, and opening it never blocks: anything else (a FIFO, a
+// socket, a device, a directory) and a name that cannot be opened give false, with why in failure.
+bool readPictureFile(const IString& fileName, PictureObjectList& list, FileOpenFailure* failure = nullptr);

@@ -38,9 +38,20 @@ constexpr unsigned long kTitleText = 4012;
 constexpr unsigned long kReadingText = 4025;
 constexpr unsigned long kNotAPictureFile = 4102;
 constexpr unsigned long kNotWritten = 4103;
+constexpr unsigned long kNoSuchFile = 4120;
+constexpr unsigned long kNotOpened = 4121;
+constexpr unsigned long kIsDirectory = 4122;
+constexpr unsigned long kIsFifo = 4123;
+constexpr unsigned long kIsSocket = 4124;
+constexpr unsigned long kIsDevice = 4125;
+constexpr unsigned long kNotRegular = 4126;
+constexpr unsigned long kFileOperationRunning = 4127;
 constexpr unsigned long kSaveBeforeNew = 4201;
 constexpr unsigned long kSaveBeforeOpening = 4202;
 constexpr unsigned long kFileDialogTemplate = 5900;
+
+// How long a command waits for a file operation that is still running before it gives up.
+constexpr std::int32_t kIoLockWaitMs = 100;
 
 constexpr const char* kPictureExtension = ".PIC";
 constexpr const char* kPicturePattern = "*.PIC";
@@ -56,6 +67,30 @@ IString directoryOf(const IString& name) {
     const std::size_t slash = name.lastIndexOf('/');
     if (slash == 1) return "/";
     return slash == 0 ? IString() : name.subString(1, slash - 1);
+}
+
+// What the user is told when a name gave no picture: what the name stands for, or why it could not be
+// opened in the system's words.
+IString notReadMessage(const IString& name, const FileOpenFailure& failure) {
+    switch (failure.problem) {
+        case RegularFileIn::none:
+            return loadString(kNotAPictureFile);
+        case RegularFileIn::missing:
+            return loadString(kNoSuchFile) + name + " (" + failure.reason + ")";
+        case RegularFileIn::unopenable:
+            return loadString(kNotOpened) + name + " (" + failure.reason + ")";
+        case RegularFileIn::directory:
+            return loadString(kIsDirectory) + name;
+        case RegularFileIn::fifo:
+            return loadString(kIsFifo) + name;
+        case RegularFileIn::socket:
+            return loadString(kIsSocket) + name;
+        case RegularFileIn::device:
+            return loadString(kIsDevice) + name;
+        case RegularFileIn::otherKind:
+            break;
+    }
+    return loadString(kNotRegular) + name;
 }
 
 IFileDialog::Settings pictureFileDialogSettings(unsigned long titleId) {
@@ -89,7 +124,8 @@ void MainWindow::readPicture(IString name) {
     // Read into a list of its own: a file that is no picture leaves the picture, its name and its
     // saved state as they were.
     PictureObjectList readObjects;
-    const bool read = readPictureFile(name, readObjects);
+    FileOpenFailure failure;
+    const bool read = readPictureFile(name, readObjects, &failure);
     if (read) {
         canvas->objectList->removeAll();
         for (std::unique_ptr<PictureObject>& object : readObjects.releaseAll())
@@ -125,7 +161,7 @@ void MainWindow::readPicture(IString name) {
     // Not while holding drawingMutex: the message's modal loop resizes and paints the window, and that
     // needs the semaphore. ioMutex is held on: the handlers that wait for it are commands, which wait
     // until the message is answered, and it keeps the window alive until then.
-    if (!read) IMessageBox(this).messageBoxShowId(kNotAPictureFile, MB_OK | MB_ERROR);
+    if (!read) IMessageBox(this).show(notReadMessage(name, failure), MB_OK | MB_ERROR);
     // Last: closing the window waits for this lock, and the window must outlive what this thread does
     // with it.
     DosReleaseIoLock(canvas->ioMutex);
@@ -171,6 +207,12 @@ void MainWindow::writePicture(IString name) {
 
 // --- the commands ---
 
+bool takeIoLockForCommand(MainWindow* window) {
+    if (DosRequestIoLock(window->canvas->ioMutex, kIoLockWaitMs) == NO_ERROR) return true;
+    IMessageBox(window).messageBoxShowId(kFileOperationRunning, MB_OK | MB_INFORMATION);
+    return false;
+}
+
 namespace {
 
 // The question about unsaved changes before the picture is replaced; false when it was cancelled, or
@@ -187,6 +229,9 @@ bool unsavedChangesAllowGoingOn(MainWindow& window, unsigned long messageId) {
 }  // namespace
 
 bool MainWindow::saveBeforeGoingOn() {
+    // Another file operation still running: the picture is not saved now, and does not go.
+    if (!takeIoLockForCommand(this)) return false;
+    DosReleaseIoLock(canvas->ioMutex);
     saveFile();
     // The save runs in a file thread: wait until it gives ioMutex back, serving its requests meanwhile.
     DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
@@ -214,8 +259,8 @@ void MainWindow::newPicture() {
 
 void MainWindow::openFile() {
     if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening)) return;
-    // Before the dialog: a save that the question started ends first.
-    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    // Before the dialog: a save that the question started has ended by now.
+    if (!takeIoLockForCommand(this)) return;
     IString name;
     try {
         const IFileDialog::Settings settings = pictureFileDialogSettings(kOpenTitle);
@@ -242,7 +287,7 @@ void MainWindow::saveFile() {
         saveFileAs();
         return;
     }
-    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    if (!takeIoLockForCommand(this)) return;
     startFileThread(this, fileName, &MainWindow::writePicture);
 }
 
@@ -263,7 +308,7 @@ void MainWindow::saveFileAs() {
     if (!withoutDirectory(name).includes('.')) name += kPictureExtension;
     workingDirectory = directoryOf(name);
     if (!mayReplaceFile(this, name)) return;
-    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    if (!takeIoLockForCommand(this)) return;
     startFileThread(this, name, &MainWindow::writePicture);
 }
 
@@ -271,6 +316,6 @@ void MainWindow::openDroppedFile(IString* name) {
     const std::unique_ptr<IString> dropped(name);
     if (!dropped) return;
     if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening)) return;
-    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    if (!takeIoLockForCommand(this)) return;
     startFileThread(this, *dropped, &MainWindow::readPicture);
 }

@@ -26,3 +26,7 @@ private:
 // ioMutex, which the operation gives back. When no thread can be started, ioMutex is given back here
 // and the IException goes on to the caller.
 void startFileThread(MainWindow* window, const IString& fileName, FileThreadFn::Operation operation);
+
+// Takes the window's ioMutex for a command or for closing. A file operation that still runs is waited
+// for a moment only, for the window must keep answering: then the user is told that one runs, and false.
+bool takeIoLockForCommand(MainWindow* window);

@@ -20,6 +20,7 @@
 #include "shell/PictureDropProvider.h"
 #include "shell/PrintThreadFn.h"
 #include "shell/PrintWait.h"
+#include "shell/FileThreadFn.h"
 #include "shell/PrinterSetup.h"
 #include "shell/StatusEventHandler.h"
 #include "shell/StatusTrace.h"
@@ -181,8 +182,9 @@ bool MainWindow::frameClosing(IFrameEvent&) {
         // A save that failed, or a Save As that was cancelled, keeps the window and the changes.
         if (answer == IMessageBox::yes && !saveBeforeGoingOn()) return true;
     }
-    // The window must not close under a running file operation: wait until it gives the lock back.
-    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+    // The window must not close under a running file operation, nor wait for one that may take long:
+    // while one runs, the user hears of it and the window stays.
+    if (!takeIoLockForCommand(this)) return true;
     DosReleaseIoLock(canvas->ioMutex);
     // Nor under a print job, running or waiting for drawingMutex.
     waitForPrintThreads(this);

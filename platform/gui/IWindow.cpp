@@ -12,6 +12,8 @@
 #include <QtMath>
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 #include <utility>
 
 #include "platform/core/UiThread.h"
@@ -70,6 +72,101 @@ constexpr ULONG kDoubleClick[2] = {WM_BUTTON1DBLCLK, WM_BUTTON2DBLCLK};
 // More rectangles than this go to the program as their bounding rectangle.
 constexpr std::size_t kMaxPaintRects = 4;
 
+// Whether a modal window stands between the user and the widget's window: the widget's window is neither
+// the topmost modal window nor one of the windows it owns.
+bool blockedByModal(const QWidget* widget) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return false;
+    for (const QWidget* w = widget->window(); w; w = w->parentWidget())
+        if (w == modal) return false;
+    return true;
+}
+
+// Posted events that reached a window while a modal window blocked it, oldest first. User-interface
+// thread only.
+struct HeldEvent {
+    IWindow* window;
+    ULONG id;
+    IEventData p1, p2;
+};
+std::deque<HeldEvent>& heldEvents() {
+    static std::deque<HeldEvent> held;
+    return held;
+}
+
+void releaseHeldEvents();
+
+// Hears from Qt when a modal window has stopped blocking a window, and then hands the held events on.
+class UnblockWatch : public QObject {
+public:
+    static void install() {
+        static UnblockWatch* watch = nullptr;
+        if (watch || !qApp) return;
+        watch = new UnblockWatch;
+        watch->setParent(qApp);
+        qApp->installEventFilter(watch);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        // Qt tells only windows that exist on the screen that they are free again; the modal window's
+        // going tells it for the others.
+        const bool modalGoes = event->type() == QEvent::Hide && object->isWidgetType() &&
+                               static_cast<QWidget*>(object)->isModal();
+        if ((event->type() == QEvent::WindowUnblocked || modalGoes) && !heldEvents().empty() && !flushQueued_) {
+            // From the event loop: the window that ends the block is still going away here.
+            flushQueued_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    flushQueued_ = false;
+                    releaseHeldEvents();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool flushQueued_ = false;
+};
+
+// A posted event's turn: dispatched now, or held while the window cannot take it.
+void deliverPosted(IWindow* window, ULONG id, IEventData p1, IEventData p2) {
+    const QWidget* widget = window->widget();
+    if (!widget) return;
+    // A command typed ahead, or posted before a dialog came up, for a window that a modal dialog or
+    // message now blocks must not run inside that dialog's loop: it waits until the window is no longer
+    // blocked, and then runs in its turn, as the user's input to the window would have.
+    if (blockedByModal(widget)) {
+        UnblockWatch::install();
+        heldEvents().push_back(HeldEvent{window, id, p1, p2});
+        return;
+    }
+    // While another thread's request is served, that thread waits holding its locks, and a command
+    // (closing, opening a dropped file) may wait for one of them: it waits until the request has ended.
+    // The dialog a request shows is blocked by nothing, and its own events (its buttons) reach it.
+    if (isServingRequest() && !QApplication::activeModalWidget()) {
+        runWhenNoRequestServed(window, [window, id, p1, p2] { deliverPosted(window, id, p1, p2); });
+        return;
+    }
+    IEvent e(window, id, p1, p2);
+    window->dispatch(e);
+}
+
+// Hands on the held events in the order they came, up to the first whose window is still blocked. One
+// at a time from the front: one of them may show a dialog of its own, and the rest then wait for that
+// dialog in their order. A window that goes takes its held events with it.
+void releaseHeldEvents() {
+    std::deque<HeldEvent>& held = heldEvents();
+    while (!held.empty()) {
+        const HeldEvent first = held.front();
+        if (first.window->widget() && blockedByModal(first.window->widget())) return;
+        held.pop_front();
+        deliverPosted(first.window, first.id, first.p1, first.p2);
+    }
+}
+
 }  // namespace
 
 IWindow::IWindow() = default;
@@ -79,6 +176,7 @@ IWindow::~IWindow() {
     *alive_ = false;
     cancelPostedToUserInterface(this);
     cancelWhenNoRequestServed(this);
+    std::erase_if(heldEvents(), [this](const HeldEvent& e) { return e.window == this; });
     for (IHandler* h : handlers_) std::erase(h->windows_, this);
     if (parent_) std::erase(parent_->children_, this);
     for (IWindow* child : children_) child->parent_ = nullptr;
@@ -288,13 +386,7 @@ bool IWindow::widgetEvent(QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == postedEventType()) {
         const auto* posted = static_cast<PostedWindowEvent*>(event);
-        // A modal loop of another thread's request reaches here while that thread waits, holding its
-        // locks; a command (closing, opening a dropped file) may wait for one of them. Such events wait
-        // until the request has ended, as user input does.
-        runWhenNoRequestServed(this, [this, id = posted->id, p1 = posted->p1, p2 = posted->p2] {
-            IEvent e(this, id, p1, p2);
-            dispatch(e);
-        });
+        deliverPosted(this, posted->id, posted->p1, posted->p2);
         return true;
     }
     switch (type) {

@@ -475,6 +475,18 @@ def case_print_silent_cups(args, xvfb, editor):
     check(editor.log().count(silent) == 1, "other messages came:\n%s" % editor.log())
 
 
+def case_fifo_argument(args, xvfb, editor):
+    """Started with a FIFO named like a picture: the window answers and paints, the message says what the
+    name is, and Ctrl+Q ends the editor (nothing waits for a writer that never comes)."""
+    layout_of(editor)
+
+    def by_key():
+        editor.focus()
+        editor.key("ctrl+q")
+    close_and_check(editor, by_key,
+                    asked="message box answered 1: This is a named pipe (FIFO), not a picture file: " + args.fifo)
+
+
 def case_close_key(args, xvfb, editor):
     layout_of(editor)
 
@@ -572,7 +584,7 @@ def case_no_resources(args):
 
 CASES = {
     "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "save": case_save, "print": case_print,
-    "close-key": case_close_key, "print-silent-cups": case_print_silent_cups,
+    "close-key": case_close_key, "print-silent-cups": case_print_silent_cups, "fifo-argument": case_fifo_argument,
     "dialogs-default": dialogs_at(None), "dialogs-small": dialogs_at((300, 250, 520, 400)),
     "dialogs-large": dialogs_at((0, 0, SCREEN[0], SCREEN[1] - 30)), "not-a-picture": case_not_a_picture,
     "close-menu": case_close_menu, "close-wm": case_close_wm,
@@ -607,6 +619,12 @@ def main():
             # The message must wait for a person here.
             extra = {"settings_dir": settings_dir, "args": [notes], "keep_settings_dir": False,
                      "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": ""}}
+        if args.case == "fifo-argument":
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            args.fifo = os.path.join(settings_dir, "x.PIC")
+            os.mkfifo(args.fifo)
+            extra = {"settings_dir": settings_dir, "args": [args.fifo], "keep_settings_dir": False,
+                     "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "1"}}
         if args.case == "draw":
             extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "7"}}
         if args.case == "print-silent-cups":

@@ -1,11 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <thread>
 #include <ctime>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "ObjectDescription.h"
 #include "SettingsGuard.h"
@@ -236,6 +247,65 @@ TEST(ReadPicture, MissingFileIsNoPictureFile) {
     PictureObjectList list;
     EXPECT_FALSE(readPictureFile("/nonexistent/dir/x.PIC", list));
     EXPECT_TRUE(list.isEmpty());
+}
+
+// A name that is no regular file is refused at once, with what it is; a missing one with the system's
+// reason. Each read runs in a thread of its own: a reader that blocks in opening is freed by a writer
+// that opens and closes the FIFO, and the test fails instead of hanging.
+TEST(ReadPicture, OnlyRegularFilesAreReadAndOpeningNeverBlocks) {
+    char pattern[] = "/tmp/pvo-reader-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const std::string fifo = dir + "/pipe.PIC", socket = dir + "/socket.PIC", link = dir + "/link.PIC";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listening, 1), 0);
+    {
+        std::ofstream regular(dir + "/house.PIC");
+        regular << first << "\\put(1,2){\\circle{40}}\n";
+    }
+    const struct {
+        std::string name;
+        RegularFileIn::Problem problem;
+        const char* reason;
+    } cases[] = {
+        {dir + "/house.PIC", RegularFileIn::none, ""},
+        {dir + "/missing.PIC", RegularFileIn::missing, "No such file or directory"},
+        {dir + "/house.PIC/x.PIC", RegularFileIn::unopenable, "Not a directory"},
+        {dir, RegularFileIn::directory, ""},
+        {fifo, RegularFileIn::fifo, ""},
+        {link, RegularFileIn::fifo, ""},
+        {socket, RegularFileIn::socket, ""},
+        {"/dev/null", RegularFileIn::device, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PictureObjectList list;
+        FileOpenFailure failure;
+        failure.problem = RegularFileIn::otherKind;
+        std::promise<bool> done;
+        std::future<bool> result = done.get_future();
+        std::thread reader([&] { done.set_value(readPictureFile(IString(c.name), list, &failure)); });
+        const bool blocked = result.wait_for(std::chrono::seconds(2)) != std::future_status::ready;
+        if (blocked) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        reader.join();
+        EXPECT_FALSE(blocked) << "reading waited in opening the file";
+        EXPECT_EQ(result.get(), c.problem == RegularFileIn::none);
+        EXPECT_EQ(failure.problem, c.problem);
+        EXPECT_EQ(failure.reason.str(), c.reason);
+        EXPECT_EQ(list.numberOfElements(), c.problem == RegularFileIn::none ? 1u : 0u);
+    }
+    ::close(listening);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(ReadPicture, AppendsToWhatTheListHolds) {

@@ -2,9 +2,13 @@
 // settings written when the application saves its state.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QWidget>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "ShellTestSupport.h"
 #include "picfile/Settings.h"
@@ -126,6 +130,39 @@ TEST_F(ClosingTest, AnUnchangedPictureClosesWithoutAQuestion) {
     // The io lock was taken and given back on the way.
     EXPECT_EQ(DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
     DosReleaseIoLock(window->canvas->ioMutex);
+}
+
+// A file operation that runs on (a long read, a thread that never ends) does not hold closing for ever:
+// closing waits a moment, then says that a file is still being read or written, and the window stays.
+// The operation is stood in for by a thread that holds the io lock; it lets go after 3 s, so that a
+// close that waits fails the test instead of hanging it.
+TEST_F(ClosingTest, ClosingDuringAFileOperationDoesNotWaitForIt) {
+    build();
+    std::atomic<bool> taken{false}, letGo{false};
+    std::thread operation([&] {
+        DosRequestIoLock(window->canvas->ioMutex, SEM_INDEFINITE_WAIT);
+        taken = true;
+        for (int waited = 0; waited < 300 && !letGo; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        DosReleaseIoLock(window->canvas->ioMutex);
+    });
+    while (!taken) std::this_thread::yield();
+    answerMessageBoxes("1");
+    testing::internal::CaptureStderr();
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(sendCommand(6008));
+    const qint64 elapsed = took.elapsed();
+    const std::string said = testing::internal::GetCapturedStderr();
+    letGo = true;
+    operation.join();
+    EXPECT_LT(elapsed, 1000);
+    EXPECT_EQ(count(said, "message box answered 1: A picture file is still being read or written"), 1) << said;
+    EXPECT_FALSE(closed());
+    // Once it has ended, closing goes ahead.
+    answerMessageBoxes("1");
+    EXPECT_TRUE(sendCommand(6008));
+    EXPECT_TRUE(closed());
 }
 
 TEST_F(ClosingTest, SavingTheStateStoresThePlacement) {

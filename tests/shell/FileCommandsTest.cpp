@@ -15,6 +15,7 @@
 #include <utility>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -194,7 +195,10 @@ TEST_F(FileCommandsTest, OpenAddsTheExtensionOnlyWhenTheWholeNameHasNoDot) {
     FileDialogAnswer unchanged{files.file("my.dir/house")};
     runWithFileDialog(6010, unchanged);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(count(said, "message box answered 1: This file is not a Pictavo picture file"), 1) << said;
+    EXPECT_EQ(count(said, "message box answered 1: There is no such file: " + files.file("my.dir/house") +
+                              " (No such file or directory)"),
+              1)
+        << said;
     EXPECT_EQ(window->fileName.str(), files.file("pics/house.PIC"));
     EXPECT_EQ(viewText(), "house.PIC");
     EXPECT_EQ(objectCount(), 1u);
@@ -202,7 +206,7 @@ TEST_F(FileCommandsTest, OpenAddsTheExtensionOnlyWhenTheWholeNameHasNoDot) {
 }
 
 // Open and a dropped file read through the same path: what cannot be read as a picture changes nothing
-// of the picture on screen, its name or its saved state.
+// of the picture on screen, its name or its saved state, and the message says why it was not read.
 TEST_F(FileCommandsTest, AFileThatIsNoPictureLeavesThePictureAsItWas) {
     files.write("notes.txt", "Shopping list\n\\put(0,0){\\circle{40}}\n");
     files.write("empty.PIC", "");
@@ -228,8 +232,28 @@ TEST_F(FileCommandsTest, AFileThatIsNoPictureLeavesThePictureAsItWas) {
              EXPECT_TRUE(waitForFileOperation());
          }},
     };
+    // A FIFO would hold a reader that opens it for ever: it is refused without being opened for reading.
+    ASSERT_EQ(::mkfifo(files.file("pipe.PIC").c_str(), 0600), 0);
+    std::filesystem::create_directory(files.file("folder.PIC"));
+    const std::string notAPicture = "This file is not a Pictavo picture file";
+    const struct {
+        const char* file;
+        std::string message;
+        // The file dialog goes into a directory instead of choosing it.
+        bool dropOnly;
+    } cases[] = {
+        {"notes.txt", notAPicture, false},
+        {"empty.PIC", notAPicture, false},
+        {"binary.PIC", notAPicture, false},
+        {"missing.PIC", "There is no such file: " + files.file("missing.PIC") + " (No such file or directory)",
+         false},
+        {"pipe.PIC", "This is a named pipe (FIFO), not a picture file: " + files.file("pipe.PIC"), false},
+        {"folder.PIC", "This is a directory, not a picture file: " + files.file("folder.PIC"), true},
+    };
     for (const auto& command : commands) {
-        for (const char* file : {"notes.txt", "empty.PIC", "binary.PIC", "missing.PIC"}) {
+        for (const auto& c : cases) {
+            if (c.dropOnly && std::string(command.name) != "drop") continue;
+            const char* file = c.file;
             SCOPED_TRACE(std::string(command.name) + " " + file);
             // No to saving the changes first, then OK to the message.
             answerMessageBoxes("7,1");
@@ -237,7 +261,7 @@ TEST_F(FileCommandsTest, AFileThatIsNoPictureLeavesThePictureAsItWas) {
             command.open(files.file(file));
             const std::string said = testing::internal::GetCapturedStderr();
             EXPECT_EQ(count(said, "message box answered 7: The picture has unsaved changes"), 1) << said;
-            EXPECT_EQ(count(said, "message box answered 1: This file is not a Pictavo picture file"), 1) << said;
+            EXPECT_EQ(count(said, "message box answered 1: " + c.message), 1) << said;
             EXPECT_EQ(objectCount(), 2u);
             EXPECT_EQ(window->fileName.str(), kept);
             EXPECT_EQ(viewText(), "kept.PIC");
@@ -245,6 +269,34 @@ TEST_F(FileCommandsTest, AFileThatIsNoPictureLeavesThePictureAsItWas) {
             EXPECT_TRUE(ioMutexFree());
         }
     }
+}
+
+// Ctrl+O then Ctrl+S typed ahead: the Save does not run inside the Open dialog's loop (where it would
+// wait for the io lock that Open holds) but after the dialog has ended, and then saves.
+TEST_F(FileCommandsTest, ASaveTypedAheadOfOpenRunsAfterTheOpenDialog) {
+    const std::string kept = files.file("kept.PIC");
+    addBox();
+    window->canvas->pictureSaved = 1;
+    window->fileName = IString(kept);
+    bool shown = false, writtenWhileOpenWasUp = false;
+    whenModalDialogShows([&](QWidget* dialog) {
+        shown = true;
+        // Time for whatever was queued behind Open to come through.
+        processEventsUntil([] { return false; }, 300);
+        writtenWhileOpenWasUp = std::filesystem::exists(kept);
+        if (auto* fileDialog = dialog->findChild<QFileDialog*>()) fileDialog->reject();
+    });
+    answerMessageBoxes("1");
+    testing::internal::CaptureStderr();
+    window->windowPostEvent(WM_COMMAND, IEventData(6010));
+    window->windowPostEvent(WM_COMMAND, IEventData(6003));
+    const bool saved = processEventsUntil([&] { return shown && std::filesystem::exists(kept); }, 10000);
+    EXPECT_TRUE(waitForFileOperation());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(saved);
+    EXPECT_FALSE(writtenWhileOpenWasUp);
+    EXPECT_EQ(count(said, "message box answered"), 0) << said;
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
 }
 
 TEST_F(FileCommandsTest, RefusingToReplaceAFileKeepsTheChoicesMadeInTheDialog) {

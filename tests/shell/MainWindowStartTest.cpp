@@ -6,9 +6,17 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QScreen>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ShellTestSupport.h"
 #include "canvas/DrawingViewPort.h"
@@ -211,13 +219,58 @@ TEST_F(MainWindowStartTest, AFileThatIsNoPictureFileLeavesAnEmptyUntitledPicture
         DosReleaseIoLock(window->canvas->ioMutex);
         destroyWindow();
     }
-    // A file that does not exist is no picture file either.
+    // A file that does not exist leaves the picture untitled too.
     setArguments({settingsDir.file("missing.pic")});
     answerMessageBoxes("1");
     testing::internal::CaptureStderr();
     build();
     EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "message box answered"), 1);
     EXPECT_EQ(window->fileName, "Untitled");
+}
+
+// Starting with a FIFO, a directory or a missing name: the window comes up at once (the reading never
+// waits in opening) and the message says what the name is. A start that blocks is freed by a writer that
+// opens the FIFO from another thread, so that the test fails instead of hanging.
+TEST_F(MainWindowStartTest, ANameThatIsNoRegularFileIsRefusedWithoutWaitingAndSaysWhatItIs) {
+    const std::string fifo = settingsDir.file("pipe.PIC");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(settingsDir.file("folder.PIC"));
+    const struct {
+        std::string name;
+        std::string message;
+    } cases[] = {
+        {fifo, "This is a named pipe (FIFO), not a picture file: " + fifo},
+        {settingsDir.file("folder.PIC"), "This is a directory, not a picture file: " + settingsDir.file("folder.PIC")},
+        {settingsDir.file("missing.PIC"),
+         "There is no such file: " + settingsDir.file("missing.PIC") + " (No such file or directory)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setArguments({c.name});
+        answerMessageBoxes("1");
+        std::atomic<bool> started{false};
+        std::thread unblock([&] {
+            for (int waited = 0; waited < 300 && !started; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (started) return;
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        });
+        QElapsedTimer took;
+        took.start();
+        testing::internal::CaptureStderr();
+        build();
+        const std::string shown = testing::internal::GetCapturedStderr();
+        started = true;
+        unblock.join();
+        EXPECT_LT(took.elapsed(), 2500) << "the start waited in opening the file";
+        EXPECT_EQ(count(shown, "message box answered 1: " + c.message), 1) << shown;
+        EXPECT_EQ(window->fileName, "Untitled");
+        EXPECT_TRUE(window->canvas->objectList->isEmpty());
+        EXPECT_EQ(DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
+        DosReleaseIoLock(window->canvas->ioMutex);
+        destroyWindow();
+    }
 }
 
 TEST_F(MainWindowStartTest, TheMessageAboutAFileThatIsNoPictureStandsOverTheShownAndPaintedWindow) {

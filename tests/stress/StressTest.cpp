@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "canvas/DrawingViewPort.h"
 #include "common/SilentServer.h"
@@ -67,6 +71,62 @@ protected:
     bool quiet() {
         return processEventsUntil([&] { return ioFree() && runningPrintThreads(window) == 0; }, 30000);
     }
+    // --- file names that are no regular files, and commands typed ahead ---
+
+    // Once per run: a FIFO to read, and the watch that counts the commands' dialogs up at once.
+    void prepareIoInputs(TempDir& files) {
+        fifo_ = files.file("pipe.PIC");
+        ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
+        QObject::connect(&dialogWatch_, &QTimer::timeout, [this] {
+            int up = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->isModal() && !qobject_cast<QMessageBox*>(w)) ++up;
+            mostDialogsAtOnce_ = std::max(mostDialogsAtOnce_, up);
+        });
+        dialogWatch_.start(5);
+    }
+
+    // Now and then, between the other operations: a FIFO dropped on the canvas (read without waiting and
+    // refused), or a few commands typed ahead as keys post them, dialogs among them, so that they arrive
+    // while one of their dialogs is up. Never two of the commands' dialogs at once.
+    template <class Below>
+    void ioInputs(Below below, HeartbeatWatchdog& heartbeat) {
+        switch (below(12)) {
+            case 0:
+                heartbeat.doing("reading a dropped FIFO");
+                sendCommand(6500, IEventData(new IString(fifo_)));
+                break;
+            case 1: {
+                heartbeat.doing("typing commands ahead");
+                // Open, Save as, Picture size, Zoom, Settings, Redraw, Select all, Edit object.
+                constexpr unsigned long typed[] = {6010, 6004, 6007, 6204, 6205, 6206, 6108, 6111};
+                for (int i = 1 + below(4); i > 0; --i)
+                    window->windowPostEvent(WM_COMMAND, IEventData(typed[below(std::size(typed))]));
+                break;
+            }
+            default:
+                return;
+        }
+        processEventsFor(below(40));
+        EXPECT_LE(mostDialogsAtOnce_, 1) << "the dialogs of commands typed ahead stood open together";
+    }
+
+    // Until the commands typed ahead have all run and their dialogs have been answered.
+    bool typedAheadDone() {
+        QElapsedTimer calm;
+        calm.start();
+        return processEventsUntil(
+            [&] {
+                if (QApplication::activeModalWidget()) calm.restart();
+                return calm.elapsed() > 300;
+            },
+            30000);
+    }
+
+    std::string fifo_;
+    QTimer dialogWatch_;
+    int mostDialogsAtOnce_ = 0;
+
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QWidget* canvas = window->canvas->widget();
         QMouseEvent event(type, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::LeftButton, held,
@@ -87,6 +147,7 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     });
     ASSERT_EQ(setup().jobDCType, OD_DIRECT);
 
+    prepareIoInputs(files);
     const int seconds = stressSeconds();
     const unsigned seed = std::random_device{}();
     std::fprintf(stderr, "stress: %d s, seed %u\n", seconds, seed);
@@ -171,9 +232,12 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
                 sendCommand(6206);
                 break;
         }
+        ioInputs(below, heartbeat);
         heartbeat.doing("processing events between operations");
         processEventsFor(below(15));
     }
+    heartbeat.doing("answering the dialogs of commands typed ahead");
+    ASSERT_TRUE(typedAheadDone());
     heartbeat.doing("waiting for the file and print threads to end");
     ASSERT_TRUE(quiet());
     waitForPaintThreads();

@@ -1,0 +1,83 @@
+#include "platform/core/RegularFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+RegularFileIn::Problem kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return RegularFileIn::none;
+    if (S_ISDIR(mode)) return RegularFileIn::directory;
+    if (S_ISFIFO(mode)) return RegularFileIn::fifo;
+    if (S_ISSOCK(mode)) return RegularFileIn::socket;
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return RegularFileIn::device;
+    return RegularFileIn::otherKind;
+}
+
+// Reads the descriptor in blocks; reading stops at the end or at the first error.
+class DescriptorBuffer : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int fd) : fd_(fd), block_(64 * 1024) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        for (;;) {
+            const ssize_t n = ::read(fd_, block_.data(), block_.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return traits_type::eof();
+            setg(block_.data(), block_.data(), block_.data() + n);
+            return traits_type::to_int_type(*gptr());
+        }
+    }
+
+private:
+    int fd_;
+    std::vector<char> block_;
+};
+
+}  // namespace
+
+RegularFileIn::RegularFileIn(const IString& name) : stream_(nullptr) {
+    // Looked at before opening: opening a device can itself do something (rewind a tape, take a
+    // terminal). stat follows links, as opening does.
+    struct stat entry {};
+    if (::stat(name.c_str(), &entry) != 0) {
+        const int error = errno;
+        problem_ = error == ENOENT ? missing : unopenable;
+        reason_ = std::strerror(error);
+        return;
+    }
+    if ((problem_ = kindOf(entry.st_mode)) != none) return;
+    // The name may have come to stand for something else since: never wait in the opening, and look
+    // again at what was opened.
+    fd_ = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        const int error = errno;
+        problem_ = error == ENOENT ? missing : unopenable;
+        reason_ = std::strerror(error);
+        return;
+    }
+    if (::fstat(fd_, &entry) != 0 || (problem_ = kindOf(entry.st_mode)) != none) {
+        if (problem_ == none) {
+            problem_ = unopenable;
+            reason_ = std::strerror(errno);
+        }
+        ::close(std::exchange(fd_, -1));
+        return;
+    }
+    buffer_ = std::make_unique<DescriptorBuffer>(fd_);
+    stream_.rdbuf(buffer_.get());
+}
+
+RegularFileIn::~RegularFileIn() {
+    stream_.rdbuf(nullptr);
+    buffer_.reset();
+    if (fd_ >= 0) ::close(fd_);
+}

@@ -121,11 +121,23 @@ protected:
     std::unique_ptr<FrameTool> first, second;
 };
 
-TEST_F(Reporting, PositionFromTheSecondDifferentPointOn) {
+TEST_F(Reporting, PositionFromTheFirstPointOn) {
+    // The run's first point shows at once, not only after the pointer has moved again.
     first->trackPosition({10, 20});
-    EXPECT_TRUE(delivered().empty()) << "the first point of a run is not posted";
-    first->trackPosition({30, 40});
     auto events = delivered();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, positionEvent);
+    EXPECT_EQ(events[0].p1.asLong(), 10);
+    EXPECT_EQ(events[0].p2.asLong(), 20);
+    // Also where the run starts at the page's origin.
+    DrawingTool::lastTrackedPoint = IPoint(-1, -1);
+    first->trackPosition({0, 0});
+    events = delivered();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].p1.asLong(), 0);
+    EXPECT_EQ(events[0].p2.asLong(), 0);
+    first->trackPosition({30, 40});
+    events = delivered();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].id, positionEvent);
     EXPECT_EQ(events[0].p1.asLong(), 30);

@@ -154,11 +154,13 @@ TEST_F(Reporting, PositionFromTheFirstPointOn) {
 TEST_F(Reporting, StatusTextOnlyWhenItChanges) {
     first->hint = "Click the first point";
     first->trackPosition({1, 1});
+    // The run's first position goes first.
     auto events = delivered();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].id, statusTextEvent);
-    EXPECT_EQ(events[0].p1.asPointer(), &DrawingTool::lastStatusText);
-    EXPECT_EQ(events[0].p2.asLong(), 0);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].id, positionEvent);
+    EXPECT_EQ(events[1].id, statusTextEvent);
+    EXPECT_EQ(events[1].p1.asPointer(), &DrawingTool::lastStatusText);
+    EXPECT_EQ(events[1].p2.asLong(), 0);
     EXPECT_EQ(DrawingTool::lastStatusText, "Click the first point");
     // The same text from another tool is not posted again.
     second->hint = "Click the first point";

@@ -48,6 +48,9 @@ protected:
         QWidget* viewport = view()->viewport();
         const QPoint global = viewport->mapToGlobal(viewport->rect().center());
         QCursor::setPos(global);
+        // The window system's own report of the move comes as an event of its own; it must not arrive
+        // after a scroll below and pass for the mend.
+        processEventsFor(100);
         const QPoint local = canvasWidget()->mapFromGlobal(global);
         QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(canvasWidget(), &move);
@@ -98,6 +101,7 @@ TEST_F(GuideLinesScrollTest, APageScrolledWhileThePointerIsElsewhereHearsNothing
     const IPoint before = window->canvas->lastPoint;
     // Over the tool palette.
     QCursor::setPos(window->toolPalette->widget()->mapToGlobal(QPoint(5, 5)));
+    processEventsFor(100);
     view()->verticalScrollBar()->setValue(view()->verticalScrollBar()->value() + 80);
     processEventsFor(200);
     EXPECT_EQ(window->canvas->lastPoint, before);

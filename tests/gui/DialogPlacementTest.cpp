@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFont>
 #include <QHeaderView>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -284,6 +285,12 @@ TEST_F(FileDialogTest, TheDetailViewShowsSizesAndDatesWhole) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 12, 28), QTime(23, 58)), QFileDevice::FileModificationTime));
     }
+    // A desktop font a size up from the smallest, as the fault was seen with: the columns Qt gives
+    // are fixed in pixels.
+    const QFont before = QApplication::font();
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
     runDialog([&](QWidget* d) {
         auto* dialog = d->findChild<QFileDialog*>();
         ASSERT_TRUE(dialog);
@@ -311,4 +318,5 @@ TEST_F(FileDialogTest, TheDetailViewShowsSizesAndDatesWhole) {
                       view->header()->sectionSize(column));
         }
     });
+    QApplication::setFont(before);
 }

@@ -194,11 +194,12 @@ bool MainWindow::frameClosing(IFrameEvent&) {
 }
 
 bool MainWindow::saveApplicationState(IFrameEvent&) {
-    const IRectangle placement = frameRect();
     const bool maximized = isMaximized();
     windowMaximized = maximized ? 1 : 0;
-    // A maximized or minimized frame keeps the placement it will be restored to.
-    if (!maximized && !isMinimized()) {
+    // A maximized or minimized frame stores the placement it will be restored to: the last one the
+    // user gave it, also when that was during this run.
+    const IRectangle placement = maximized || isMinimized() ? frameRestoreRect() : frameRect();
+    if (placement.width() > 0 && placement.height() > 0) {
         windowX = placement.minX();
         windowY = placement.minY();
         windowWidth = static_cast<int>(placement.width());

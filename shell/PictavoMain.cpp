@@ -13,6 +13,9 @@
 
 namespace {
 constexpr unsigned long kMainWindowId = 5000;
+// As the main window's title writes it; known before the resource library is, for the message that
+// the library cannot be opened.
+constexpr const char* kProgramName = "Pictavo";
 }  // namespace
 
 int pictavoMain(int argc, char** argv) {
@@ -21,6 +24,7 @@ int pictavoMain(int argc, char** argv) {
     ICurrentApplication& application = ICurrentApplication::current();
     try {
         application.setArgs(argc, argv);
+        application.setName(kProgramName);
         // The default source directory is the program's, which needs argument 0.
         initSettings();
         application.setUserResourceLibrary("vavezo");

@@ -70,7 +70,8 @@ bool DrawingTool::mouseMoved(const IPoint&) { return false; }
 
 void DrawingTool::trackPosition(const IPoint& point) {
     IWindow* target = statusEventTarget();
-    if (lastTrackedPoint.x() >= 0 && point != lastTrackedPoint && target)
+    // The first point of a run as well: the fields would show 0.00 cm until the pointer moved again.
+    if (point != lastTrackedPoint && target)
         target->windowPostEvent(positionEvent, point.x(), point.y());
     lastTrackedPoint = point;
 

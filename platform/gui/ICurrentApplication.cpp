@@ -39,6 +39,11 @@ int ICurrentApplication::argc() const { return ApplicationArguments::argumentCou
 
 IString ICurrentApplication::argv(int n) const { return ApplicationArguments::argument(n); }
 
+ICurrentApplication& ICurrentApplication::setName(const IString& name) {
+    name_ = name;
+    return *this;
+}
+
 ICurrentApplication& ICurrentApplication::setUserResourceLibrary(const IString& name) {
     ::setUserResourceLibrary(name);
     return *this;

@@ -17,6 +17,11 @@ public:
     // Argument n (0 is the program's path); the empty text when there is none.
     IString argv(int n) const;
 
+    // The program's name as its windows show it; a message box without a title of its own is titled
+    // with it. Empty until set (the window system then titles such a box).
+    ICurrentApplication& setName(const IString& name);
+    const IString& name() const { return name_; }
+
     // Every later text, menu, template and bitmap loaded by id comes from this library. Raises
     // IException when it cannot be opened.
     ICurrentApplication& setUserResourceLibrary(const IString& name);
@@ -40,4 +45,5 @@ private:
     int qtArgc_ = 0;
     bool running_ = false;
     std::exception_ptr pending_;
+    IString name_;
 };

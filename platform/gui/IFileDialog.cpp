@@ -2,18 +2,24 @@
 
 #include <QAbstractFileIconProvider>
 #include <QBoxLayout>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMimeDatabase>
 #include <QMimeType>
 #include <QStringList>
 #include <QStyle>
+#include <QTime>
+#include <QTreeView>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -118,6 +124,39 @@ private:
     std::function<bool(const QString&)> validate_;
 };
 
+// The detail view's Size and Date columns as wide as the widest text they can show, in the view's own
+// font, so that no size or date is cut ("992...tes"). Qt leaves them at a width of its own, which
+// fits neither a size in bytes nor a date with its time. The user may still widen or narrow them.
+void fitSizeAndDateColumns(QFileDialog* files) {
+    auto* view = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!view || !view->header()) return;
+    QHeaderView* header = view->header();
+    const QFontMetrics fm = view->fontMetrics();
+    const QLocale locale = QLocale::system();
+    // The delegate's margins on both sides of a text, and a little air.
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) +
+                        2 * fm.averageCharWidth();
+    const auto fit = [&](int column, const QStringList& texts) {
+        if (column >= header->count()) return;
+        int widest = fm.horizontalAdvance(
+            view->model() ? view->model()->headerData(column, Qt::Horizontal).toString() : QString());
+        for (const QString& text : texts) widest = std::max(widest, fm.horizontalAdvance(text));
+        header->resizeSection(column, std::max(header->sectionSize(column), widest + margins));
+    };
+    // Each unit's longest figure: 1023 bytes, then just under 1024 of each larger unit.
+    QStringList sizes;
+    for (qint64 bytes = 1023;; bytes = bytes * 1024 + 1023) {
+        sizes << locale.formattedDataSize(bytes);
+        if (bytes > (qint64(1) << 50)) break;
+    }
+    // Two-digit days, months and hours, and a late minute, in the locale's short form.
+    QStringList dates;
+    for (const int month : {10, 11, 12})
+        dates << locale.toString(QDateTime(QDate(2000, month, 28), QTime(23, 58)), QLocale::ShortFormat);
+    fit(1, sizes);
+    fit(3, dates);
+}
+
 bool isPattern(const IString& name) { return name.includes('*') || name.includes('?'); }
 
 unsigned long templateOf(const IFileDialog::Settings& settings) {
@@ -164,6 +203,7 @@ void IFileDialog::run(IFileDialogHandler* handler, const Settings& settings, uns
         const QString type = QString::fromUtf8(settings.fileType().c_str());
         if (!patterns.contains(type)) patterns << type;
     }
+    fitSizeAndDateColumns(files);
     files->setDirectory(QDir::currentPath());
     if (!patterns.isEmpty()) files->setNameFilter(patterns.join(QLatin1Char(' ')));
     if (!initial.isEmpty() && !isPattern(initial)) files->selectFile(QString::fromUtf8(initial.c_str()));

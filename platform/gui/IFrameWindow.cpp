@@ -14,8 +14,10 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <algorithm>
 #include <cstdint>
@@ -35,6 +37,10 @@
 namespace {
 
 constexpr int kSeparatorThickness = 2;
+// How long a placement the window system gives a frame in its normal state must stand before it counts
+// as the one to restore to. A window manager that maximizes a window may size it a moment before it
+// says that the window is maximized; that size must not count.
+constexpr int kPlacementSettlingMs = 250;
 
 // The frames without an owner; user-interface thread only.
 std::vector<IFrameWindow*>& mainFrames() {
@@ -53,6 +59,10 @@ int clampToWidgetSize(std::int64_t v) {
 
 // Window positions travel as 16-bit values to the X server.
 int clampToCoordinate(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, -32767, 32767)); }
+
+bool isInNormalState(const QWidget* w) {
+    return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+}
 
 bool isAcross(IFrameWindow::Location location) {
     return location == IFrameWindow::belowClient || location == IFrameWindow::aboveClient;
@@ -118,6 +128,35 @@ void showTenRowsOfEveryList(QWidget* form) {
     }
 }
 
+// The radio buttons that exclude each other with this one: the auto-exclusive ones of its parent.
+std::vector<QRadioButton*> exclusiveGroupOf(QRadioButton* button) {
+    std::vector<QRadioButton*> group;
+    if (!button->autoExclusive() || !button->parentWidget()) return {button};
+    for (QRadioButton* b : button->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (b->autoExclusive()) group.push_back(b);
+    return group;
+}
+
+// Tab enters a group of radio buttons at its checked button, as keyboard users expect, whether the
+// program or the user checked it; a group without a checked button is entered at its first.
+void takeTabFocusToCheckedButton(QRadioButton* button) {
+    const std::vector<QRadioButton*> group = exclusiveGroupOf(button);
+    const bool anyChecked = std::any_of(group.begin(), group.end(), [](QRadioButton* b) { return b->isChecked(); });
+    for (QRadioButton* b : group) {
+        const bool stop = !anyChecked || b->isChecked();
+        const int policy = stop ? (b->focusPolicy() | Qt::TabFocus) : (b->focusPolicy() & ~Qt::TabFocus);
+        b->setFocusPolicy(static_cast<Qt::FocusPolicy>(policy));
+    }
+}
+
+void enterRadioGroupsAtTheirCheckedButton(QWidget* form) {
+    for (QRadioButton* button : form->findChildren<QRadioButton*>()) {
+        takeTabFocusToCheckedButton(button);
+        QObject::connect(button, &QRadioButton::toggled, button,
+                         [button] { takeTabFocusToCheckedButton(button); });
+    }
+}
+
 }  // namespace
 
 struct IFrameWindow::Private {
@@ -144,6 +183,12 @@ struct IFrameWindow::Private {
     bool dismissed = false;
     // The form of a frame built from a dialog template.
     QPointer<QWidget> dialogForm;
+    // The last placement the frame had while it was neither maximized, minimized nor full screen
+    // (widget geometry), and one seen since that has yet to stand long enough to count (see
+    // noteNormalPlacement).
+    QRect normalPlacement;
+    QRect unsettledPlacement;
+    QTimer* settling = nullptr;
 
     Extension* find(const IWindow* window) {
         for (Extension& e : extensions)
@@ -178,6 +223,14 @@ void IFrameWindow::build(unsigned long resourceId, IWindow* owner, const Style& 
     d_ = std::make_unique<Private>();
     auto* frameWidget = new FrameWidget(this);
     d_->frameWidget = frameWidget;
+    d_->settling = new QTimer(frameWidget);
+    d_->settling->setSingleShot(true);
+    d_->settling->setInterval(kPlacementSettlingMs);
+    QObject::connect(d_->settling, &QTimer::timeout, frameWidget, [this] {
+        if (d_->frameWidget && isInNormalState(d_->frameWidget) && d_->unsettledPlacement.isValid())
+            d_->normalPlacement = d_->unsettledPlacement;
+        d_->unsettledPlacement = QRect();
+    });
     if (form) {
         // The template's own layout places its controls; there is no client area to lay out.
         frameWidget->setWindowTitle(form->windowTitle());
@@ -213,6 +266,7 @@ void IFrameWindow::build(unsigned long resourceId, IWindow* owner, const Style& 
                              [this, id] { windowPostEvent(WM_COMMAND, IEventData(id)); });
         }
         showTenRowsOfEveryList(d_->dialogForm);
+        enterRadioGroupsAtTheirCheckedButton(d_->dialogForm);
         const QSize wanted = frameWidget->sizeHint().expandedTo(frameWidget->minimumSizeHint());
         windowSizeTo(ISize(wanted.width(), wanted.height()));
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -221,14 +275,20 @@ void IFrameWindow::build(unsigned long resourceId, IWindow* owner, const Style& 
         windowSizeTo(ISize(available.width() * 2 / 3, available.height() * 2 / 3));
     }
     if (owner && owner->widget()) {
-        // A window of its own that stays above its owner and goes with it.
-        frameWidget->setParent(owner->widget()->window(), frameWidget->windowFlags() | Qt::Window);
+        // A dialog of the window that holds its owner: the window manager keeps it above that window
+        // (transient for it) and gives it no minimize or maximize button. A frame minimized during its
+        // modal run would leave the window it blocks with nothing to click.
+        frameWidget->setParent(owner->widget()->window(), Qt::Dialog | Qt::WindowTitleHint |
+                                                              Qt::WindowSystemMenuHint |
+                                                              Qt::WindowCloseButtonHint);
     }
     if (!owner) mainFrames().push_back(this);
 }
 
 IFrameWindow::~IFrameWindow() {
     std::erase(mainFrames(), this);
+    // Its timer would call back into this frame.
+    delete std::exchange(d_->settling, nullptr);
     if (d_->frameWidget) d_->frameWidget->forget();
     if (d_->area) d_->area->forget();
     if (d_->modalLoop) d_->modalLoop->exit(0);
@@ -252,6 +312,7 @@ QWidget* IFrameWindow::childContainer() const {
 
 void IFrameWindow::frameWidgetGoing() {
     if (d_->modalLoop) d_->modalLoop->exit(0);
+    d_->settling = nullptr;
     d_->frameWidget = nullptr;
     d_->area = nullptr;
     d_->client = nullptr;
@@ -457,7 +518,28 @@ void IFrameWindow::placeFrame(std::int64_t x, std::int64_t y, std::int64_t width
     windowSizeTo(ISize(w, h));
     if (!d_->frameWidget) return;
     d_->frameWidget->setGeometry(left, top, w, h);
+    // The program's own placement of a frame in its normal state counts at once.
+    if (isInNormalState(d_->frameWidget)) {
+        d_->normalPlacement = d_->frameWidget->geometry();
+        d_->unsettledPlacement = QRect();
+        if (d_->settling) d_->settling->stop();
+    }
     layoutFrame();
+}
+
+void IFrameWindow::noteNormalPlacement() {
+    QWidget* w = d_->frameWidget;
+    if (!w || !w->isVisible() || !isInNormalState(w)) return;
+    const QRect placement = w->geometry();
+    if (!d_->settling || placement == d_->unsettledPlacement) return;
+    if (placement == d_->normalPlacement) {
+        // Back where it was: whatever it passed through on the way does not count.
+        d_->unsettledPlacement = QRect();
+        d_->settling->stop();
+        return;
+    }
+    d_->unsettledPlacement = placement;
+    d_->settling->start();
 }
 
 IFrameWindow& IFrameWindow::frameMoveSizeTo(const IRectangle& rect) {
@@ -486,9 +568,15 @@ IRectangle IFrameWindow::frameRestoreRect() const {
     runOnUserInterfaceThread([&] {
         if (!d_->frameWidget) return;
         const QWidget* w = d_->frameWidget;
-        const bool placed =
-            !(w->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-        const QRect g = placed || !w->normalGeometry().isValid() ? w->geometry() : w->normalGeometry();
+        // Qt's own normal geometry is the widget's size at the moment the state changed, which may
+        // already be the maximized size the window manager gave it.
+        QRect g = w->geometry();
+        if (!isInNormalState(w)) {
+            if (d_->normalPlacement.isValid())
+                g = d_->normalPlacement;
+            else if (w->normalGeometry().isValid())
+                g = w->normalGeometry();
+        }
         const int h = desktopHeight();
         rect = IRectangle(g.x(), h - (g.y() + g.height()), g.x() + g.width(), h - g.y());
     });
@@ -702,6 +790,19 @@ bool IFrameWindow::widgetEvent(QEvent* event) {
             }
             break;
         }
+        case QEvent::Move:
+        case QEvent::Resize:
+            noteNormalPlacement();
+            break;
+        case QEvent::WindowStateChange:
+            if (d_->frameWidget && !isInNormalState(d_->frameWidget)) {
+                // Sized for the new state a moment before the state said so: not a placement to keep.
+                d_->unsettledPlacement = QRect();
+                if (d_->settling) d_->settling->stop();
+            } else {
+                noteNormalPlacement();
+            }
+            break;
         case QEvent::Show:
             if (d_->focusOnShow && d_->frameWidget) {
                 d_->focusOnShow = false;

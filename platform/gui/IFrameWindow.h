@@ -53,8 +53,9 @@ public:
 
     // Not visible until shown; until it is placed, two thirds of the desktop in each direction, where the
     // window system puts new windows. The window id is the resource id; with menuBar the menu bar comes
-    // from the user resource library (raises IException when it has none). A frame with an owner stays
-    // above it.
+    // from the user resource library (raises IException when it has none). A frame with an owner is a
+    // dialog of the window that holds the owner: transient for it, above it, without minimize and
+    // maximize buttons.
     explicit IFrameWindow(unsigned long resourceId, const Style& style = defaultStyle());
     IFrameWindow(unsigned long resourceId, IWindow* owner, const Style& style = defaultStyle());
     // A dialog frame holding every control of the dialog template (DialogTemplate.h), with the
@@ -99,8 +100,9 @@ public:
     // Sizes from the lower-left corner, which stays.
     IFrameWindow& frameSizeTo(const ISize& size);
     IFrameWindow& frameMoveSizeTo(const IRectangle& rect);
-    // Where restore() returns the frame to; the frame's rectangle while it is neither maximized nor
-    // minimized.
+    // Where restore() returns the frame to: the frame's rectangle while it is neither maximized nor
+    // minimized, else the last placement it had in that state, however it got there (the program, or
+    // the user through the window manager).
     IRectangle frameRestoreRect() const;
     IFrameWindow& maximize();
     IFrameWindow& minimize();
@@ -158,6 +160,7 @@ private:
     void addExtensionHere(IWindow* window, Location location, unsigned long thickness,
                           SeparatorType separator);
     void placeFrame(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
+    void noteNormalPlacement();
     void sendSaveApplication();
     bool isMainFrame() const { return windowOwner() == nullptr; }
 

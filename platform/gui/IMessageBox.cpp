@@ -12,6 +12,7 @@
 #include "platform/core/ResourceLibrary.h"
 #include "platform/core/TestSwitch.h"
 #include "platform/core/UiThread.h"
+#include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/IWindow.h"
 
 namespace {
@@ -62,7 +63,9 @@ IMessageBox::Response IMessageBox::showHere(const IString& text, unsigned long s
     QWidget* parent = owner_ && owner_->widget() ? owner_->widget()->window() : nullptr;
     QMessageBox box(parent);
     box.setText(QString::fromUtf8(text.c_str()));
-    if (!title_.isEmpty()) box.setWindowTitle(QString::fromUtf8(title_.c_str()));
+    // Untitled, it carries the program's name as the program's windows write it.
+    const IString& title = title_.isEmpty() ? ICurrentApplication::current().name() : title_;
+    if (!title.isEmpty()) box.setWindowTitle(QString::fromUtf8(title.c_str()));
     switch (style & 0x00F0) {
         case MB_QUERY:
             box.setIcon(QMessageBox::Question);

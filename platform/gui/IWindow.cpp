@@ -1,6 +1,7 @@
 #include "platform/gui/IWindow.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -394,7 +395,12 @@ bool IWindow::widgetEvent(QEvent* event) {
             // Handlers first; the widget's own processing of the size follows unless one took it.
             return noteResize();
         case QEvent::Move:
-            if (surface_) surface_->scheduleSync();
+            if (surface_) {
+                surface_->scheduleSync();
+                // Scrolled under a resting pointer (the wheel, the scroll bars, a new size): the pointer
+                // now lies over another point of the window, which must hear of it as a pointer move.
+                if (!widget_->isWindow()) checkPointerLater();
+            }
             return false;
         case QEvent::Paint:
             if (!surface_) return false;
@@ -459,6 +465,29 @@ bool IWindow::mouseEvent(QMouseEvent* event) {
         default:
             return false;
     }
+}
+
+void IWindow::checkPointerLater() {
+    if (pointerCheckDue_) return;
+    pointerCheckDue_ = true;
+    // Once the move that caused it is over and the window stands where it ends up.
+    QMetaObject::invokeMethod(
+        widget_,
+        [this, alive = alive_] {
+            if (!*alive) return;
+            pointerCheckDue_ = false;
+            // As input: not while the user-interface thread serves another thread's request.
+            runWhenNoRequestServed(this, [this, alive] {
+                if (!*alive || !widget_ || destroying_ || !widget_->isVisible()) return;
+                const QPoint global = QCursor::pos(widget_->screen());
+                if (QApplication::widgetAt(global) != widget_) return;
+                const QPoint at = widget_->mapFromGlobal(global);
+                if (!widget_->rect().contains(at)) return;
+                setPointerWindow(this);
+                dispatchMouse(WM_MOUSEMOVE, at.x(), at.y());
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void IWindow::dispatchMouse(ULONG eventId, int qtX, int qtY) {

@@ -100,7 +100,8 @@ protected:
     void attachWidget(QWidget* widget, unsigned long id, IWindow* parent, IWindow* owner,
                       const IRectangle& initial);
     // Gives the window a retained surface: a kept presentation space, paint messages and the nine
-    // mouse messages.
+    // mouse messages. A child window with a surface that moves under the resting pointer (scrolled)
+    // gets a pointer move at the pointer's new place in it.
     void createSurface(std::uint32_t backgroundRgb);
     // Any thread. Repaints the window.
     void setBackgroundRgb(std::uint32_t rgb);
@@ -122,6 +123,7 @@ private:
     bool noteResize();
     bool mouseEvent(QMouseEvent* event);
     void dispatchMouse(ULONG eventId, int qtX, int qtY);
+    void checkPointerLater();
     void schedulePaintDelivery();
     void deliverPaint();
     void refreshTree();
@@ -156,4 +158,5 @@ private:
         int x = 0, y = 0;
     };
     ButtonState buttons_[2];
+    bool pointerCheckDue_ = false;
 };

@@ -121,11 +121,23 @@ protected:
     std::unique_ptr<FrameTool> first, second;
 };
 
-TEST_F(Reporting, PositionFromTheSecondDifferentPointOn) {
+TEST_F(Reporting, PositionFromTheFirstPointOn) {
+    // The run's first point shows at once, not only after the pointer has moved again.
     first->trackPosition({10, 20});
-    EXPECT_TRUE(delivered().empty()) << "the first point of a run is not posted";
-    first->trackPosition({30, 40});
     auto events = delivered();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].id, positionEvent);
+    EXPECT_EQ(events[0].p1.asLong(), 10);
+    EXPECT_EQ(events[0].p2.asLong(), 20);
+    // Also where the run starts at the page's origin.
+    DrawingTool::lastTrackedPoint = IPoint(-1, -1);
+    first->trackPosition({0, 0});
+    events = delivered();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].p1.asLong(), 0);
+    EXPECT_EQ(events[0].p2.asLong(), 0);
+    first->trackPosition({30, 40});
+    events = delivered();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].id, positionEvent);
     EXPECT_EQ(events[0].p1.asLong(), 30);
@@ -142,11 +154,13 @@ TEST_F(Reporting, PositionFromTheSecondDifferentPointOn) {
 TEST_F(Reporting, StatusTextOnlyWhenItChanges) {
     first->hint = "Click the first point";
     first->trackPosition({1, 1});
+    // The run's first position goes first.
     auto events = delivered();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].id, statusTextEvent);
-    EXPECT_EQ(events[0].p1.asPointer(), &DrawingTool::lastStatusText);
-    EXPECT_EQ(events[0].p2.asLong(), 0);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].id, positionEvent);
+    EXPECT_EQ(events[1].id, statusTextEvent);
+    EXPECT_EQ(events[1].p1.asPointer(), &DrawingTool::lastStatusText);
+    EXPECT_EQ(events[1].p2.asLong(), 0);
     EXPECT_EQ(DrawingTool::lastStatusText, "Click the first point");
     // The same text from another tool is not posted again.
     second->hint = "Click the first point";

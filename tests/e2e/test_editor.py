@@ -5,8 +5,11 @@ passed, 77 when it had to be skipped, anything else when it failed.
 
     test_editor.py <case> --program build/bin/pictavo --artefacts <dir>
 
+    test_editor.py <case> --wm openbox ...   (the same under a window manager)
+
 Cases: start, picture-argument, palette, pointer, draw, save, print, close-key, close-menu, close-wm,
-dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources.
+dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources; close-maximized (under a
+window manager only).
 """
 import sys
 
@@ -24,8 +27,8 @@ import time
 
 import Xlib.error
 from Xlib import X
-from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, WHITE, Editor, Failure, Xvfb, check,
-                      require_tools, wait_until, xdotool)
+from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, WHITE, Editor, Failure, WindowManager, Xvfb,
+                      check, require_tools, require_window_manager, wait_until, xdotool)
 
 # The tool names of the palette positions that choose tools, as the status line shows them.
 TOOL_NAMES = {
@@ -77,14 +80,27 @@ def is_dark(rgb):
 
 
 def started(options, **kwargs):
+    """An X server, the window manager the options name (if any) and the editor on it."""
     xvfb = Xvfb()
-    editor = Editor(options.program, xvfb, **kwargs)
+    wm = None
+    try:
+        if options.wm:
+            wm = WindowManager(xvfb)
+        editor = Editor(options.program, xvfb, **kwargs)
+    except Exception:
+        if wm:
+            wm.stop()
+        xvfb.stop()
+        raise
     try:
         editor.start()
     except Exception:
         editor.stop()
+        if wm:
+            wm.stop()
         xvfb.stop()
         raise
+    xvfb.wm = wm
     return xvfb, editor
 
 
@@ -342,6 +358,15 @@ def case_print(args, xvfb, editor):
     close_and_check(editor, lambda: editor.polite_close())
 
 
+def client_rect(editor, window_id):
+    """x, y (top-left, screen), width, height of a window without what a window manager puts around it,
+    as the editor's own geometry is measured."""
+    window = editor.x.create_resource_object("window", int(window_id))
+    g = window.get_geometry()
+    at = window.translate_coords(editor.root, 0, 0)
+    return -at.x, -at.y, g.width, g.height
+
+
 def window_rect(xvfb, window):
     """x, y (top-left, screen), width, height of a top-level window."""
     values = dict(line.split("=", 1) for line in
@@ -349,13 +374,61 @@ def window_rect(xvfb, window):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def check_dialog(editor, xvfb, title, least=(0, 0)):
+# Motif window manager hints (the _MOTIF_WM_HINTS property): which fields hold, and the bits of the
+# functions and decorations that would let a user minimize or maximize the window.
+MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 1, 2
+MWM_FUNC_ALL, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 1, 8, 16
+MWM_DECOR_ALL, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 1, 32, 64
+
+
+def window_property(editor, window_id, name):
+    """The values of a property of a window (a list), or None when the window does not have it."""
+    window = editor.x.create_resource_object("window", int(window_id))
+    value = window.get_full_property(editor.x.intern_atom(name), X.AnyPropertyType)
+    return None if value is None else list(value.value)
+
+
+def atom_names(editor, atoms):
+    return [editor.x.get_atom_name(a) for a in atoms or []]
+
+
+def check_is_dialog_of_main_window(editor, dialog, title, managed):
+    """What the window system is told about the dialog: transient for the main window, of the dialog
+    type, without minimize or maximize; under a window manager, what it lets the user do."""
+    transient = window_property(editor, dialog, "WM_TRANSIENT_FOR")
+    check(transient == [editor.window_id], "%r is transient for %r, not for the main window %d" %
+          (title, transient, editor.window_id))
+    types = atom_names(editor, window_property(editor, dialog, "_NET_WM_WINDOW_TYPE"))
+    # The first type is the one meant; a later one is a fallback for window managers that lack it.
+    check(types[:1] == ["_NET_WM_WINDOW_TYPE_DIALOG"], "%r has the window type %r" % (title, types))
+    hints = window_property(editor, dialog, "_MOTIF_WM_HINTS")
+    if hints:
+        flags, functions, decorations = hints[0], hints[1], hints[2]
+        if flags & MWM_HINTS_FUNCTIONS:
+            check(not functions & MWM_FUNC_ALL and not functions & (MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE),
+                  "%r lets the user minimize or maximize it: Motif functions %#x" % (title, functions))
+        if flags & MWM_HINTS_DECORATIONS:
+            check(not decorations & MWM_DECOR_ALL
+                  and not decorations & (MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE),
+                  "%r has minimize or maximize buttons: Motif decorations %#x" % (title, decorations))
+    if managed:
+        # What the window manager made of it: a dialog (openbox says so on the window). openbox draws
+        # the buttons the Motif decorations above allow; its _NET_WM_ALLOWED_ACTIONS list minimize for
+        # every dialog, message boxes included, so they say nothing here.
+        kind = wait_until(lambda: window_property(editor, dialog, "_OB_APP_TYPE"), 10,
+                          "openbox did not classify %r" % title)
+        check(bytes(kind).decode() == "dialog", "openbox takes %r for a %r window" % (title, bytes(kind)))
+
+
+def check_dialog(editor, xvfb, title, least=(0, 0), managed=False):
     """The dialog of this title comes up wholly on the screen, centred over the main window where the
-    screen has room for that, at least `least` in size, with the keyboard focus; Escape ends it."""
+    screen has room for that, at least `least` in size, with the keyboard focus, as a dialog of the main
+    window; Escape ends it."""
     dialog = wait_until(lambda: window_named(xvfb, title), 20, "no dialog %r came up" % title)
     wait_until(lambda: xdotool("getwindowfocus", display=xvfb.name).strip() == dialog, 20,
                "the dialog %r did not get the keyboard focus" % title)
-    x, y, w, h = window_rect(xvfb, dialog)
+    check_is_dialog_of_main_window(editor, dialog, title, managed)
+    x, y, w, h = client_rect(editor, dialog)
     where = "%r at %d, %d, %d x %d over the window at %r" % (title, x, y, w, h, editor.geometry())
     check(x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1], "off the screen: " + where)
     check(w >= least[0] and h >= least[1], "smaller than %d x %d: %s" % (least + (where,)))
@@ -364,7 +437,10 @@ def check_dialog(editor, xvfb, title, least=(0, 0)):
     for start, size, main_start, main_size, screen in ((x, w, mx, mw, SCREEN[0]), (y, h, my, mh, SCREEN[1])):
         centred = main_start + (main_size - size) / 2
         if 0 <= centred <= screen - size:
-            check(abs(start - centred) <= 2, "not centred over the main window: " + where)
+            # A window manager's title bars and borders, which the editor learns of only once the
+            # dialog is up, may shift it by up to their size.
+            slack = 2 if not managed else 2 + 32
+            check(abs(start - centred) <= slack, "not centred over the main window: " + where)
     xdotool("key", "--clearmodifiers", "Escape", display=xvfb.name)
     wait_until(lambda: window_named(xvfb, title) is None, 20, "the dialog %r stayed open" % title)
 
@@ -374,9 +450,11 @@ FILE_DIALOG_LEAST = (600, 400)
 
 
 def dialogs_at(size):
-    """The text and text box dialogs from clicks on the page, the file dialogs and printer setup from
-    the keyboard, with the main window at a size (None: the size the editor chooses)."""
+    """The text and text box dialogs from clicks on the page, the file dialogs, printer setup, zoom,
+    picture size and settings from the keyboard, with the main window at a size (None: the size the
+    editor chooses)."""
     def case(args, xvfb, editor):
+        managed = args.wm is not None
         layout = layout_of(editor)
         if size:
             editor.place(*size)
@@ -394,16 +472,22 @@ def dialogs_at(size):
                        "the tool of button %d was not chosen" % button)
             for cx, cy in clicks:
                 editor.click(cx, cy)
-            check_dialog(editor, xvfb, title)
+            check_dialog(editor, xvfb, title, managed=managed)
         editor.focus()
         editor.key("ctrl+o")
-        check_dialog(editor, xvfb, "Open picture", FILE_DIALOG_LEAST)
-        for key, title, least in (("a", "Save picture as", FILE_DIALOG_LEAST), ("t", "Printer Set-up", (0, 0))):
+        check_dialog(editor, xvfb, "Open picture", FILE_DIALOG_LEAST, managed=managed)
+        for menu, key, title, least in (("alt+f", "a", "Save picture as", FILE_DIALOG_LEAST),
+                                        ("alt+f", "t", "Printer Set-up", (0, 0)),
+                                        ("alt+v", "z", "Zoom", (0, 0)),
+                                        ("alt+o", "z", "Picture Size", (0, 0)),
+                                        ("alt+o", "s", "Settings", (0, 0))):
             editor.focus()
-            editor.key("alt+f")
-            wait_until(lambda: len(visible_windows(editor)) == 2, 10, "the File menu did not open")
+            before = len(visible_windows(editor))
+            editor.key(menu)
+            # The menu opens as a window of its own.
+            wait_until(lambda: len(visible_windows(editor)) > before, 10, "the menu %s did not open" % menu)
             editor.key(key)
-            check_dialog(editor, xvfb, title, least)
+            check_dialog(editor, xvfb, title, least, managed=managed)
         close_and_check(editor, lambda: editor.polite_close())
     return case
 
@@ -545,7 +629,7 @@ def case_close_wm(args, xvfb, editor):
         again.stop()
 
 
-def close_and_check(editor, close, expected=None, asked=None):
+def close_and_check(editor, close, expected=None, asked=None, maximized=0):
     """Closes the editor and checks its exit and the stored placement. asked: the one message box answer
     expected on the way, as the log shows it; None: no message box at all."""
     x, y, w, h = expected or editor.geometry()
@@ -554,7 +638,7 @@ def close_and_check(editor, close, expected=None, asked=None):
     check(code == 0, "exit code %d\n%s" % (code, editor.log()))
     entries = editor.settings_file()
     want = {"Window X": x, "Window Y": SCREEN[1] - y - h, "Window Width": w, "Window Height": h,
-            "Window Maximized": 0}
+            "Window Maximized": maximized}
     for key, value in want.items():
         check(entries.get(key) == str(value), "PVO.INI has %s=%r, not %d: %r" % (key, entries.get(key), value,
                                                                                     entries))
@@ -563,6 +647,40 @@ def close_and_check(editor, close, expected=None, asked=None):
     else:
         boxes = [line for line in editor.log().splitlines() if line.startswith("message box answered")]
         check(boxes == [asked], "message boxes %r, not %r" % (boxes, [asked]))
+
+
+def case_close_maximized(args, xvfb, editor):
+    """Moved and sized by the user, then maximized with the window manager, then Ctrl+Q: the settings
+    keep the placement the user gave and that the window was maximized; the next start maximizes it
+    again, and restoring it returns it to that placement."""
+    layout_of(editor)
+    first = editor.geometry()
+    editor.place(40, 60, 700, 500)
+    wait_until(lambda: editor.geometry() != first and editor.geometry()[2:] == (700, 500), 10,
+               "the window was not placed: %r" % (editor.geometry(),))
+    placed = editor.geometry()
+    # A user takes a moment before the next step.
+    time.sleep(0.5)
+    editor.set_maximized(True)
+    wait_until(lambda: editor.is_maximized() and editor.geometry()[2] > placed[2], 10,
+               "the window was not maximized: %r" % (editor.geometry(),))
+    time.sleep(0.5)
+
+    def by_key():
+        editor.focus()
+        editor.key("ctrl+q")
+    close_and_check(editor, by_key, expected=placed, maximized=1)
+
+    again = Editor(args.program, xvfb, settings_dir=editor.settings_dir)
+    try:
+        again.start()
+        wait_until(lambda: again.is_maximized(), 10, "the window did not start maximized")
+        again.set_maximized(False)
+        wait_until(lambda: not again.is_maximized() and again.geometry() == placed, 10,
+                   "restored to %r, not to %r" % (again.geometry(), placed))
+        close_and_check(again, lambda: again.polite_close(), expected=placed)
+    finally:
+        again.stop()
 
 
 def case_no_resources(args):
@@ -587,8 +705,10 @@ CASES = {
     "close-key": case_close_key, "print-silent-cups": case_print_silent_cups, "fifo-argument": case_fifo_argument,
     "dialogs-default": dialogs_at(None), "dialogs-small": dialogs_at((300, 250, 520, 400)),
     "dialogs-large": dialogs_at((0, 0, SCREEN[0], SCREEN[1] - 30)), "not-a-picture": case_not_a_picture,
-    "close-menu": case_close_menu, "close-wm": case_close_wm,
+    "close-menu": case_close_menu, "close-wm": case_close_wm, "close-maximized": case_close_maximized,
 }
+# Cases that need a window manager: without one nothing maximizes a window.
+NEEDS_WINDOW_MANAGER = {"close-maximized"}
 
 
 def main():
@@ -596,8 +716,13 @@ def main():
     parser.add_argument("case", choices=sorted(CASES) + ["no-resources"])
     parser.add_argument("--program", required=True)
     parser.add_argument("--artefacts", default=".")
+    parser.add_argument("--wm", choices=["openbox"], help="run under this window manager")
     args = parser.parse_args()
     require_tools()
+    if args.wm:
+        require_window_manager()
+    elif args.case in NEEDS_WINDOW_MANAGER:
+        parser.error("the case %s needs --wm" % args.case)
     os.makedirs(args.artefacts, exist_ok=True)
     try:
         if args.case == "no-resources":
@@ -635,12 +760,15 @@ def main():
             result = CASES[args.case](args, xvfb, editor)
         except Failure:
             try:
-                editor.screenshot(os.path.join(args.artefacts, "e2e-%s-failed.png" % args.case))
+                suffix = "-" + args.wm if args.wm else ""
+                editor.screenshot(os.path.join(args.artefacts, "e2e-%s%s-failed.png" % (args.case, suffix)))
             except Exception:
                 pass
             raise
         finally:
             editor.stop()
+            if xvfb.wm:
+                xvfb.wm.stop()
             xvfb.stop()
         return result or 0
     except Failure as failure:

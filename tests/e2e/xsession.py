@@ -81,6 +81,51 @@ class Xvfb:
                 self.process.wait(timeout=10)
 
 
+class WindowManager:
+    """openbox on the display, as a user's desktop has a window manager: it frames and decorates the
+    windows, keeps dialogs above the windows they are transient for and says what each window may do
+    (_NET_WM_ALLOWED_ACTIONS)."""
+
+    def __init__(self, xvfb, timeout=20):
+        self.settings_dir = tempfile.mkdtemp(prefix="pvo-wm-")
+        env = dict(os.environ, DISPLAY=xvfb.name, HOME=self.settings_dir, XDG_CONFIG_HOME=self.settings_dir,
+                   XDG_CACHE_HOME=self.settings_dir, XDG_RUNTIME_DIR=self.settings_dir)
+        self.process = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        x = xdisplay.Display(xvfb.name)
+        try:
+            check_atom = x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+            root = x.screen().root
+
+            def running():
+                if self.process.poll() is not None:
+                    raise Failure("openbox ended (%d) before it managed the screen" % self.process.returncode)
+                return root.get_full_property(check_atom, X.AnyPropertyType) is not None
+            wait_until(running, timeout, "openbox did not manage the screen within %d s" % timeout)
+        except Exception:
+            self.stop()
+            raise
+        finally:
+            x.close()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(timeout=10)
+        shutil.rmtree(self.settings_dir, ignore_errors=True)
+
+
+def require_window_manager():
+    """openbox, or the exit code that skips the test when it is missing."""
+    if not shutil.which("openbox"):
+        print("SKIPPED: no openbox (bash scripts/install-deps.sh test installs it)", file=sys.stderr)
+        sys.exit(SKIPPED)
+
+
 class Editor:
     """The program under test on an Xvfb display, with its standard error in a file."""
 
@@ -131,13 +176,31 @@ class Editor:
                 if not self.x.pending_events():
                     continue
             event = self.x.next_event()
-            if event.type == X.MapNotify and self._is_main_window(event.window):
+            if event.type != X.MapNotify:
+                continue
+            # Under a window manager the frame it puts around the window maps on the root.
+            window = self._main_window_in(event.window)
+            if window is not None:
                 mapped = time.monotonic()
-                self.window = event.window
-                self.window_id = event.window.id
+                self.window = window
+                self.window_id = window.id
         self.root.change_attributes(event_mask=X.NoEventMask)
         self.x.sync()
         return mapped - started
+
+    def _main_window_in(self, window):
+        """The window, or a child of a window manager's frame, that is the main window; None if none is."""
+        if self._is_main_window(window):
+            return window
+        try:
+            children = window.query_tree().children
+        except Exception:
+            return None
+        for child in children:
+            found = self._main_window_in(child)
+            if found is not None:
+                return found
+        return None
 
     def _is_main_window(self, window):
         try:
@@ -231,6 +294,21 @@ class Editor:
     def place(self, x, y, width, height):
         xdotool("windowsize", "--sync", str(self.window_id), str(width), str(height), display=self.xvfb.name)
         xdotool("windowmove", "--sync", str(self.window_id), str(x), str(y), display=self.xvfb.name)
+
+    def set_maximized(self, maximized):
+        """What a window manager's maximize button does, asked of the window manager (EWMH)."""
+        state = self.x.intern_atom("_NET_WM_STATE")
+        horizontal = self.x.intern_atom("_NET_WM_STATE_MAXIMIZED_HORZ")
+        vertical = self.x.intern_atom("_NET_WM_STATE_MAXIMIZED_VERT")
+        event = protocol.event.ClientMessage(window=self.window, client_type=state,
+                                             data=(32, [1 if maximized else 0, horizontal, vertical, 1, 0]))
+        self.root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.sync()
+
+    def is_maximized(self):
+        value = self.window.get_full_property(self.x.intern_atom("_NET_WM_STATE"), X.AnyPropertyType)
+        names = [self.x.get_atom_name(a) for a in (value.value if value else [])]
+        return "_NET_WM_STATE_MAXIMIZED_VERT" in names and "_NET_WM_STATE_MAXIMIZED_HORZ" in names
 
     def polite_close(self):
         """What a window manager's close button sends: WM_PROTOCOLS with WM_DELETE_WINDOW."""

@@ -6,18 +6,27 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileSystemModel>
+#include <QFont>
+#include <QHeaderView>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTime>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -260,3 +269,54 @@ TEST_F(FileDialogTest, ListingFilesAndTypingTheirNamesNeverOpensThem) {
 }
 
 }  // namespace
+
+TEST_F(FileDialogTest, TheDetailViewShowsSizesAndDatesWhole) {
+    // Sizes of every unit's longest figure: bytes, KiB and MiB (sparse files take no room on disk).
+    const struct {
+        const char* name;
+        qint64 bytes;
+    } files[] = {{"bytes.PIC", 992}, {"kib.PIC", 1023 * 1024 + 1000}, {"mib.PIC", 1023LL * 1024 * 1024 + 1000}};
+    for (const auto& f : files) {
+        QFile file(directory + QLatin1Char('/') + QLatin1String(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(f.bytes));
+        // A date with two-digit day, month and hour.
+        file.close();
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 12, 28), QTime(23, 58)), QFileDevice::FileModificationTime));
+    }
+    // A desktop font a size up from the smallest, as the fault was seen with: the columns Qt gives
+    // are fixed in pixels.
+    const QFont before = QApplication::font();
+    QFont larger = before;
+    larger.setPointSizeF(before.pointSizeF() * 1.5);
+    QApplication::setFont(larger);
+    runDialog([&](QWidget* d) {
+        auto* dialog = d->findChild<QFileDialog*>();
+        ASSERT_TRUE(dialog);
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* view = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_TRUE(view);
+        QAbstractItemModel* model = view->model();
+        // Until the sizes of the three files are known and shown.
+        const auto sizeShown = [&](const char* name) {
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = model->index(row, 0, view->rootIndex());
+                if (model->data(index).toString() == QLatin1String(name))
+                    return !model->data(index.siblingAtColumn(1)).toString().isEmpty();
+            }
+            return false;
+        };
+        ASSERT_TRUE(processEventsUntil([&] {
+            return std::all_of(std::begin(files), std::end(files), [&](const auto& f) { return sizeShown(f.name); });
+        }));
+        processEventsFor(100);
+        for (const int column : {1, 3}) {
+            SCOPED_TRACE(model->headerData(column, Qt::Horizontal).toString().toStdString());
+            // What the widest text of the column needs, the delegate's margins included.
+            EXPECT_LE(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
+                      view->header()->sectionSize(column));
+        }
+    });
+    QApplication::setFont(before);
+}

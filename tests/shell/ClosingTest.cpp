@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QRect>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -191,6 +194,58 @@ TEST_F(ClosingTest, EndingWhileMaximizedKeepsThePlacementToRestoreTo) {
     for (const char* line : {"Window X=100\n", "Window Y=120\n", "Window Width=500\n", "Window Height=400\n",
                              "Window Maximized=1\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
+}
+
+// The user moves and sizes the window through the window manager, then maximizes it there, which sizes
+// the window a moment before it says that the window is maximized (the window system's own order): the
+// placement stored is the last one the user gave, not the one from the start of the run, nor the
+// maximized one.
+TEST_F(ClosingTest, EndingMaximizedStoresTheLastPlacementTheUserGave) {
+    writeSettings(100, 120, 500, 400, 0);
+    build();
+    QWindow* handle = window->widget()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    const int desktopHeight = handle->screen()->geometry().height();
+    struct Case {
+        const char* name;
+        QRect byUser;  // top-left origin, as the window system places
+        bool minimizedToo;
+    };
+    const Case cases[] = {
+        {"moved and sized", QRect(40, 30, 700, 500), false},
+        {"moved and sized again", QRect(210, 90, 520, 610), false},
+        {"minimized after maximizing", QRect(60, 50, 640, 480), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (window->isMaximized() || window->isMinimized()) {
+            handle->setWindowStates(Qt::WindowNoState);
+            ASSERT_TRUE(processEventsUntil([&] { return !window->isMaximized() && !window->isMinimized(); }));
+        }
+        handle->setGeometry(c.byUser);
+        ASSERT_TRUE(processEventsUntil([&] { return window->widget()->geometry() == c.byUser; }));
+        // A user takes longer than this between two steps.
+        processEventsFor(400);
+        handle->setWindowStates(Qt::WindowMaximized);
+        ASSERT_TRUE(processEventsUntil([&] { return window->isMaximized(); }));
+        ASSERT_NE(window->widget()->geometry(), c.byUser);
+        if (c.minimizedToo) {
+            handle->setWindowStates(Qt::WindowMaximized | Qt::WindowMinimized);
+            ASSERT_TRUE(processEventsUntil([&] { return window->isMinimized(); }));
+        }
+        processEventsFor(400);
+        IEvent save(window, WM_SAVEAPPLICATION);
+        window->dispatch(save);
+        EXPECT_EQ(windowX, c.byUser.x());
+        EXPECT_EQ(windowY, desktopHeight - c.byUser.y() - c.byUser.height());
+        EXPECT_EQ(windowWidth, c.byUser.width());
+        EXPECT_EQ(windowHeight, c.byUser.height());
+        EXPECT_EQ(windowMaximized, 1);
+        // And restoring returns it there.
+        EXPECT_EQ(window->frameRestoreRect(),
+                  IRectangle(c.byUser.x(), desktopHeight - c.byUser.y() - c.byUser.height(),
+                             c.byUser.x() + c.byUser.width(), desktopHeight - c.byUser.y()));
+    }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // answers 0, also when an exception ends the program, which it shows in a message box first.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTimer>
 #include <string>
 
 #include "ShellTestSupport.h"
+#include "common/ModalDialogs.h"
 #include "platform/core/IException.h"
+#include "platform/gui/IMessageBox.h"
 #include "shell/PictavoMain.h"
 
 namespace {
@@ -53,6 +56,29 @@ TEST_F(PictavoMainTest, AnExceptionOfAHandlerIsShownAndTheProgramEndsWithZero) {
     EXPECT_EQ(count(shown, "message box answered 1: IInvalidRequest: the handler failed\n"), 1) << shown;
     // A program ended by a failure saves no state.
     EXPECT_FALSE(std::filesystem::exists(settingsDir.file("PVO.INI")));
+}
+
+TEST_F(PictavoMainTest, AMessageBoxWithoutATitleOfItsOwnCarriesTheProgramsNameAsTheWindowWritesIt) {
+    QString untitled, titled;
+    std::string windowTitle;
+    const int result = runMain([&] {
+        windowTitle = mainWindow->title->objectText().str();
+        whenModalDialogShows([&](QWidget* box) {
+            untitled = box->windowTitle();
+            static_cast<QDialog*>(box)->accept();
+        });
+        IMessageBox(mainWindow).show("Nothing to say.", MB_OK | MB_INFORMATION);
+        whenModalDialogShows([&](QWidget* box) {
+            titled = box->windowTitle();
+            static_cast<QDialog*>(box)->accept();
+        });
+        IMessageBox(mainWindow).setTitle("Line").show("Nothing to edit.", MB_OK | MB_INFORMATION);
+        mainWindow->windowPostEvent(WM_COMMAND, IEventData(6008ul));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(untitled.toStdString(), "Pictavo");
+    EXPECT_EQ(windowTitle, "Pictavo");
+    EXPECT_EQ(titled.toStdString(), "Line");
 }
 
 }  // namespace

@@ -57,7 +57,10 @@ void PictureReader::handleLine(const IString& line) {
         handleBezier();
     } else if (word_ == "begin") {
         const IPoint size = readPair(parens_.group(1));
-        takePaperSize(size.x(), size.y());
+        if (pictureSize_)
+            *pictureSize_ = size;
+        else
+            takePaperSize(size.x(), size.y());
     }
 }
 
@@ -104,18 +107,18 @@ void PictureReader::handlePut() {
     list_.addAsLast(std::move(object));
 }
 
-bool readPictureText(std::istream& in, PictureObjectList& list) {
+bool readPictureText(std::istream& in, PictureObjectList& list, std::optional<IPoint>* pictureSize) {
     PictureLineReader lines(in);
     IString line;
     if (!lines.readLine(line, std::char_traits<char>::length(pictureFileFirstLine)) ||
         line != pictureFileFirstLine)
         return false;
-    PictureReader reader(list);
+    PictureReader reader(list, pictureSize);
     while (lines.readLine(line)) reader.handleLine(line);
     return true;
 }
 
-bool readPictureFile(const IString& fileName, PictureObjectList& list) {
+bool readPictureFile(const IString& fileName, PictureObjectList& list, std::optional<IPoint>* pictureSize) {
     std::ifstream in(fileName.str(), std::ios::binary);
-    return in && readPictureText(in, list);
+    return in && readPictureText(in, list, pictureSize);
 }

@@ -192,11 +192,12 @@ TEST_F(DrawingMutexHandoverTest, AReadOfALargeFileKeepsNoCommandWaitingAndGivesT
     build();
     waitForPaintThreads();
     TempDir files;
-    constexpr int kLines = 400000;
+    // Many objects, all beyond the page, so that the reading is long and the paints after it short.
+    constexpr int kLines = 1000000;
     {
         std::ofstream out(files.file("large.PIC"));
         out << "\\unitlength0.1mm\n\\begin{picture}(2100,2970)\n";
-        for (int i = 0; i < kLines; ++i) out << "\\put(" << i % 2000 << ",100){\\line(1,0){300}}\n";
+        for (int i = 0; i < kLines; ++i) out << "\\put(" << 900000 + i % 2000 << ",900000){\\line(1,0){300}}\n";
         out << "\\end{picture}\n";
     }
     addSlowObjects(3, 0ms);

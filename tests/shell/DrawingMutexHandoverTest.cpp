@@ -193,7 +193,12 @@ TEST_F(DrawingMutexHandoverTest, AReadOfALargeFileKeepsNoCommandWaitingAndGivesT
     waitForPaintThreads();
     TempDir files;
     // Many objects, all beyond the page, so that the reading is long and the paints after it short.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // The sanitizer builds read and build objects about ten times slower.
+    constexpr int kLines = 100000;
+#else
     constexpr int kLines = 1000000;
+#endif
     {
         std::ofstream out(files.file("large.PIC"));
         out << "\\unitlength0.1mm\n\\begin{picture}(2100,2970)\n";

@@ -102,17 +102,28 @@ void CanvasPaintHandler::paintRegion(PaintRequest* request) {
     DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
 
     const IPresSpaceHandle hps = request->hps;
-    DrawingTool& tool = *canvas->tools[*canvas->currentToolIndex];
-    tool.drawGuides(hps);
-    paintArea(*canvas, hps, request->updateRect);
-    tool.drawGuides(hps);
+    const auto userInterfaceWaits = [drawingMutex] { return userInterfaceWaitsFor(drawingMutex); };
+    for (;;) {
+        // Looked up at every start: the user-interface thread may have chosen another tool meanwhile.
+        DrawingTool& tool = *canvas->tools[*canvas->currentToolIndex];
+        tool.drawGuides(hps);
+        const bool painted = paintArea(*canvas, hps, request->updateRect, true, userInterfaceWaits);
+        // The guide lines go back before the user-interface thread gets the canvas: its commands take
+        // them off and put them on again in exclusive-or.
+        tool.drawGuides(hps);
+        if (painted) break;
+        // The user-interface thread waits for drawingMutex: it has it within one object's drawing. The
+        // picture, zoom and tool may be others afterwards, so the area is painted again from the start.
+        giveWayToUserInterface(drawingMutex);
+    }
 
     countPaintThread(threadCountMutex, -1);
     DosReleaseMutexSem(drawingMutex);
 }
 
-void CanvasPaintHandler::paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps,
-                                   const IRectangle& devicePixels, bool withSelected) {
+bool CanvasPaintHandler::paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps,
+                                   const IRectangle& devicePixels, bool withSelected,
+                                   const std::function<bool()>& stop) {
     WinFillRect(hps, &devicePixels, CLR_WHITE);
 
     const long double z = static_cast<long double>(canvas.zoom);
@@ -126,6 +137,10 @@ void CanvasPaintHandler::paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps,
     PictureObjectList& list = *canvas.objectList;
     PictureObjectList::Cursor cursor(list);
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        if (stop && stop()) {
+            GpiSetColor(hps, CLR_DEFAULT);
+            return false;
+        }
         PictureObject& object = list.elementAt(cursor);
         if (!withSelected && object.isSelected()) continue;
         if (!object.intersects(area)) continue;
@@ -133,4 +148,5 @@ void CanvasPaintHandler::paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps,
         object.draw(hps);
     }
     GpiSetColor(hps, CLR_DEFAULT);
+    return true;
 }

@@ -4,6 +4,7 @@
 // once; the handler waits for a free place, except while its own thread holds drawingMutex (a paint
 // thread could not finish then), when the request is put off until it gives the semaphore back.
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/IRectangle.h"
 #include "platform/core/PresSpace.h"
@@ -26,9 +27,10 @@ public:
     // What a paint thread draws between removing the guide lines and drawing them again: the area
     // (window pixels) cleared to white, the raster dots and every object that meets the area, in
     // picture order. Without `withSelected` the selected objects are left out. The caller holds
-    // drawingMutex.
-    static void paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps, const IRectangle& devicePixels,
-                          bool withSelected = true);
+    // drawingMutex. `stop`, when given, is asked before each object; once it answers true the paint
+    // ends there, unfinished, and paintArea answers false.
+    static bool paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps, const IRectangle& devicePixels,
+                          bool withSelected = true, const std::function<bool()>& stop = {});
 
 protected:
     bool handlePaint(IPaintEvent& event) override { return startPaintThread(event); }

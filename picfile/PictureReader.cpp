@@ -59,7 +59,10 @@ void PictureReader::handleLine(const IString& line) {
         handleBezier();
     } else if (word_ == "begin") {
         const IPoint size = readPair(parens_.group(1));
-        takePaperSize(size.x(), size.y());
+        if (pictureSize_)
+            *pictureSize_ = size;
+        else
+            takePaperSize(size.x(), size.y());
     }
 }
 
@@ -106,19 +109,20 @@ void PictureReader::handlePut() {
     list_.addAsLast(std::move(object));
 }
 
-bool readPictureText(std::istream& in, PictureObjectList& list) {
+bool readPictureText(std::istream& in, PictureObjectList& list, std::optional<IPoint>* pictureSize) {
     PictureLineReader lines(in);
     IString line;
     if (!lines.readLine(line, std::char_traits<char>::length(pictureFileFirstLine)) ||
         line != pictureFileFirstLine)
         return false;
-    PictureReader reader(list);
+    PictureReader reader(list, pictureSize);
     while (lines.readLine(line)) reader.handleLine(line);
     return true;
 }
 
-bool readPictureFile(const IString& fileName, PictureObjectList& list, FileOpenFailure* failure) {
+bool readPictureFile(const IString& fileName, PictureObjectList& list, FileOpenFailure* failure,
+                     std::optional<IPoint>* pictureSize) {
     RegularFileIn file(fileName);
     if (failure) *failure = FileOpenFailure{file.problem(), file.reason()};
-    return file.isOpen() && readPictureText(file.stream(), list);
+    return file.isOpen() && readPictureText(file.stream(), list, pictureSize);
 }

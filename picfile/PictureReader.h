@@ -2,9 +2,11 @@
 // The window-free part of reading a picture file: text in, objects and paper settings out.
 #include <cstdint>
 #include <istream>
+#include <optional>
 
 #include "model/PictureObjectList.h"
 #include "picfile/ArgumentGroups.h"
+#include "platform/core/IPoint.h"
 #include "platform/core/IString.h"
 #include "platform/core/RegularFile.h"
 
@@ -15,7 +17,9 @@ inline constexpr const char* pictureFileFirstLine = "\\unitlength0.1mm";
 // split and reuses them for the next line.
 class PictureReader {
 public:
-    explicit PictureReader(PictureObjectList& list) : list_(list) {}
+    // With pictureSize, the size of a begin line is kept there instead of setting the paper.
+    explicit PictureReader(PictureObjectList& list, std::optional<IPoint>* pictureSize = nullptr)
+        : list_(list), pictureSize_(pictureSize) {}
 
     // A line after the first: a begin line sets the paper, a put or bezier line appends an object,
     // every other line is ignored.
@@ -26,6 +30,7 @@ private:
     void handleBezier();
 
     PictureObjectList& list_;
+    std::optional<IPoint>* pictureSize_;
     IString word_;
     IString content_;
     ArgumentGroups parens_;
@@ -40,8 +45,10 @@ void takePaperSize(std::int32_t w, std::int32_t h);
 
 // Reads a picture file's text and appends its objects to the list (the caller empties it first). False,
 // with nothing appended, when the first line is not exactly "\unitlength0.1mm". Lines end with LF or
-// CR LF; reading ends at the end of the input or at a read error, keeping what was read.
-bool readPictureText(std::istream& in, PictureObjectList& list);
+// CR LF; reading ends at the end of the input or at a read error, keeping what was read. Without
+// pictureSize the last begin line sets the paper (takePaperSize); with it, its size is kept there and
+// the paper is left alone, so that a reader beside the running program changes nothing it shares.
+bool readPictureText(std::istream& in, PictureObjectList& list, std::optional<IPoint>* pictureSize = nullptr);
 // Why a name could not be read at all; problem none when the file opened (and false then means that it
 // is no picture file).
 struct FileOpenFailure {
@@ -50,4 +57,5 @@ struct FileOpenFailure {
 };
 // The same for a file. Only a regular file is read, and opening it never blocks: anything else (a FIFO, a
 // socket, a device, a directory) and a name that cannot be opened give false, with why in failure.
-bool readPictureFile(const IString& fileName, PictureObjectList& list, FileOpenFailure* failure = nullptr);
+bool readPictureFile(const IString& fileName, PictureObjectList& list, FileOpenFailure* failure = nullptr,
+                     std::optional<IPoint>* pictureSize = nullptr);

@@ -2,7 +2,9 @@
 // commands run in the user-interface thread; reading and writing run in file threads, one operation at
 // a time: ioMutex is taken by the command and given back by the reader or writer.
 #include <memory>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "canvas/CanvasPaintHandler.h"
 #include "canvas/DrawingCanvas.h"
@@ -107,6 +109,17 @@ IFileDialog::Settings pictureFileDialogSettings(unsigned long titleId) {
 // --- reading and writing, in file threads ---
 
 void MainWindow::readPicture(IString name) {
+    infoArea->setText(loadString(kReadingText) + name + " ...");
+    // Read into a list of its own and without drawingMutex, however long the file: the window and the
+    // paint threads go on with the picture as it was, and a file that is no picture leaves the picture,
+    // its name, its paper and its saved state as they were. The paper is the picture's too: it changes
+    // with the objects, below.
+    PictureObjectList readObjects;
+    std::optional<IPoint> pictureSize;
+    FileOpenFailure failure;
+    const bool read = readPictureFile(name, readObjects, &failure, &pictureSize);
+    std::vector<std::unique_ptr<PictureObject>> replaced;
+
     // No paint thread may draw the picture while it is replaced: wait until none exists, holding
     // drawingMutex so that no new one can start drawing.
     for (;;) {
@@ -120,16 +133,12 @@ void MainWindow::readPicture(IString name) {
         std::this_thread::yield();
     }
 
-    infoArea->setText(loadString(kReadingText) + name + " ...");
-    // Read into a list of its own: a file that is no picture leaves the picture, its name and its
-    // saved state as they were.
-    PictureObjectList readObjects;
-    FileOpenFailure failure;
-    const bool read = readPictureFile(name, readObjects, &failure);
     if (read) {
-        canvas->objectList->removeAll();
+        // Only pointers move here; the old objects are deleted once drawingMutex is given back.
+        replaced = canvas->objectList->releaseAll();
         for (std::unique_ptr<PictureObject>& object : readObjects.releaseAll())
             canvas->objectList->addAsLast(std::move(object));
+        if (pictureSize) takePaperSize(pictureSize->x(), pictureSize->y());
         // The commands read the name in the user-interface thread; it changes only there.
         runOnUserInterfaceThread([&] { fileName = name; });
         title->setObjectText(loadString(kTitleText));
@@ -142,6 +151,7 @@ void MainWindow::readPicture(IString name) {
         });
     }
     canvas->releaseDrawingMutex();
+    replaced.clear();
 
     if (read) {
         // The zoom, its mode and the window sizes belong to the user-interface thread: the new paper's

@@ -1,6 +1,11 @@
 // The commands that choose a printer and print the picture. The user-interface thread only checks that a
-// printer can be reached and starts a print thread; the print thread draws the whole picture into the
-// print job while it holds drawingMutex, so several print commands print one after the other.
+// printer can be reached and starts a print thread; the print thread copies the picture and opens its job
+// under drawingMutex, then draws the copy into the job without it. Print threads take turns, so several
+// print commands print one after the other.
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include "canvas/DrawingCanvas.h"
 #include "model/PictureObject.h"
 #include "model/PictureObjectList.h"
@@ -24,6 +29,29 @@ constexpr unsigned long kNoQueue = 4100;
 constexpr unsigned long kNoPrinter = 4101;
 constexpr unsigned long kPrintFileNotWritten = 4104;
 constexpr unsigned long kNoPrinterFound = 4111;
+
+// Print threads take the printer setup's job one after the other; only print threads take this lock.
+std::mutex printJobs;
+
+// The picture as it is now, for a print thread that holds drawingMutex. Selected objects are printed in
+// the default colour like the others, so the copies need not know they were selected. Whenever the
+// user-interface thread waits for drawingMutex it gets it, and the copy starts again: the picture may
+// have changed in between.
+std::vector<std::unique_ptr<PictureObject>> copyToPrint(PictureObjectList& list, HMTX drawingMutex) {
+    std::vector<std::unique_ptr<PictureObject>> copies;
+    copies.reserve(list.numberOfElements());
+    PictureObjectList::Cursor cursor(list);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
+        if (userInterfaceWaitsFor(drawingMutex)) {
+            copies.clear();
+            giveWayToUserInterface(drawingMutex);
+            cursor.setToFirst();
+            if (!cursor.isValid()) break;
+        }
+        copies.push_back(list.elementAt(cursor).clone());
+    }
+    return copies;
+}
 
 // The printer dialog, once the print system has answered.
 void showPrinterDialog(MainWindow* window) {
@@ -80,13 +108,18 @@ void MainWindow::setUpPrinter() {
 }
 
 void MainWindow::printPicture(PrinterSetup* setup) {
+    // The setup's job is this thread's from opening to closing; the next print thread waits here.
+    const std::lock_guard oneJobAtATime(printJobs);
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     infoArea->setText(kPrintingText);
+    std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
     setup->openPrintJob();
     // Taken with the job: the choice may change once drawingMutex is given back.
     const bool toFile = setup->jobDCType == OD_DIRECT;
     const IString printFile = setup->jobFileName();
     bool printed = setup->jobDC != 0 && setup->jobPS;
+    // The job is open and the picture copied: the page is drawn without holding up the window.
+    canvas->releaseDrawingMutex();
 
     // The document's name in the spooler.
     const IString documentName = title->text();
@@ -95,18 +128,13 @@ void MainWindow::printPicture(PrinterSetup* setup) {
                         documentName.c_str(), nullptr, nullptr) == DEV_OK &&
               printed;
     DrawingCanvas::selectTextFont(setup->jobPS);
-    // Selected objects too in the default colour: the page shows the picture, not the selection.
-    PictureObjectList& objects = *canvas->objectList;
-    PictureObjectList::Cursor cursor(objects);
-    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
-        objects.elementAt(cursor).draw(setup->jobPS);
+    for (const std::unique_ptr<PictureObject>& object : page) object->draw(setup->jobPS);
     printed = DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr) == DEV_OK && printed;
 
     setup->closePrintJob();
     if (printed && toFile) setup->noteJobFileWritten(printFile);
     infoArea->setText(kReadyText);
-    canvas->releaseDrawingMutex();
-    // As a failed save does; with drawingMutex given back, the picture can be painted behind the box.
+    // As a failed save does; the picture can be painted behind the box.
     if (!printed && toFile)
         IMessageBox(this).show(loadString(kPrintFileNotWritten) + printFile, MB_OK | MB_ERROR);
 }

@@ -3,10 +3,11 @@
 // an information device context and presentation space for it, and the device context of a running
 // print job. The main window makes one at start-up; nothing of the choice outlives the run.
 //
-// selectPrinter, the dialog and the destructor run in the user-interface thread; openPrintJob and
-// closePrintJob in a print thread that holds the canvas's drawingMutex. The main window's printer set-up
-// holds drawingMutex too while it changes the choice, so that no print job opens from a choice that is
-// being replaced.
+// selectPrinter, the dialog and the destructor run in the user-interface thread; openPrintJob in a print
+// thread that holds the canvas's drawingMutex, closePrintJob in the same thread once the page is drawn (the
+// job is that thread's alone; the print threads take turns). The main window's printer set-up holds
+// drawingMutex too while it changes the choice, so that no print job opens from a choice that is being
+// replaced; an open job has copied what it needs of the choice.
 #include <cstdint>
 #include <memory>
 #include <mutex>

@@ -6,6 +6,7 @@
 
 #include "platform/core/IoLock.h"
 #include "platform/core/MutexSemaphore.h"
+#include "platform/core/SemaphoreWaiters.h"
 
 namespace {
 
@@ -101,6 +102,17 @@ APIRET DosCloseMutexSem(HMTX hmtx) { return close(hmtx, &Entry::mutex); }
 bool currentThreadHolds(HMTX hmtx) {
     auto sem = findMutex(hmtx);
     return sem && sem->isHeldByCurrentThread();
+}
+
+bool userInterfaceWaitsFor(HMTX hmtx) {
+    if (!SemaphoreWaiters::userInterfaceWaitsAnywhere()) return false;
+    auto sem = findMutex(hmtx);
+    return sem && sem->userInterfaceWaits();
+}
+
+bool giveWayToUserInterface(HMTX hmtx) {
+    auto sem = findMutex(hmtx);
+    return sem && sem->giveWayToUserInterface();
 }
 
 APIRET DosCreateIoLock(const IString& name, HIOLOCK* lock) {

@@ -20,6 +20,16 @@ APIRET DosCloseMutexSem(HMTX hmtx);
 // Whether the calling thread holds the semaphore, so that it can put off what must not wait while it does.
 bool currentThreadHolds(HMTX hmtx);
 
+// Long work under a mutex semaphore, outside the user-interface thread, asks this between two small
+// steps, so that the user-interface thread never waits long for the semaphore: true when that thread
+// waits for it now. Cheap while the user-interface thread waits for no semaphore at all.
+bool userInterfaceWaitsFor(HMTX hmtx);
+// Called where the caller may let the user-interface thread in (it holds the semaphore, every level it
+// holds at a point where what it guards is whole): when the user-interface thread waits for the
+// semaphore, it gets it, and the caller gets it back, with the levels it held, once that thread has
+// had it or waits no more. Whatever the semaphore guards may have changed then. True when it gave way.
+bool giveWayToUserInterface(HMTX hmtx);
+
 APIRET DosCreateIoLock(const IString& name, HIOLOCK* lock);
 // No nesting: a second request waits until some thread releases the lock, whoever took it.
 APIRET DosRequestIoLock(HIOLOCK lock, std::int32_t timeoutMs);

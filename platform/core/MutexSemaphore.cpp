@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/core/UiThread.h"
+
 MutexSemaphore::MutexSemaphore(bool owned) {
     if (owned) {
         owner_.store(std::this_thread::get_id());
@@ -43,3 +45,18 @@ bool MutexSemaphore::isHeldByCurrentThread() const {
 }
 
 bool MutexSemaphore::isBusy() const { return owner_.load() != std::thread::id{} || waiters_.any(); }
+
+bool MutexSemaphore::giveWayToUserInterface() {
+    const std::thread::id me = std::this_thread::get_id();
+    if (owner_.load(std::memory_order_relaxed) != me || isUserInterfaceThread()) return false;
+    if (!waiters_.userInterfaceWaits()) return false;
+    const std::uint32_t levels = depth_;
+    depth_ = 0;
+    owner_.store(std::thread::id{});
+    waiters_.wake();
+    // Taken back only once the user-interface thread waits no more: a try of this thread could
+    // otherwise win the semaphore again before the woken user-interface thread tries.
+    waiters_.wait([this, me] { return !waiters_.userInterfaceWaits() && tryTake(me); }, SEM_INDEFINITE_WAIT);
+    depth_ = levels;
+    return true;
+}

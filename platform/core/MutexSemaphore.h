@@ -19,6 +19,12 @@ public:
     bool isHeldByCurrentThread() const;
     // Held by any thread, or waited for.
     bool isBusy() const;
+    // Whether the user-interface thread waits for this semaphore now.
+    bool userInterfaceWaits() const { return waiters_.userInterfaceWaits(); }
+    // For a holder other than the user-interface thread, when the user-interface thread waits for the
+    // semaphore: gives it up, every level at once, waits until the user-interface thread has had it or
+    // waits no more, and takes it back with the levels it held. Tells whether it gave way.
+    bool giveWayToUserInterface();
 
 private:
     bool tryTake(std::thread::id me);

@@ -5,14 +5,23 @@
 
 #include "platform/core/UiThread.h"
 
+std::atomic<int> SemaphoreWaiters::uiWaitsAnywhere_{0};
+
 bool SemaphoreWaiters::wait(const std::function<bool()>& tryTake, std::int32_t timeoutMs) {
     std::optional<std::chrono::steady_clock::time_point> deadline;
     if (timeoutMs >= 0) deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
 
     if (isUserInterfaceThread()) {
         uiWaits_.fetch_add(1);
+        uiWaitsAnywhere_.fetch_add(1);
         const bool taken = waitServingRequests(tryTake, deadline);
+        uiWaitsAnywhere_.fetch_sub(1);
         uiWaits_.fetch_sub(1);
+        // A holder that gave way waits until the user-interface thread no longer waits (MutexSemaphore).
+        if (threads_.load() > 0) {
+            std::lock_guard lock(mutex_);
+            freed_.notify_all();
+        }
         return taken;
     }
 

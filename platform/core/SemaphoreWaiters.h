@@ -16,6 +16,11 @@ public:
     // Called by the releaser after it has made the lock free, so that a waiter tries again.
     void wake();
     bool any() const { return threads_.load() > 0 || uiWaits_.load() > 0; }
+    // Whether the user-interface thread waits here now.
+    bool userInterfaceWaits() const { return uiWaits_.load() > 0; }
+    // Whether the user-interface thread waits for any semaphore: one look at one counter, so that long
+    // work can ask between two small steps without going to a particular semaphore.
+    static bool userInterfaceWaitsAnywhere() { return uiWaitsAnywhere_.load(std::memory_order_relaxed) > 0; }
 
 private:
     std::mutex mutex_;
@@ -25,4 +30,5 @@ private:
     std::atomic<int> threads_{0};
     // The user-interface thread's waits; more than one when a request it runs while waiting waits too.
     std::atomic<int> uiWaits_{0};
+    static std::atomic<int> uiWaitsAnywhere_;
 };

@@ -556,6 +556,98 @@ INSTANTIATE_TEST_SUITE_P(Locks, UiWaitForHeldLock,
                                            HeldLockCase{"ioMutexTimed", true, 20000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Long work under a mutex semaphore, in steps of 2 ms for up to 10 s, asks between steps whether the
+// user-interface thread waits and gives way then. The user-interface thread gets the semaphore within a
+// step or two, the work stands still while it holds it, and the worker gets every level back.
+TEST_F(UiThreadTest, LongWorkGivesWayToTheWaitingUserInterfaceThreadAndGetsItsLevelsBack) {
+    Watchdog watchdog("giving way", 30s);
+    HMTX sem = 0;
+    ASSERT_EQ(DosCreateMutexSem("", &sem, 0, false), NO_ERROR);
+    Gate holding;
+    std::atomic<bool> stop{false};
+    std::atomic<int> steps{0};
+    std::atomic<int> gaveWay{0};
+    APIRET releases[3] = {1, 1, 1};
+    bool heldAfter = false;
+    std::thread worker([&] {
+        DosRequestMutexSem(sem, SEM_INDEFINITE_WAIT);
+        DosRequestMutexSem(sem, SEM_INDEFINITE_WAIT);
+        holding.open();
+        const auto end = Clock::now() + 10s;
+        while (!stop.load() && Clock::now() < end) {
+            if (userInterfaceWaitsFor(sem) && giveWayToUserInterface(sem)) ++gaveWay;
+            std::this_thread::sleep_for(2ms);
+            ++steps;
+        }
+        heldAfter = currentThreadHolds(sem);
+        for (APIRET& rc : releases) rc = DosReleaseMutexSem(sem);
+    });
+    holding.wait();
+    std::this_thread::sleep_for(10ms);
+
+    const auto start = Clock::now();
+    ASSERT_EQ(DosRequestMutexSem(sem, SEM_INDEFINITE_WAIT), NO_ERROR);
+    EXPECT_LT(Clock::now() - start, 200ms);
+    const int stepsAtHandover = steps.load();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(steps.load(), stepsAtHandover) << "the worker went on without the semaphore";
+    EXPECT_EQ(DosReleaseMutexSem(sem), NO_ERROR);
+
+    ASSERT_TRUE(waitServingRequests([&] { return steps.load() > stepsAtHandover + 2; },
+                                    Clock::now() + 10s))
+        << "the worker never took the semaphore back";
+    stop = true;
+    worker.join();
+    EXPECT_EQ(gaveWay.load(), 1);
+    EXPECT_TRUE(heldAfter);
+    EXPECT_EQ(releases[0], NO_ERROR);
+    EXPECT_EQ(releases[1], NO_ERROR);
+    EXPECT_EQ(releases[2], ERROR_NOT_OWNER);
+    EXPECT_EQ(DosCloseMutexSem(sem), NO_ERROR);
+}
+
+// Nobody to give way to: no wait of the user-interface thread, another thread's wait, or the
+// user-interface thread holding the semaphore itself. The holder keeps it.
+TEST_F(UiThreadTest, WithoutAWaitingUserInterfaceThreadNothingGivesWay) {
+    Watchdog watchdog("not giving way", 30s);
+    HMTX sem = 0;
+    ASSERT_EQ(DosCreateMutexSem("", &sem, 0, false), NO_ERROR);
+    ASSERT_EQ(DosRequestMutexSem(sem, SEM_INDEFINITE_WAIT), NO_ERROR);
+    EXPECT_FALSE(userInterfaceWaitsFor(sem));
+    EXPECT_FALSE(giveWayToUserInterface(sem)) << "the user-interface thread itself";
+    EXPECT_TRUE(currentThreadHolds(sem));
+    EXPECT_EQ(DosReleaseMutexSem(sem), NO_ERROR);
+
+    // Another thread waits for the semaphore that a worker holds: the worker keeps it.
+    bool waitedFor = true, gaveWay = true, held = false;
+    Gate holding, asked;
+    std::atomic<bool> otherGotIt{false};
+    std::thread worker([&] {
+        DosRequestMutexSem(sem, SEM_INDEFINITE_WAIT);
+        holding.open();
+        asked.wait();
+        waitedFor = userInterfaceWaitsFor(sem);
+        gaveWay = giveWayToUserInterface(sem);
+        held = currentThreadHolds(sem) && !otherGotIt.load();
+        DosReleaseMutexSem(sem);
+    });
+    holding.wait();
+    std::thread other([&] {
+        if (DosRequestMutexSem(sem, SEM_INDEFINITE_WAIT) == NO_ERROR) {
+            otherGotIt = true;
+            DosReleaseMutexSem(sem);
+        }
+    });
+    std::this_thread::sleep_for(20ms);
+    asked.open();
+    worker.join();
+    other.join();
+    EXPECT_FALSE(waitedFor);
+    EXPECT_FALSE(gaveWay);
+    EXPECT_TRUE(held) << "the worker lost the semaphore to the other thread";
+    EXPECT_EQ(DosCloseMutexSem(sem), NO_ERROR);
+}
+
 TEST_F(UiThreadTest, TimedWaitOfTheUserInterfaceThreadEndsAtItsTimeOut) {
     HMTX sem = 0;
     ASSERT_EQ(DosCreateMutexSem("", &sem, 0, false), NO_ERROR);

@@ -1,5 +1,5 @@
 // The print command: refused without a printer, otherwise one document per command, printed in a print
-// thread under drawingMutex, into the queue or the print file; closing the window waits for it.
+// thread from a copy of the picture, into the queue or the print file; closing the window waits for it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -57,6 +57,8 @@ public:
     };
 
     explicit PrintProbe(Log& log) : log_(&log) {}
+    // The print thread draws a copy of the picture: the copy notes its drawing in the same log.
+    std::unique_ptr<PictureObject> clone() const override { return std::make_unique<PrintProbe>(*log_); }
     void draw(IPresSpaceHandle hps) override {
         if (hps == log_->screen) return;
         ++log_->started;
@@ -427,7 +429,8 @@ TEST_F(PrintCommandsTest, TwoPrintsInQuickSuccessionGiveTwoDocumentsOneAfterTheO
     ASSERT_EQ(probes.draws.size(), 2u);
     EXPECT_NE(probes.draws[0].thread, probes.draws[1].thread);
     EXPECT_NE(probes.draws[0].thread, std::this_thread::get_id());
-    for (const PrintProbe::Draw& d : probes.draws) EXPECT_TRUE(d.underDrawingMutex);
+    // The page is drawn from a copy of the picture, without holding up the window.
+    for (const PrintProbe::Draw& d : probes.draws) EXPECT_FALSE(d.underDrawingMutex);
     // The second job drew only once the first document was finished.
     EXPECT_TRUE(probes.draws[0].finishedBefore.empty());
     EXPECT_EQ(probes.draws[1].finishedBefore, (std::vector<std::string>{"INK-1.pdf"}));

@@ -1,8 +1,9 @@
 // Everything at once, as a user and the file and print threads can make it happen: random clicks and
-// moves with every tool, window resizes, zoom changes, reads of good and bad files, edits, deletes and
-// prints to a file. Any sanitizer report, a stall of the user-interface thread longer than 2 s, or a
-// picture other than the operations give fails it. PVO_STRESS_SECONDS sets how long it runs (3 s unless
-// set; the thread-sanitizer stage runs it for a minute).
+// moves with every tool, window resizes, zoom changes, reads of good and bad files and of a picture with
+// a text of megabytes, edits, deletes, prints to a file, and commands typed ahead during paints. Any
+// sanitizer report, a stall of the user-interface thread longer than 2 s, or a picture other than the
+// operations give fails it. PVO_STRESS_SECONDS sets how long it runs (3 s unless set; the
+// thread-sanitizer stage runs it for a minute); PVO_STRESS_SEED replays the choices of a run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -50,6 +53,44 @@ int stressSeconds() {
     const char* env = std::getenv("PVO_STRESS_SECONDS");
     const int seconds = env ? std::atoi(env) : 0;
     return seconds > 0 ? seconds : 3;
+}
+
+// PVO_STRESS_SEED replays a run's choices (the threads' timing still varies); a new seed otherwise.
+unsigned stressSeed() {
+    const char* env = std::getenv("PVO_STRESS_SEED");
+    if (env && *env) {
+        char* end = nullptr;
+        const unsigned long seed = std::strtoul(env, &end, 10);
+        if (end && *end == '\0') return static_cast<unsigned>(seed);
+        std::fprintf(stderr, "stress: PVO_STRESS_SEED=%s is no number; a new seed is drawn\n", env);
+    }
+    return std::random_device{}();
+}
+
+// A valid picture that holds one text of several megabytes, among a few ordinary objects: reading,
+// painting, selecting and printing it are each one long step.
+std::string longTextPicture() {
+    std::string text = "\\unitlength0.1mm\n\\begin{picture}(2100,2970)\n";
+    text += "\\put(100,100){\\line(1,0){300}}\n";
+    text += "\\put(300,1500){\\makebox(0,0)[bl]{";
+    for (int i = 0; text.size() < 3'000'000; ++i) text += "long text " + std::to_string(i) + " ";
+    text += "}}\n";
+    text += "\\put(600,600){\\circle{80}}\n";
+    text += "\\end{picture}\n";
+    return text;
+}
+
+// Commands a user types ahead while the window is busy: posted to the frame, they run one after the
+// other from its event loop, here mostly during the paint that the first of them, a Redraw, starts.
+void typeAhead(MainWindow& window, const std::function<int(int)>& below) {
+    static const unsigned long kCommands[] = {6206, 6108, 6111, 6201, 6202, 6203, 7002};
+    window.windowPostEvent(WM_COMMAND, IEventData(6206ul));
+    for (int i = below(8); i >= 0; --i) {
+        const bool palette = below(3) == 0;
+        const unsigned long id = palette ? 7000 + static_cast<unsigned long>(below(22))
+                                         : kCommands[below(static_cast<int>(std::size(kCommands)))];
+        window.windowPostEvent(WM_COMMAND, IEventData(id));
+    }
 }
 
 class StressTest : public PrintingFixture {
@@ -140,6 +181,7 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     TempDir files;
     files.write("good.PIC", kGoodPicture);
     files.write("bad.PIC", "this is no picture\n");
+    files.write("longtext.PIC", longTextPicture());
     runPrinterDialog([&](QWidget* d) {
         if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
         setEntryText(d, kPrintFileField, QString::fromStdString(printDir.file("stress.pdf")));
@@ -149,10 +191,14 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
 
     prepareIoInputs(files);
     const int seconds = stressSeconds();
-    const unsigned seed = std::random_device{}();
-    std::fprintf(stderr, "stress: %d s, seed %u\n", seconds, seed);
+    const unsigned seed = stressSeed();
+    std::fprintf(stderr, "stress: %d s, seed %u (PVO_STRESS_SEED=%u replays it)\n", seconds, seed, seed);
     std::mt19937 random(seed);
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // The answers to dialogs come from a timer, as often as the timing lets it: they draw from a
+    // generator of their own, so that the operations' choices replay whatever the timing.
+    std::mt19937 answers(seed ^ 0x5eedu);
+    auto answerBelow = [&](int n) { return static_cast<int>(answers() % static_cast<unsigned>(n)); };
 
     const StallWatchdog overall(std::chrono::seconds(seconds + 120), "the stress test");
     HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
@@ -172,7 +218,7 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
         } else if (auto* fileDialog = modal->findChild<QFileDialog*>()) {
             fileDialog->reject();
         } else {
-            if (below(2) == 0) pressButton(modal, DID_OK);
+            if (answerBelow(2) == 0) pressButton(modal, DID_OK);
             if (modal->isVisible()) pressButton(modal, DID_CANCEL);
         }
     });
@@ -184,7 +230,7 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
         ++operations;
         const QSize size = window->canvas->widget()->size();
         auto anywhere = [&] { return QPoint(below(std::max(1, size.width())), below(std::max(1, size.height()))); };
-        switch (below(10)) {
+        switch (below(12)) {
             case 0:
                 heartbeat.doing("choosing a tool");
                 sendCommand(7000 + static_cast<unsigned long>(below(22)));
@@ -210,10 +256,12 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
                 heartbeat.doing("zooming");
                 sendCommand(6201 + static_cast<unsigned long>(below(3)));
                 break;
-            case 5:
+            case 5: {
                 heartbeat.doing("reading a dropped file");
-                sendCommand(6500, IEventData(new IString(files.file(below(2) == 0 ? "good.PIC" : "bad.PIC"))));
+                static const char* const kFiles[] = {"good.PIC", "bad.PIC", "longtext.PIC"};
+                sendCommand(6500, IEventData(new IString(files.file(kFiles[below(3)]))));
                 break;
+            }
             case 6:
                 heartbeat.doing("editing an object");
                 sendCommand(6111);
@@ -226,6 +274,10 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
             case 8:
                 heartbeat.doing("printing");
                 sendCommand(kPrintCommand);
+                break;
+            case 10:
+                heartbeat.doing("typing commands ahead during a paint");
+                typeAhead(*window, below);
                 break;
             default:
                 heartbeat.doing("redrawing");

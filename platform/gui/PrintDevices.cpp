@@ -131,11 +131,14 @@ void checkSpoolerWaits() {
     w.checking = false;
     const bool ended = !spoolerQuery().running.load();
     const auto now = std::chrono::steady_clock::now();
+    // A command taken up again here must not run inside the loop of a dialog or message that came up
+    // meanwhile: it waits until that has ended, as a command typed ahead does.
+    const bool modalUp = QApplication::activeModalWidget() != nullptr;
     // Taken out before any of them runs: a function may show a message, whose loop checks again, or
     // wait anew.
     std::vector<std::function<void()>> due;
     for (auto it = w.waits.begin(); it != w.waits.end();) {
-        if (ended || now >= it->deadline) {
+        if (!modalUp && (ended || now >= it->deadline)) {
             due.push_back(std::move(ended ? it->then : it->gaveUp));
             it = w.waits.erase(it);
         } else {

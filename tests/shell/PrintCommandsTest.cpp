@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -572,6 +573,25 @@ TEST_F(SilentPrintSystemTest, PrintAndPrinterSetupKeepTheWindowAnsweringAndGiveU
     EXPECT_FALSE(showsBusyPointer());
     processEventsFor(static_cast<int>(kPatience.count()) + 200);
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A command that waits for the print system is taken up again only once a dialog that came up meanwhile
+// has ended: neither its own dialog nor its message comes up inside another dialog's loop.
+TEST_F(SilentPrintSystemTest, AWaitingCommandGoesOnOnlyAfterADialogThatCameUpMeanwhile) {
+    build();
+    ASSERT_TRUE(processEventsUntil([&] { return server.connections() > 0; }, 10000))
+        << "libcups never came to the silent print system";
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    QDialog other(window->widget());
+    other.setModal(true);
+    other.show();
+    processEventsFor(static_cast<int>(kPatience.count()) + 500);
+    EXPECT_TRUE(boxes.texts.empty()) << "the message came up inside another dialog";
+    other.hide();
+    ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 5000)) << "the wait never ended";
+    EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
+    boxes.texts.clear();
+    boxes.owners.clear();
 }
 
 }  // namespace

@@ -50,12 +50,38 @@ struct LastFont {
 
 // The measures of the texts shaped so far, for the one font and size the picture's texts are in; shared
 // by every thread, since each paint runs in a thread of its own.
-struct KeptMeasures {
+class KeptMeasures {
+public:
     std::mutex mutex;
     IString face;
     std::int32_t size = 0;
     std::size_t bytes = 0;
     std::unordered_map<std::string, PictureTextSize> sizes;
+
+    // Long texts are known by their length and a hash of their bytes, not kept whole.
+    struct Long {
+        std::size_t length, hash;
+        PictureTextSize size;
+    };
+    std::vector<Long> longTexts;  // the most recent last
+
+    bool findLong(const IString& f, std::int32_t s, std::size_t length, std::size_t hash, PictureTextSize& out) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (face != f || size != s) return false;
+        for (const Long& l : longTexts)
+            if (l.length == length && l.hash == hash) {
+                out = l.size;
+                return true;
+            }
+        return false;
+    }
+    void keepLong(const IString& f, std::int32_t s, std::size_t length, std::size_t hash,
+                  const PictureTextSize& measured) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        use(f, s);
+        if (longTexts.size() >= kKnownLongTexts) longTexts.erase(longTexts.begin());
+        longTexts.push_back({length, hash, measured});
+    }
 
     bool find(const IString& f, std::int32_t s, const IString& text, PictureTextSize& out) {
         const std::lock_guard<std::mutex> lock(mutex);
@@ -67,13 +93,23 @@ struct KeptMeasures {
     }
     void keep(const IString& f, std::int32_t s, const IString& text, const PictureTextSize& measured) {
         const std::lock_guard<std::mutex> lock(mutex);
-        if (face != f || size != s || sizes.size() >= kMaxKeptTexts || bytes + text.length() > kMaxKeptBytes) {
+        use(f, s);
+        if (sizes.size() >= kMaxKeptTexts || bytes + text.length() > kMaxKeptBytes) {
             sizes.clear();
             bytes = 0;
-            face = f;
-            size = s;
         }
         if (sizes.emplace(text.str(), measured).second) bytes += text.length();
+    }
+
+private:
+    // Under the lock: what is kept belongs to this font and size from now on.
+    void use(const IString& f, std::int32_t s) {
+        if (face == f && size == s) return;
+        sizes.clear();
+        longTexts.clear();
+        bytes = 0;
+        face = f;
+        size = s;
     }
 };
 
@@ -87,16 +123,22 @@ KeptMeasures& keptMeasures() {
 PictureTextSize measurePictureText(const IString& face, std::int32_t unitSize, const IString& text) {
     const std::int32_t size = std::clamp(unitSize, 1, kMaxUnitSize);
     const bool isLong = text.length() > kLongTextBytes;
+    KeptMeasures& kept = keptMeasures();
     PictureTextSize measured{};
-    if (!isLong && keptMeasures().find(face, size, text, measured)) return measured;
+    const std::size_t hash = isLong ? std::hash<std::string_view>()(text.view()) : 0;
+    if (isLong ? kept.findLong(face, size, text.length(), hash, measured) : kept.find(face, size, text, measured))
+        return measured;
     thread_local LastFont last;
     last.use(face, size);
     const QFontMetricsF& m = *last.metrics;
-    const double width = isLong ? last.characters->width(text.view())
+    const double width = isLong ? last.characters->sum(text.view())
                                 : m.horizontalAdvance(QString::fromUtf8(
                                       text.c_str(), static_cast<qsizetype>(text.length())));
     measured = {rounded(width), rounded(m.ascent()), rounded(m.descent())};
-    if (!isLong) keptMeasures().keep(face, size, text, measured);
+    if (isLong)
+        kept.keepLong(face, size, text.length(), hash, measured);
+    else
+        kept.keep(face, size, text, measured);
     return measured;
 }
 
@@ -122,11 +164,16 @@ double CharacterAdvances::width(std::string_view utf8) {
     const std::size_t hash = std::hash<std::string_view>()(utf8);
     for (const Known& k : known_)
         if (k.length == utf8.size() && k.hash == hash) return k.width;
-    double sum = 0;
-    for (std::size_t i = 0; i < utf8.size();) sum += advance(next(utf8, i));
+    const double total = sum(utf8);
     if (known_.size() >= kKnownLongTexts) known_.erase(known_.begin());
-    known_.push_back({utf8.size(), hash, sum});
-    return sum;
+    known_.push_back({utf8.size(), hash, total});
+    return total;
+}
+
+double CharacterAdvances::sum(std::string_view utf8) {
+    double total = 0;
+    for (std::size_t i = 0; i < utf8.size();) total += advance(next(utf8, i));
+    return total;
 }
 
 char32_t CharacterAdvances::next(std::string_view utf8, std::size_t& i) {

@@ -42,6 +42,8 @@ public:
     // The text's width (UTF-8) as the sum of its characters' advances; remembered for the last few
     // texts measured, by length and a hash of the bytes.
     double width(std::string_view utf8);
+    // The same, not remembered.
+    double sum(std::string_view utf8);
 
     // The next character of UTF-8 text at byte `i`, which it moves past the character; a byte that
     // starts no valid sequence is U+FFFD, as Qt reads it.

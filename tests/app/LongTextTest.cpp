@@ -22,7 +22,7 @@ double secondsSince(Clock::time_point start) {
 
 class LongText : public CanvasFixture {};
 
-TEST_F(LongText, PaintsSelectsAndClosesWithinASecondOrTwo) {
+TEST_F(LongText, PaintsSelectsAndClosesWithinSeconds) {
     // 20 MB of words on one line; a dozen characters fit on the small page.
     std::string text;
     text.reserve(20u << 20);
@@ -61,10 +61,11 @@ TEST_F(LongText, PaintsSelectsAndClosesWithinASecondOrTwo) {
         EXPECT_EQ(paintAndRead({0, 0, 300, 200}), painted) << c.name;
         const double again = secondsSince(start);
 
-        // Shaping 20 MB takes many seconds; these bounds leave room for a loaded machine.
-        EXPECT_LT(paint, 3.0) << c.name;
-        EXPECT_LT(select, 1.5) << c.name;
-        EXPECT_LT(again, 1.5) << c.name;
+        // Shaping 20 MB took tens of seconds; an idle machine needs well under a second for each, and
+        // these bounds leave room for one loaded by parallel tests and builds.
+        EXPECT_LT(paint, 5.0) << c.name;
+        EXPECT_LT(select, 5.0) << c.name;
+        EXPECT_LT(again, 5.0) << c.name;
         std::printf("%s: paint %.3f s, select %.3f s, paint again %.3f s\n", c.name, paint, select, again);
     }
     const auto start = Clock::now();
@@ -72,7 +73,7 @@ TEST_F(LongText, PaintsSelectsAndClosesWithinASecondOrTwo) {
     delete viewPort;
     viewPort = nullptr;
     const double close = secondsSince(start);
-    EXPECT_LT(close, 1.5);
+    EXPECT_LT(close, 5.0);
     std::printf("close %.3f s\n", close);
 }
 

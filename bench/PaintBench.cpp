@@ -30,11 +30,11 @@
 #include "picfile/Settings.h"
 #include "platform/core/ApplicationArguments.h"
 #include "platform/core/DosSemaphores.h"
-#include "platform/gui/IPaintEvent.h"
-#include "platform/gui/UserInterface.h"
 #include "platform/gui/IInfoArea.h"
 #include "platform/gui/IMenuBar.h"
+#include "platform/gui/IPaintEvent.h"
 #include "platform/gui/ITitle.h"
+#include "platform/gui/UserInterface.h"
 #include "shell/MainWindow.h"
 #include "shell/StatusEventHandler.h"
 #include "tools/StatusEvents.h"
@@ -244,7 +244,11 @@ void BM_CopyDragStep(benchmark::State& state) {
     dragSteps(page, kCopyTool, state);
     state.counters["dragged"] = static_cast<double>(state.range(1));
 }
-BENCHMARK(BM_CopyDragStep)->Args({10000, 200})->Args({10000, 5000})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyDragStep)
+    ->Args({10000, 200})
+    ->Args({10000, 5000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The move tool's first click and the right click that cancels it (every 50th object is selected): the
 // sources are taken off, the area under them painted again without them, and then put back.

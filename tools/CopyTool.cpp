@@ -138,7 +138,8 @@ void CopyTool::moveClones(const IPoint& offset) {
 }
 
 void CopyTool::showInverted(IPresSpaceHandle hps) {
-    dragImage_ = GpiRecordInvertImage(hps, [this](IPresSpaceHandle h) { drawClones(h); }, kMaxDragImagePixels);
+    dragImage_ = GpiRecordInvertImage(
+        hps, [this](IPresSpaceHandle h) { drawClones(h); }, kMaxDragImagePixels);
     if (dragImage_)
         GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
     else

@@ -53,7 +53,7 @@ std::int32_t scaledRadius(LONG p, FIXED multiplier, FIXED scale) {
     if (v < 0) v = -v;
     v >>= 32;
     return v > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
-                                                          : static_cast<std::int32_t>(v);
+                                                        : static_cast<std::int32_t>(v);
 }
 
 // Whether fixed-point degrees lie on an axis, where cos and sin are -1, 0 or 1.
@@ -181,7 +181,8 @@ void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAn
             static constexpr int cosQ[4] = {1, 0, -1, 0};
             static constexpr int sinQ[4] = {0, 1, 0, -1};
             const std::int64_t q = ((degrees / (90LL * kOne)) % 4 + 4) % 4;
-            return IPoint(saturateToInt32(centre.x() + cosQ[q] * rx), saturateToInt32(centre.y() + sinQ[q] * ry));
+            return IPoint(saturateToInt32(centre.x() + cosQ[q] * rx),
+                          saturateToInt32(centre.y() + sinQ[q] * ry));
         };
         start = at(startAngle);
         end = at(endAngle);

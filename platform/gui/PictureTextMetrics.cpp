@@ -65,7 +65,8 @@ public:
     };
     std::vector<Long> longTexts;  // the most recent last
 
-    bool findLong(const IString& f, std::int32_t s, std::size_t length, std::size_t hash, PictureTextSize& out) {
+    bool findLong(const IString& f, std::int32_t s, std::size_t length, std::size_t hash,
+                  PictureTextSize& out) {
         const std::lock_guard<std::mutex> lock(mutex);
         if (face != f || size != s) return false;
         for (const Long& l : longTexts)
@@ -126,14 +127,15 @@ PictureTextSize measurePictureText(const IString& face, std::int32_t unitSize, c
     KeptMeasures& kept = keptMeasures();
     PictureTextSize measured{};
     const std::size_t hash = isLong ? std::hash<std::string_view>()(text.view()) : 0;
-    if (isLong ? kept.findLong(face, size, text.length(), hash, measured) : kept.find(face, size, text, measured))
+    if (isLong ? kept.findLong(face, size, text.length(), hash, measured)
+               : kept.find(face, size, text, measured))
         return measured;
     thread_local LastFont last;
     last.use(face, size);
     const QFontMetricsF& m = *last.metrics;
-    const double width = isLong ? last.characters->sum(text.view())
-                                : m.horizontalAdvance(QString::fromUtf8(
-                                      text.c_str(), static_cast<qsizetype>(text.length())));
+    const double width =
+        isLong ? last.characters->sum(text.view())
+               : m.horizontalAdvance(QString::fromUtf8(text.c_str(), static_cast<qsizetype>(text.length())));
     measured = {rounded(width), rounded(m.ascent()), rounded(m.descent())};
     if (isLong)
         kept.keepLong(face, size, text.length(), hash, measured);

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <thread>
@@ -26,9 +28,18 @@
 #include "model/TextObject.h"
 #include "model/VectorObject.h"
 #include "picfile/Settings.h"
+#include "platform/core/ApplicationArguments.h"
 #include "platform/core/DosSemaphores.h"
+#include "platform/gui/IInfoArea.h"
+#include "platform/gui/IMenuBar.h"
 #include "platform/gui/IPaintEvent.h"
+#include "platform/gui/ITitle.h"
 #include "platform/gui/UserInterface.h"
+#include "shell/MainWindow.h"
+#include "shell/StatusEventHandler.h"
+#include "tools/StatusEvents.h"
+#include "tools/StatusLine.h"
+#include "tools/ToolPalette.h"
 
 namespace {
 
@@ -50,8 +61,10 @@ void settle() {
     }
 }
 
-// Objects of every kind, of a few millimetres to a few centimetres, spread over the page.
-void fillPicture(PictureObjectList& list, int count, std::uint32_t seed) {
+// Objects of every kind, of a few millimetres to a few centimetres, spread over the page; `selected`
+// of them selected, evenly spread over the list (every 50th by default).
+void fillPicture(PictureObjectList& list, int count, std::uint32_t seed, int selected = -1) {
+    if (selected < 0) selected = count / 50;
     std::mt19937 random(seed);
     auto within = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     for (int i = 0; i < count; ++i) {
@@ -93,7 +106,7 @@ void fillPicture(PictureObjectList& list, int count, std::uint32_t seed) {
                 object = std::make_unique<LineObject>(at, 0, 1, b);
                 break;
         }
-        if (i % 50 == 0) object->select();
+        if (static_cast<std::int64_t>(i) * selected % count < selected) object->select();
         list.addAsLast(std::move(object));
     }
 }
@@ -101,7 +114,7 @@ void fillPicture(PictureObjectList& list, int count, std::uint32_t seed) {
 // An A4 page at zoom 0.6, wholly visible, with a picture of `objects` objects.
 class Page {
 public:
-    explicit Page(int objects) {
+    explicit Page(int objects, int selected = -1) {
         ensureUserInterface();
         paperWidth = 2100;
         paperHeight = 2970;
@@ -114,7 +127,7 @@ public:
         viewPort_->windowSizeTo(ISize(1300, 1830));
         viewPort_->show();
         settle();
-        fillPicture(*canvas->objectList, objects, 4711);
+        fillPicture(*canvas->objectList, objects, 4711, selected);
         paint.handleEventsFor(canvas);
     }
     ~Page() {
@@ -223,15 +236,19 @@ void BM_SelectClick(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectClick)->Arg(100000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// A pointer move of the copy tool while it drags clones of the selection (every 50th object is
-// selected): the clones erased and drawn again in FM_INVERT at the new place.
+// A pointer move of the copy tool while it drags clones of the selection (arguments: the number of
+// objects, the number of them selected): the clones' inverted image taken off and shown at the new place.
 void BM_CopyDragStep(benchmark::State& state) {
-    Page page(static_cast<int>(state.range(0)));
+    Page page(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     page.waitForPaintThreads();
     dragSteps(page, kCopyTool, state);
-    state.counters["dragged"] = static_cast<double>(state.range(0) / 50);
+    state.counters["dragged"] = static_cast<double>(state.range(1));
 }
-BENCHMARK(BM_CopyDragStep)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyDragStep)
+    ->Args({10000, 200})
+    ->Args({10000, 5000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The move tool's first click and the right click that cancels it (every 50th object is selected): the
 // sources are taken off, the area under them painted again without them, and then put back.
@@ -247,5 +264,94 @@ void BM_MoveClickAndCancel(benchmark::State& state) {
     SnapToRaster = 1;
 }
 BENCHMARK(BM_MoveClickAndCancel)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Select all as the user gives it: the command to the main window, with an A4 page at zoom 0.6 wholly
+// shown and every 50th object selected before, until the window has shown the repainted page.
+void BM_SelectAll(benchmark::State& state) {
+    ensureUserInterface();
+    char settingsDir[] = "/tmp/pictavo_bench_XXXXXX";
+    if (!mkdtemp(settingsDir)) {
+        state.SkipWithError("no settings folder");
+        return;
+    }
+    setenv("PVO_INIPATH", settingsDir, 1);
+    static char name[] = "pictavo_bench";
+    static char* argv[] = {name, nullptr};
+    ApplicationArguments::set(1, argv);
+    initSettings();
+    paperWidth = 2100;
+    paperHeight = 2970;
+    landscape = 0;
+    auto* window = new MainWindow(5000);
+    mainWindow = window;
+    auto command = [&](unsigned long id) {
+        IEvent event(window, WM_COMMAND, IEventData(id));
+        window->dispatch(event);
+    };
+    window->windowSizeTo(ISize(1400, 2000));
+    settle();
+    command(6203);  // zoom 0.6
+    settle();
+    DrawingCanvas* canvas = window->canvas;
+    const int count = static_cast<int>(state.range(0));
+    fillPicture(*canvas->objectList, count, 4711);
+    auto waitForPaints = [&] {
+        for (int i = 0; i < 3; ++i) {
+            settle();
+            for (;;) {
+                DosRequestMutexSem(canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
+                const std::int32_t running = paintThreadCount;
+                DosReleaseMutexSem(canvas->threadCountMutex);
+                if (running == 0) break;
+                std::this_thread::yield();
+            }
+        }
+    };
+    command(6206);  // redraw
+    waitForPaints();
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Back to every 50th selected, as the page shows after a repaint.
+        PictureObjectList& list = *canvas->objectList;
+        PictureObjectList::Cursor cursor(list);
+        int i = 0;
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext(), ++i) {
+            PictureObject& object = list.elementAt(cursor);
+            if (i % 50 == 0)
+                object.select();
+            else
+                object.deselect();
+        }
+        command(6206);
+        waitForPaints();
+        state.ResumeTiming();
+        command(6108);
+        settle();
+    }
+    waitForPaints();
+    setStatusEventTarget(nullptr);
+    mainWindow = nullptr;
+    ITitle* title = window->title;
+    IMenuBar* menuBar = window->menuBar;
+    delete title;
+    delete menuBar;
+    StatusLine* statusLine = window->statusLine;
+    ToolPalette* palette = window->toolPalette;
+    IInfoArea* infoArea = window->infoArea;
+    StatusEventHandler* statusHandler = window->statusEventHandler;
+    CanvasPaintHandler* paintHandler = window->canvasPaintHandler;
+    CanvasMouseHandler* mouseHandler = window->canvasMouseHandler;
+    delete window;
+    delete statusHandler;
+    delete paintHandler;
+    delete mouseHandler;
+    delete statusLine;
+    delete palette;
+    delete infoArea;
+    settle();
+    std::filesystem::remove_all(settingsDir);
+    unsetenv("PVO_INIPATH");
+}
+BENCHMARK(BM_SelectAll)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -9,8 +9,9 @@ public:
     PositionedText();
     PositionedText(const IString& text, const IString& position);
 
-    IString text() const { return text_; }
-    IString position() const { return position_; }
+    // References: a text may be many megabytes long, and drawing it must not copy it.
+    const IString& text() const { return text_; }
+    const IString& position() const { return position_; }
     void setText(const IString& text) { text_ = text; }
     void setPosition(const IString& position) { position_ = position; }
 

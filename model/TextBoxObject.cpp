@@ -25,8 +25,8 @@ void TextBoxObject::draw(IPresSpaceHandle hps) {
     drawFrame(hps, p1_, p2_, dashLength_);
 
     // The text is placed from the normalised frame, in whatever font the presentation space holds.
-    const IString text = label_.text();
-    const IString position = label_.position();
+    const IString& text = label_.text();
+    const IString& position = label_.position();
     IPoint box[TXTBOX_COUNT];
     GpiQueryTextBox(hps, static_cast<LONG>(text.length()), text.c_str(), TXTBOX_COUNT, box);
     const std::int32_t w = wrapSub(box[TXTBOX_BOTTOMRIGHT].x(), box[TXTBOX_BOTTOMLEFT].x());

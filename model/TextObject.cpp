@@ -16,7 +16,7 @@ std::unique_ptr<PictureObject> TextObject::clone() const {
 }
 
 void TextObject::draw(IPresSpaceHandle hps) {
-    const IString text = label_.text();
+    const IString& text = label_.text();
     IPoint box[TXTBOX_COUNT];
     GpiQueryTextBox(hps, static_cast<LONG>(text.length()), text.c_str(), TXTBOX_COUNT, box);
     const IPoint a = anchor_ + box[TXTBOX_BOTTOMLEFT];

@@ -13,6 +13,9 @@ constexpr unsigned long kIdleText = 4015;
 constexpr unsigned long kMoveOffsetFormat = 4017;
 constexpr unsigned long kCopyOffsetFormat = 4018;
 constexpr std::size_t kExpectedClones = 10;
+// The largest drag image in device pixels (4 bytes each while it is recorded); a selection reaching
+// further is drawn object by object at every step.
+constexpr std::int64_t kMaxDragImagePixels = std::int64_t{1} << 24;
 
 // 1: the clones follow the pointer.
 constexpr std::int32_t kDragging = 1;
@@ -56,18 +59,24 @@ bool CopyTool::button1Click(const IPoint& point) {
             // The sources are the selected objects; what lies under them shows again in their place.
             if (moveOriginals) canvas->eraseSelected();
             GpiSetMix(hps, FM_INVERT);
-            drawClones(hps);
+            showInverted(hps);
             GpiSetMix(hps, FM_DEFAULT);
             state = kDragging;
             return;
         }
-        // The clones are drawn over their inverted image. A click away from the last drag point (a move
-        // that never reached the tool) first drags them there, so that no inverted image is left behind.
-        if (q != dragPoint) {
-            GpiSetMix(hps, FM_INVERT);
+        // The clones are drawn over their inverted image, at the click's point: a move that never
+        // reached the tool may not have dragged them there. A moved image may stand a pixel beside
+        // where a clone is drawn, so it is taken off first; inverted clones are dragged there and lie
+        // under the ones drawn.
+        GpiSetMix(hps, FM_INVERT);
+        if (dragImage_) {
+            hideInverted(hps);
+            moveClones(q - dragPoint);
+            dragPoint = q;
+        } else if (q != dragPoint) {
             dragTo(q, hps);
-            GpiSetMix(hps, FM_DEFAULT);
         }
+        GpiSetMix(hps, FM_DEFAULT);
         if (moveOriginals) GpiSetColor(hps, CLR_RED);
         drawClones(hps);
         if (moveOriginals) {
@@ -90,7 +99,7 @@ bool CopyTool::button2Click(const IPoint& point) {
     if (state == kDragging) {
         state = 0;
         GpiSetMix(hps, FM_INVERT);
-        drawClones(hps);
+        hideInverted(hps);
         GpiSetMix(hps, FM_DEFAULT);
         // The sources, which stayed selected, show again among the objects around them.
         if (moveOriginals) canvas->restoreSelected();
@@ -128,7 +137,31 @@ void CopyTool::moveClones(const IPoint& offset) {
     if (dragList) dragList->allElementsDo(moveObject, offset);
 }
 
+void CopyTool::showInverted(IPresSpaceHandle hps) {
+    dragImage_ = GpiRecordInvertImage(
+        hps, [this](IPresSpaceHandle h) { drawClones(h); }, kMaxDragImagePixels);
+    if (dragImage_)
+        GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
+    else
+        drawClones(hps);
+}
+
+void CopyTool::hideInverted(IPresSpaceHandle hps) {
+    if (dragImage_)
+        GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
+    else
+        drawClones(hps);
+    dragImage_.reset();
+}
+
 void CopyTool::dragTo(const IPoint& q, IPresSpaceHandle hps) {
+    if (dragImage_) {
+        GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
+        moveClones(q - dragPoint);
+        dragPoint = q;
+        GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
+        return;
+    }
     drawClones(hps);
     moveClones(q - dragPoint);
     drawClones(hps);

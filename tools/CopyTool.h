@@ -40,6 +40,14 @@ private:
     void collectDragList(bool guidesShown);
     void drawClones(IPresSpaceHandle hps);
     void moveClones(const IPoint& offset);
-    // Redraws the inverted clones at q; the caller sets FM_INVERT.
+    // Shows the clones inverted where they lie at the start of a drag; the caller sets FM_INVERT.
+    void showInverted(IPresSpaceHandle hps);
+    // Takes the inverted clones off the page; the caller sets FM_INVERT.
+    void hideInverted(IPresSpaceHandle hps);
+    // Moves the inverted clones to q; the caller sets FM_INVERT.
     void dragTo(const IPoint& q, IPresSpaceHandle hps);
+
+    // The clones as drawn inverted at startPoint, moved over the page as one image while they are
+    // dragged; none when the surface keeps no such image, and the clones are drawn at every step.
+    std::unique_ptr<InvertImage> dragImage_;
 };

@@ -46,6 +46,19 @@ void unitVector(std::int64_t fixedDegrees, long double& c, long double& s) {
     s = std::sin(rad);
 }
 
+// trunc(|p * multiplier * scale|) for an arc parameter p and two 16.16 factors, exactly, in integers: the
+// radius in device units that the extended-precision product gave, without its cost on every arc.
+std::int32_t scaledRadius(LONG p, FIXED multiplier, FIXED scale) {
+    __int128 v = static_cast<__int128>(p) * multiplier * scale;
+    if (v < 0) v = -v;
+    v >>= 32;
+    return v > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                                                        : static_cast<std::int32_t>(v);
+}
+
+// Whether fixed-point degrees lie on an axis, where cos and sin are -1, 0 or 1.
+bool onAxis(std::int64_t fixedDegrees) { return fixedDegrees % (90LL * kOne) == 0; }
+
 // Model-unit offset r * v, added to a coordinate with saturation instead of wrap-around.
 std::int32_t offsetBy(std::int32_t base, long double r, long double v) {
     return truncToInt32(static_cast<long double>(base) + std::truncl(r * v));
@@ -141,9 +154,8 @@ void PresSpace::endArea() {
 }
 
 void PresSpace::fullArc(LONG control, FIXED multiplier) {
-    const long double m = fixedToReal(multiplier);
-    const std::int32_t rx = truncToInt32(std::fabs(arc_.lP * m * scaleX()));
-    const std::int32_t ry = truncToInt32(std::fabs(arc_.lQ * m * scaleY()));
+    const std::int32_t rx = scaledRadius(arc_.lP, multiplier, transform_.fxM11);
+    const std::int32_t ry = scaledRadius(arc_.lQ, multiplier, transform_.fxM22);
     const bool fill = control == DRO_FILL || control == DRO_OUTLINEFILL;
     const IPoint c = toDevice(current_);
     noteDrawn(std::int64_t(c.x()) - rx, std::int64_t(c.y()) - ry, std::int64_t(c.x()) + rx,
@@ -156,18 +168,38 @@ void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAn
     const long double px = std::fabs(arc_.lP * m);
     const long double qy = std::fabs(arc_.lQ * m);
 
-    long double c, s;
-    unitVector(startAngle, c, s);
-    const IPoint start(offsetBy(centre.x(), px, c), offsetBy(centre.y(), qy, s));
-    unitVector(static_cast<std::int64_t>(startAngle) + sweepAngle, c, s);
-    const IPoint end(offsetBy(centre.x(), px, c), offsetBy(centre.y(), qy, s));
+    const std::int64_t endAngle = static_cast<std::int64_t>(startAngle) + sweepAngle;
+    IPoint start, end;
+    if (onAxis(startAngle) && onAxis(endAngle)) {
+        // The quarter arcs of ovals: r * cos and r * sin are 0 or trunc(+-r), the same in integers.
+        const auto whole = [](LONG p, FIXED f) {
+            const std::int64_t v = std::int64_t(p) * f;
+            return (v < 0 ? -v : v) / kOne;
+        };
+        const std::int64_t rx = whole(arc_.lP, multiplier), ry = whole(arc_.lQ, multiplier);
+        const auto at = [&](std::int64_t degrees) {
+            static constexpr int cosQ[4] = {1, 0, -1, 0};
+            static constexpr int sinQ[4] = {0, 1, 0, -1};
+            const std::int64_t q = ((degrees / (90LL * kOne)) % 4 + 4) % 4;
+            return IPoint(saturateToInt32(centre.x() + cosQ[q] * rx),
+                          saturateToInt32(centre.y() + sinQ[q] * ry));
+        };
+        start = at(startAngle);
+        end = at(endAngle);
+    } else {
+        long double c, s;
+        unitVector(startAngle, c, s);
+        start = IPoint(offsetBy(centre.x(), px, c), offsetBy(centre.y(), qy, s));
+        unitVector(endAngle, c, s);
+        end = IPoint(offsetBy(centre.x(), px, c), offsetBy(centre.y(), qy, s));
+    }
 
     line(start);
     if (inArea_) {
         if (area_.back() != end) area_.push_back(end);
     } else {
-        const std::int32_t rx = truncToInt32(std::fabs(px * scaleX()));
-        const std::int32_t ry = truncToInt32(std::fabs(qy * scaleY()));
+        const std::int32_t rx = scaledRadius(arc_.lP, multiplier, transform_.fxM11);
+        const std::int32_t ry = scaledRadius(arc_.lQ, multiplier, transform_.fxM22);
         const IPoint c = toDevice(centre);
         noteDrawn(std::int64_t(c.x()) - rx, std::int64_t(c.y()) - ry, std::int64_t(c.x()) + rx,
                   std::int64_t(c.y()) + ry, kPenMargin);
@@ -215,6 +247,28 @@ void PresSpace::fillRect(const IRectangle& devicePixels, LONG colour) {
     noteDrawn(devicePixels.minX(), devicePixels.minY(), std::int64_t(devicePixels.maxX()) - 1,
               std::int64_t(devicePixels.maxY()) - 1, 0);
     devFillRect(devicePixels, colour);
+}
+
+std::unique_ptr<InvertImage> PresSpace::recordInverted(const std::function<void(PresSpace&)>&, std::int64_t) {
+    return nullptr;
+}
+
+void PresSpace::invertImage(const InvertImage& image, const IPoint& deviceOffset) {
+    if (image.bounds.isEmpty()) return;
+    const std::int64_t dx = deviceOffset.x(), dy = deviceOffset.y();
+    noteDrawn(image.bounds.minX() + dx, image.bounds.minY() + dy, std::int64_t(image.bounds.maxX()) - 1 + dx,
+              std::int64_t(image.bounds.maxY()) - 1 + dy, 0);
+    devInvertImage(image, deviceOffset);
+}
+
+void PresSpace::copyStateTo(PresSpace& other) const {
+    other.transform_ = transform_;
+    other.fontFace_ = fontFace_;
+    other.fontPoints_ = fontPoints_;
+    other.color_ = color_;
+    other.mix_ = mix_;
+    other.lineType_ = lineType_;
+    other.arc_ = arc_;
 }
 
 void PresSpace::DeviceBounds::include(const DeviceBounds& b) {
@@ -408,6 +462,20 @@ BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* devicePixels) {
 BOOL GpiRemoveClip(HPS hps) {
     if (!hps) return false;
     hps->removeClip();
+    return true;
+}
+
+std::unique_ptr<InvertImage> GpiRecordInvertImage(HPS hps, const std::function<void(HPS)>& draw,
+                                                  std::int64_t maxPixels) {
+    if (!hps || !draw) return nullptr;
+    return hps->recordInverted([&](PresSpace& ps) { draw(IPresSpaceHandle(&ps)); }, maxPixels);
+}
+
+BOOL GpiInvertImage(HPS hps, const InvertImage* image, const IPoint* from, const IPoint* to) {
+    if (!hps || !image || !from || !to) return false;
+    const IPoint a = hps->toDevice(*from), b = hps->toDevice(*to);
+    hps->invertImage(*image, IPoint(saturateToInt32(std::int64_t(b.x()) - a.x()),
+                                    saturateToInt32(std::int64_t(b.y()) - a.y())));
     return true;
 }
 

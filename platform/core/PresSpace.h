@@ -5,6 +5,8 @@
 // parameters, open areas, the model transform and the font) so that every surface behaves alike;
 // a surface only rasterises primitives that arrive in device units (origin lower left, y upwards).
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +75,20 @@ struct MATRIXLF {
     LONG lM31 = 0, lM32 = 0, lM33 = 1;
 };
 
+class PresSpace;
+
+// The device pixels that primitives drawn in FM_INVERT changed, kept so that they can be inverted
+// again anywhere without drawing the primitives again: a picture dragged over the page is one image
+// moved instead of every object of it drawn at every step.
+struct InvertImage {
+    struct Run {
+        std::int32_t y, x1, x2;  // a device row, its columns x1 to x2 (included)
+    };
+    std::vector<Run> runs;
+    // Device units, x2 and y2 exclusive; empty when nothing changed.
+    IRectangle bounds;
+};
+
 class PresSpace {
 public:
     virtual ~PresSpace() = default;
@@ -122,6 +138,16 @@ public:
     void resetBoundaryData() { drawn_ = DeviceBounds(); }
     IRectangle boundaryData() const;
 
+    // Calls `draw` with a presentation space in this one's transform, font, colour and line type, and
+    // FM_INVERT, that draws into an image of its own; returns the pixels that changed there. None when
+    // the surface keeps no such images or the primitives reach over more than `maxPixels` device pixels;
+    // the caller then draws the primitives themselves.
+    virtual std::unique_ptr<InvertImage> recordInverted(const std::function<void(PresSpace&)>& draw,
+                                                        std::int64_t maxPixels);
+    // Inverts the image's pixels displaced by `deviceOffset`, within the clip rectangle, whatever the
+    // colour and mix. Inverting it twice at one place leaves every pixel as it was.
+    void invertImage(const InvertImage& image, const IPoint& deviceOffset);
+
     // Model units to device units: scaled by the transform exactly, truncated toward zero.
     IPoint toDevice(const IPoint& p) const;
     std::int32_t toDeviceLength(std::int32_t units) const;
@@ -154,6 +180,10 @@ protected:
         return devTextBox(text, unitSize);
     }
     virtual void devFillRect(const IRectangle& devicePixels, LONG colour) = 0;
+    // Only for images this surface recorded.
+    virtual void devInvertImage(const InvertImage&, const IPoint&) {}
+    // Gives `other` this space's transform, font, colour, mix and line type.
+    void copyStateTo(PresSpace& other) const;
 
     // Device pixels, both corners included; empty while x2 < x1.
     struct DeviceBounds {
@@ -247,6 +277,13 @@ BOOL WinFillRect(HPS hps, const IRectangle* rect, LONG colour);
 // before; an empty intersection draws nothing. GpiRemoveClip lifts the limit.
 BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* devicePixels);
 BOOL GpiRemoveClip(HPS hps);
+// Records what `draw` draws in FM_INVERT into an image that GpiInvertImage inverts again anywhere (see
+// PresSpace::recordInverted); null when the surface keeps no such images or they would be too large.
+std::unique_ptr<InvertImage> GpiRecordInvertImage(HPS hps, const std::function<void(HPS)>& draw,
+                                                  std::int64_t maxPixels);
+// Inverts the image's pixels displaced by what the model displacement from `from` to `to` comes to in
+// device units: exactly where the primitives would be drawn again when the scale is whole.
+BOOL GpiInvertImage(HPS hps, const InvertImage* image, const IPoint* from, const IPoint* to);
 // Starts collecting the device pixels that drawing touches.
 BOOL GpiResetBoundaryData(HPS hps);
 // The device pixels touched since the last reset (x2 and y2 exclusive); false, and an empty rectangle,

@@ -392,12 +392,19 @@ struct RasterPresSpace::TextCache {
             return entry;
         }
 
+        // Texts too long to be shaped whole are measured and drawn by their characters' advances.
+        CharacterAdvances& characters() {
+            if (!advances) advances = std::make_unique<CharacterAdvances>(font);
+            return *advances;
+        }
+
         IString face;
         std::int32_t pixelSize;
         QFont font;
         QFontMetrics metrics;
         std::int32_t ascent, descent;
         std::unordered_map<std::string, Text> texts;
+        std::unique_ptr<CharacterAdvances> advances;
     };
 
     static QFont fontFor(const IString& face, std::int32_t pixelSize) {
@@ -675,10 +682,16 @@ void RasterPresSpace::devPolygon(const std::vector<IPoint>& points) {
 void RasterPresSpace::devText(const IPoint& baselineStart, const IString& text) {
     if (image_->isNull() || text.isEmpty()) return;
     TextCache::Font& font = texts_->font(fontFace(), fontPixelSize());
+    if (text.length() > kLongTextBytes) {
+        // Glyphs reach at most about an em beyond their advances, ascent and descent.
+        drawVisiblePart(baselineStart, text, font.font, font.characters(), font.ascent, font.descent,
+                        font.pixelSize + 2);
+        return;
+    }
     TextCache::Text& entry = font.text(text);
     if (!entry.rendered) texts_->render(font, entry, toQString(text));
     if (entry.tooLarge) {
-        drawTextWithPainter(baselineStart, text, font.font);
+        drawTextWithPainter(baselineStart.x(), baselineStart.y(), toQString(text), font.font);
         return;
     }
     Pixels px = pixels();
@@ -687,7 +700,40 @@ void RasterPresSpace::devText(const IPoint& baselineStart, const IString& text) 
     for (const TextCache::Run& run : entry.runs) px.span(y + run.row, x + run.x1, x + run.x2);
 }
 
-void RasterPresSpace::drawTextWithPainter(const IPoint& baselineStart, const IString& text,
+void RasterPresSpace::drawVisiblePart(const IPoint& baselineStart, const IString& text, const QFont& font,
+                                      CharacterAdvances& advances, std::int32_t ascent, std::int32_t descent,
+                                      std::int32_t overhang) {
+    // The device columns and rows the image shows, within the clip rectangle.
+    i64 left = -i64{offset_.x()}, right = i64{image_->width()} - 1 - offset_.x();
+    i64 bottom = -i64{offset_.y()}, top = i64{image_->height()} - 1 - offset_.y();
+    if (const std::optional<IRectangle>& clip = clipRect()) {
+        left = std::max<i64>(left, clip->minX()), right = std::min<i64>(right, clip->maxX());
+        bottom = std::max<i64>(bottom, clip->minY()), top = std::min<i64>(top, clip->maxY());
+    }
+    const i64 y = baselineStart.y();
+    if (y - descent - overhang > top || y + ascent + overhang < bottom) return;
+    // Only the characters from the first that may reach the left edge to the last that starts left of
+    // the right edge are drawn, where the whole text would have put them.
+    const std::string_view bytes = text.view();
+    double x = baselineStart.x();
+    std::size_t i = 0, first = 0;
+    for (; i < bytes.size(); first = i) {
+        const double a = advances.advance(CharacterAdvances::next(bytes, i));
+        if (x + a + static_cast<double>(overhang) >= static_cast<double>(left)) {
+            i = first;
+            break;
+        }
+        x += a;
+    }
+    if (first >= bytes.size()) return;
+    const double start = x;
+    for (; i < bytes.size() && x - static_cast<double>(overhang) <= static_cast<double>(right);)
+        x += advances.advance(CharacterAdvances::next(bytes, i));
+    drawTextWithPainter(start, static_cast<double>(y),
+                        QString::fromUtf8(bytes.data() + first, static_cast<qsizetype>(i - first)), font);
+}
+
+void RasterPresSpace::drawTextWithPainter(double baselineX, double baselineY, const QString& text,
                                           const QFont& font) {
     QPainter p(image_);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -711,10 +757,10 @@ void RasterPresSpace::drawTextWithPainter(const IPoint& baselineStart, const ISt
         const int top = image_->height() - 1 - (clip->maxY() + offset_.y());
         p.setClipRect(QRect(left, top, clip->maxX() - clip->minX() + 1, clip->maxY() - clip->minY() + 1));
     }
-    const double x = static_cast<double>(baselineStart.x()) + offset_.x();
-    const double y = static_cast<double>(baselineStart.y()) + offset_.y();
+    const double x = baselineX + offset_.x();
+    const double y = baselineY + offset_.y();
     // Qt's baseline is the lower edge of the row above it; ours is the row of the device point.
-    p.drawText(QPointF(x, image_->height() - y), toQString(text));
+    p.drawText(QPointF(x, image_->height() - y), text);
 }
 
 RasterPresSpace::DeviceTextBox RasterPresSpace::unitTextBox(const IString& text, std::int32_t unitSize) {
@@ -724,8 +770,66 @@ RasterPresSpace::DeviceTextBox RasterPresSpace::unitTextBox(const IString& text,
 
 RasterPresSpace::DeviceTextBox RasterPresSpace::devTextBox(const IString& text, std::int32_t pixelSize) {
     TextCache::Font& font = texts_->font(fontFace(), pixelSize);
-    const std::int32_t width = font.text(text).advance;
+    // A long text is not kept: it would be held a second time, and its hash costs as much as its sum.
+    const std::int32_t width = text.length() > kLongTextBytes
+                                   ? static_cast<std::int32_t>(std::clamp<double>(
+                                         std::round(font.characters().width(text.view())), 0, INT32_MAX))
+                                   : font.text(text).advance;
     return DeviceTextBox::upright(width, font.ascent, font.descent);
+}
+
+std::unique_ptr<InvertImage> RasterPresSpace::recordInverted(const std::function<void(PresSpace&)>& draw,
+                                                             std::int64_t maxPixels) {
+    // First without pixels, to learn what the primitives reach.
+    RasterPresSpace probe(0, 0);
+    copyStateTo(probe);
+    probe.setMix(FM_INVERT);
+    draw(probe);
+    auto recorded = std::make_unique<InvertImage>();
+    const IRectangle reach = probe.boundaryData();
+    if (reach.isEmpty()) return recorded;
+    const i64 width = i64{reach.maxX()} - reach.minX(), height = i64{reach.maxY()} - reach.minY();
+    if (width * height > maxPixels || width > INT32_MAX / 2 || height > INT32_MAX / 2) return nullptr;
+
+    RasterPresSpace space(static_cast<int>(width), static_cast<int>(height));
+    QImage& image = space.image();
+    if (image.isNull()) return nullptr;
+    image.fill(0);
+    copyStateTo(space);
+    space.setMix(FM_INVERT);
+    space.setDeviceOffset(IPoint(-reach.minX(), -reach.minY()));
+    draw(space);
+
+    i64 x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+    for (int row = 0; row < image.height(); ++row) {
+        const auto* p = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row));
+        const auto y = static_cast<std::int32_t>(i64{image.height()} - 1 - row + reach.minY());
+        for (int x = 0; x < image.width();) {
+            if ((p[x] & 0x00FFFFFFu) == 0) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < image.width() && (p[x] & 0x00FFFFFFu) != 0) ++x;
+            const std::int32_t a = from + reach.minX(), b = x - 1 + reach.minX();
+            recorded->runs.push_back({y, a, b});
+            x1 = std::min<i64>(x1, a), x2 = std::max<i64>(x2, b);
+            y1 = std::min<i64>(y1, y), y2 = std::max<i64>(y2, y);
+        }
+    }
+    if (!recorded->runs.empty())
+        recorded->bounds = IRectangle(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1),
+                                      static_cast<std::int32_t>(x2 + 1), static_cast<std::int32_t>(y2 + 1));
+    recorded->runs.shrink_to_fit();
+    return recorded;
+}
+
+void RasterPresSpace::devInvertImage(const InvertImage& image, const IPoint& deviceOffset) {
+    Pixels px(*image_, offset_, clipRect(), false, 0x00FFFFFFu);
+    if (!px) return;
+    const i64 dx = deviceOffset.x(), dy = deviceOffset.y();
+    for (const InvertImage::Run& run : image.runs)
+        px.span(px.row(run.y + dy), px.column(run.x1 + dx), px.column(run.x2 + dx));
 }
 
 void RasterPresSpace::devFillRect(const IRectangle& devicePixels, LONG colour) {

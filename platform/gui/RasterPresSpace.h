@@ -12,8 +12,10 @@
 
 #include "platform/core/PresSpace.h"
 
+class CharacterAdvances;
 class QFont;
 class QImage;
+class QString;
 
 class RasterPresSpace : public PresSpace {
 public:
@@ -36,7 +38,11 @@ public:
     // The 0xAARRGGBB value a colour index paints with; unknown indexes paint black.
     static std::uint32_t rgbOf(LONG colour);
 
+    std::unique_ptr<InvertImage> recordInverted(const std::function<void(PresSpace&)>& draw,
+                                                std::int64_t maxPixels) override;
+
 protected:
+    void devInvertImage(const InvertImage& image, const IPoint& deviceOffset) override;
     void devLine(const IPoint& from, const IPoint& to) override;
     void devBox(const IPoint& a, const IPoint& b, bool fill) override;
     void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) override;
@@ -54,7 +60,12 @@ private:
     // The pixels for one primitive in the current colour and mix; null when there is no image.
     Pixels pixels();
     Pixels pixels(std::uint32_t overpaintRgb);
-    void drawTextWithPainter(const IPoint& baselineStart, const IString& text, const QFont& font);
+    // A text beyond kLongTextBytes: only the characters that reach the visible columns are drawn.
+    // `overhang`: how far its glyphs may reach beyond their advances, ascent and descent.
+    void drawVisiblePart(const IPoint& baselineStart, const IString& text, const QFont& font,
+                         CharacterAdvances& advances, std::int32_t ascent, std::int32_t descent,
+                         std::int32_t overhang);
+    void drawTextWithPainter(double baselineX, double baselineY, const QString& text, const QFont& font);
 
     std::unique_ptr<QImage> own_;
     QImage* image_;

@@ -71,3 +71,8 @@ void WindowPresSpace::devFillRect(const IRectangle& devicePixels, LONG colour) {
     Drawing d(*this);
     RasterPresSpace::devFillRect(devicePixels, colour);
 }
+
+void WindowPresSpace::devInvertImage(const InvertImage& image, const IPoint& deviceOffset) {
+    Drawing d(*this);
+    RasterPresSpace::devInvertImage(image, deviceOffset);
+}

@@ -21,6 +21,7 @@ protected:
     void devPolygon(const std::vector<IPoint>& points) override;
     void devText(const IPoint& baselineStart, const IString& text) override;
     void devFillRect(const IRectangle& devicePixels, LONG colour) override;
+    void devInvertImage(const InvertImage& image, const IPoint& deviceOffset) override;
 
 private:
     class Drawing;

@@ -204,14 +204,12 @@ IPoint WindowSurface::deviceOffset() const {
 void WindowSurface::touched(const QRect& imageRect) {
     const QRect r = imageRect & image_.rect();
     if (r.isEmpty() || !widget_) return;
-    if (isUserInterfaceThread()) {
-        widget_->update(r.translated(area_.topLeft()));
-        return;
-    }
+    // Collected in one rectangle on every thread, the user-interface thread too: a command that draws
+    // thousands of objects there would otherwise grow the widget's update region by each of them.
     dirty_ |= r.translated(area_.topLeft());
     if (flushQueued_) return;
     flushQueued_ = true;
-    if (!postToUserInterface(this, [this] { flush(); }))
+    if (isUserInterfaceThread() || !postToUserInterface(this, [this] { flush(); }))
         QMetaObject::invokeMethod(
             widget_, [this] { flush(); }, Qt::QueuedConnection);
 }

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "ToolFixture.h"
+#include "model/Applicators.h"
 #include "model/BoxObject.h"
+#include "model/DiskObject.h"
 #include "model/LineObject.h"
+#include "model/TextObject.h"
+#include "model/VectorObject.h"
 #include "platform/core/ResourceLibrary.h"
 #include "tools/CopyTool.h"
 #include "tools/MoveTool.h"
@@ -299,6 +303,58 @@ TEST_F(CopyMoveOnSurface, ASecondClickAwayFromTheLastDragPointLeavesNoInvertedIm
     EXPECT_EQ(surfaceImage(), before);
 }
 
+// The dragged clones are one image moved over the page: at every step it must show exactly what the
+// clones drawn inverted at their place show, overlapping clones (which cancel where they overlap), a
+// text and a filled area among them.
+TEST_F(CopyMoveOnSurface, TheMovedImageIsWhatTheClonesDrawnInvertedShow) {
+    addBox({60, 50}, 60, 40, true);
+    auto text = std::make_unique<TextObject>(IPoint(45, 100), "x_1 + y");
+    text->select();
+    canvas->objectList->addAsLast(std::move(text));
+    auto disc = std::make_unique<DiskObject>(IPoint(80, 60), 15);
+    disc->select();
+    canvas->objectList->addAsLast(std::move(disc));
+    auto vector = std::make_unique<VectorObject>(IPoint(30, 30), 2, 1, 60);
+    vector->select();
+    canvas->objectList->addAsLast(std::move(vector));
+    paintPage();
+    for (const bool move : {false, true}) {
+        const std::unique_ptr<CopyTool> tool = makeTool(move, canvas);
+        tool->activate();
+        ASSERT_EQ(tool->dragList->numberOfElements(), 5u);
+        const HPS hps = canvas->keptPresSpace;
+        // The page with the clones drawn inverted where they lie now, without the guide lines.
+        auto withClonesInverted = [&] {
+            tool->drawGuides(hps);
+            GpiSetMix(hps, FM_INVERT);
+            tool->dragList->allElementsDo(drawObject, hps);
+            const QImage image = surfaceImage();
+            tool->dragList->allElementsDo(drawObject, hps);
+            GpiSetMix(hps, FM_DEFAULT);
+            tool->drawGuides(hps);
+            return image;
+        };
+        tool->button1Click({50, 50});
+        // Where the image and the clones drawn inverted cancel, the page shows what lies under them.
+        const QImage bare = withClonesInverted();
+        if (!move) {
+            EXPECT_EQ(bare, before);
+        }
+        // Points that keep the clones at positive coordinates: an object's own geometry truncates toward
+        // zero, so one moved across zero may come to lie a pixel beside its shifted image.
+        for (const IPoint& p : {IPoint(51, 50), IPoint(90, 83), IPoint(170, 20), IPoint(21, 120)}) {
+            tool->mouseMoved(p);
+            ASSERT_EQ(tool->dragPoint, p);
+            EXPECT_NE(withoutGuides(*tool), bare) << "move " << move << " at " << p;
+            EXPECT_EQ(withClonesInverted(), bare) << "move " << move << " at " << p;
+        }
+        tool->button2Click({21, 120});
+        tool->drawGuides(hps);
+        canvas->lastPoint = IPoint(-1, -1);
+        EXPECT_EQ(surfaceImage(), before) << "move " << move;
+    }
+}
+
 // Whatever a drag takes off or puts on the page, afterwards the page shows what a repaint shows.
 class CopyMoveRepaint : public CanvasFixture {
 protected:
@@ -340,6 +396,42 @@ TEST_F(CopyMoveRepaint, TheVacatedPlaceShowsWhatLayUnderTheSources) {
         EXPECT_EQ(after, repainted()) << "move " << c.move << " cancel " << c.cancel;
         tool->drawGuides(canvas->keptPresSpace);
     }
+}
+
+// At zoom 0.6 a moved image may stand a pixel beside where a clone would be drawn: after the drop or
+// the cancel not one pixel of it may stay.
+TEST_F(CopyMoveRepaint, AtAFractionalZoomTheDropAndTheCancelLeaveWhatARepaintShows) {
+    canvas->setZoom(0.6);
+    canvas->updateTransform(canvas->keptPresSpace);
+    canvas->updateCanvasSize();
+    settleWindows();
+    for (const bool move : {false, true})
+        for (const bool cancel : {false, true}) {
+            canvas->objectList->removeAll();
+            canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(10, 50), 1, 0, 200));
+            addBox({41, 33}, 61, 43, true);
+            auto text = std::make_unique<TextObject>(IPoint(47, 101), "x_1");
+            text->select();
+            canvas->objectList->addAsLast(std::move(text));
+            auto vector = std::make_unique<VectorObject>(IPoint(33, 37), 2, 1, 67);
+            vector->select();
+            canvas->objectList->addAsLast(std::move(vector));
+            canvas->lastPoint = IPoint(-1, -1);
+            repainted();
+
+            const std::unique_ptr<CopyTool> tool = makeTool(move, canvas);
+            tool->activate();
+            tool->button1Click({50, 40});
+            for (const IPoint& p : {IPoint(53, 41), IPoint(121, 97), IPoint(203, 139)}) tool->mouseMoved(p);
+            if (cancel)
+                tool->button2Click({203, 139});
+            else
+                tool->button1Click({203, 139});
+            const QImage after = surfaceImage();
+            EXPECT_GT(countNonWhite(after), 0);
+            EXPECT_EQ(after, repainted()) << "move " << move << " cancel " << cancel;
+            tool->drawGuides(canvas->keptPresSpace);
+        }
 }
 
 }  // namespace

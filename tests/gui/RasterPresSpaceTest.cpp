@@ -3,8 +3,10 @@
 #include <QImage>
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <thread>
 
+#include "platform/gui/PictureTextMetrics.h"
 #include "platform/gui/RasterPresSpace.h"
 
 namespace {
@@ -353,6 +355,58 @@ TEST_F(RasterTest, TextScalesWithTheTransform) {
     // In model units the text keeps its size, up to the rounding of a font half as large.
     EXPECT_NEAR(half[TXTBOX_TOPRIGHT].x(), full[TXTBOX_TOPRIGHT].x(), 8);
     EXPECT_NEAR(half[TXTBOX_TOPLEFT].y(), full[TXTBOX_TOPLEFT].y(), 4);
+}
+
+TEST_F(RasterTest, MeasuresKeptForOneSizeAreNotGivenForAnother) {
+    // Each measure twice, in turns, so that a kept measure is asked for at the other size.
+    int widths[2][2];
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 2; ++i) {
+            ps.setFont("Times New Roman", i == 0 ? 23 : 46);
+            IPoint box[TXTBOX_COUNT];
+            GpiQueryTextBox(hps, 7, "Pictavo", TXTBOX_COUNT, box);
+            widths[round][i] = box[TXTBOX_CONCAT].x();
+        }
+    EXPECT_EQ(widths[0][0], widths[1][0]);
+    EXPECT_EQ(widths[0][1], widths[1][1]);
+    EXPECT_NEAR(widths[0][1], 2 * widths[0][0], 6);
+}
+
+// A text beyond the length that is shaped whole: drawn from its visible characters on, and measured by
+// its characters' advances.
+TEST_F(RasterTest, ALongTextShowsWhatTheSameCharactersShowInAShortOne) {
+    const std::string start = "Pictavo measures";
+    // The image is 120 pixels wide: 30 more characters reach beyond it.
+    const std::string shortText = start + std::string(30, 'x');
+    const std::string longText = start + std::string(kLongTextBytes + 10, 'x');
+    struct Case {
+        const char* name;
+        IPoint at;
+    };
+    for (const Case c : {Case{"from the left edge", {0, 30}}, Case{"starting left of the image", {-55, 30}},
+                         Case{"past a clip's left edge", {5, 30}}}) {
+        RasterPresSpace whole(120, 80), part(120, 80);
+        for (RasterPresSpace* space : {&whole, &part}) {
+            space->setFont("Times New Roman", 23);
+            if (std::string(c.name).find("clip") != std::string::npos) {
+                const IRectangle clip(40, 0, 119, 79);
+                GpiIntersectClipRectangle(HPS(space), &clip);
+            }
+        }
+        GpiCharStringAt(HPS(&whole), &c.at, static_cast<LONG>(shortText.size()), shortText.c_str());
+        GpiCharStringAt(HPS(&part), &c.at, static_cast<LONG>(longText.size()), longText.c_str());
+        EXPECT_GT(pixelsNot(part.image(), kWhite), 100) << c.name;
+        EXPECT_EQ(differingPixels(whole.image(), part.image()), 0) << c.name;
+    }
+
+    ps.setFont("Times New Roman", 23);
+    IPoint thousand[TXTBOX_COUNT], many[TXTBOX_COUNT];
+    const std::string x1000(1000, 'x'), xMany(1000 * (kLongTextBytes / 1000 + 1), 'x');
+    GpiQueryTextBox(hps, 1000, x1000.c_str(), TXTBOX_COUNT, thousand);
+    GpiQueryTextBox(hps, static_cast<LONG>(xMany.size()), xMany.c_str(), TXTBOX_COUNT, many);
+    const std::int64_t times = static_cast<std::int64_t>(xMany.size() / 1000);
+    EXPECT_NEAR(many[TXTBOX_CONCAT].x(), times * thousand[TXTBOX_CONCAT].x(), times);
+    EXPECT_EQ(many[TXTBOX_TOPLEFT], thousand[TXTBOX_TOPLEFT]);
 }
 
 TEST_F(RasterTest, AnotherThreadMayDraw) {

@@ -111,6 +111,16 @@ void fillPicture(PictureObjectList& list, int count, std::uint32_t seed, int sel
     }
 }
 
+void waitUntilNoPaintThread(DrawingCanvas* canvas) {
+    for (;;) {
+        DosRequestMutexSem(canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
+        const std::int32_t running = paintThreadCount;
+        DosReleaseMutexSem(canvas->threadCountMutex);
+        if (running == 0) return;
+        std::this_thread::yield();
+    }
+}
+
 // An A4 page at zoom 0.6, wholly visible, with a picture of `objects` objects.
 class Page {
 public:
@@ -137,13 +147,7 @@ public:
     }
 
     void waitForPaintThreads() {
-        for (;;) {
-            DosRequestMutexSem(canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
-            const std::int32_t running = paintThreadCount;
-            DosReleaseMutexSem(canvas->threadCountMutex);
-            if (running == 0) break;
-            std::this_thread::yield();
-        }
+        waitUntilNoPaintThread(canvas);
         DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
         DosReleaseMutexSem(canvas->drawingMutex);
     }
@@ -298,13 +302,7 @@ void BM_SelectAll(benchmark::State& state) {
     auto waitForPaints = [&] {
         for (int i = 0; i < 3; ++i) {
             settle();
-            for (;;) {
-                DosRequestMutexSem(canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
-                const std::int32_t running = paintThreadCount;
-                DosReleaseMutexSem(canvas->threadCountMutex);
-                if (running == 0) break;
-                std::this_thread::yield();
-            }
+            waitUntilNoPaintThread(canvas);
         }
     };
     command(6206);  // redraw

@@ -45,6 +45,17 @@ def wait_until(condition, timeout, message, interval=0.02):
         time.sleep(interval)
 
 
+def end_process(process):
+    """Asks a program of the test's to end, and kills it when it does not within 10 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=10)
+
+
 class Xvfb:
     """An X server on the first free display number, which it chooses itself."""
 
@@ -72,13 +83,7 @@ class Xvfb:
         self.name = ":" + number.decode().strip()
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
+        end_process(self.process)
 
 
 class WindowManager:
@@ -109,13 +114,7 @@ class WindowManager:
             x.close()
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
+        end_process(self.process)
         shutil.rmtree(self.settings_dir, ignore_errors=True)
 
 

@@ -41,6 +41,11 @@ void WindowPresSpace::devLine(const IPoint& from, const IPoint& to) {
     RasterPresSpace::devLine(from, to);
 }
 
+void WindowPresSpace::devLines(const IPoint* ends, std::size_t count) {
+    Drawing d(*this);
+    RasterPresSpace::devLines(ends, count);
+}
+
 void WindowPresSpace::devBox(const IPoint& a, const IPoint& b, bool fill) {
     Drawing d(*this);
     RasterPresSpace::devBox(a, b, fill);

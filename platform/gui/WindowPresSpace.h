@@ -2,6 +2,7 @@
 // A presentation space of a window (platform side only): it rasterises into the window's retained
 // surface, under the surface's lock, in window pixels with the origin at the window's lower left, and has
 // what it touched shown on the screen.
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gui/RasterPresSpace.h"
@@ -14,6 +15,7 @@ public:
 
 protected:
     void devLine(const IPoint& from, const IPoint& to) override;
+    void devLines(const IPoint* ends, std::size_t count) override;
     void devBox(const IPoint& a, const IPoint& b, bool fill) override;
     void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) override;
     void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg,

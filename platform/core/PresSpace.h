@@ -152,6 +152,16 @@ public:
     // colour and mix. Inverting it twice at one place leaves every pixel as it was.
     void invertImage(const InvertImage& image, const IPoint& deviceOffset);
 
+    // Primitives drawn between beginBatch and the matching endBatch (batches nest) may reach the surface
+    // under one lock and one report of what they touched. Nothing inside a batch may wait for another
+    // thread: a window's surface stays locked until the batch ends.
+    void beginBatch() {
+        if (batchDepth_++ == 0) devBeginBatch();
+    }
+    void endBatch() {
+        if (batchDepth_ > 0 && --batchDepth_ == 0) devEndBatch();
+    }
+
     // Model units to device units: scaled by the transform exactly, truncated toward zero.
     IPoint toDevice(const IPoint& p) const;
     std::int32_t toDeviceLength(std::int32_t units) const;
@@ -188,6 +198,8 @@ protected:
         return devTextBox(text, unitSize);
     }
     virtual void devFillRect(const IRectangle& devicePixels, LONG colour) = 0;
+    virtual void devBeginBatch() {}
+    virtual void devEndBatch() {}
     // Only for images this surface recorded.
     virtual void devInvertImage(const InvertImage&, const IPoint&) {}
     // Gives `other` this space's transform, font, colour, mix and line type.
@@ -230,6 +242,7 @@ private:
     int fontPoints_ = 10;
     DeviceBounds primitive_;
     DeviceBounds drawn_;  // since the last resetBoundaryData
+    int batchDepth_ = 0;
 };
 
 // A copyable handle to a presentation space; it does not own it.
@@ -247,6 +260,22 @@ private:
     PresSpace* ps_ = nullptr;
 };
 using HPS = IPresSpaceHandle;
+
+// A batch of primitives (PresSpace::beginBatch) for the life of this object; a null handle has none.
+class GpiBatch {
+public:
+    explicit GpiBatch(HPS hps) : hps_(hps) {
+        if (hps_) hps_->beginBatch();
+    }
+    ~GpiBatch() {
+        if (hps_) hps_->endBatch();
+    }
+    GpiBatch(const GpiBatch&) = delete;
+    GpiBatch& operator=(const GpiBatch&) = delete;
+
+private:
+    HPS hps_;
+};
 
 // The Gpi calls. Points are model units unless said otherwise. A null handle does nothing and fails.
 BOOL GpiMove(HPS hps, const IPoint* point);

@@ -4,6 +4,7 @@
 // what it touched shown on the screen.
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "platform/gui/RasterPresSpace.h"
 
@@ -24,8 +25,14 @@ protected:
     void devText(const IPoint& baselineStart, const IString& text) override;
     void devFillRect(const IRectangle& devicePixels, LONG colour) override;
     void devInvertImage(const InvertImage& image, const IPoint& deviceOffset) override;
+    void devBeginBatch() override;
+    void devEndBatch() override;
 
 private:
     class Drawing;
+    // Has the surface show the device pixels of `b` (with the lock held).
+    void report(const DeviceBounds& b);
     WindowSurface& surface_;
+    std::unique_lock<std::mutex> batchLock_;
+    DeviceBounds batchBounds_;
 };

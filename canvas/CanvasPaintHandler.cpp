@@ -1,5 +1,7 @@
 #include "canvas/CanvasPaintHandler.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 
 #include "canvas/DrawingCanvas.h"
@@ -42,14 +44,23 @@ void drawRaster(IPresSpaceHandle hps, const IRectangle& area, std::int64_t unit,
     while (static_cast<long double>(g) * zoom < kMinDotSpacing && g < (std::int64_t{1} << 40)) g *= 2;
     const std::int64_t c0 = (area.minX() + g - 1) / g;
     const std::int64_t r0 = (area.minY() + g - 1) / g;
+    // Each dot a line from a point to itself, handed over a few hundred at a time: a window's surface is
+    // locked and told what changed once per call, not once per dot.
+    std::array<IPoint, 512> dots;
+    std::size_t count = 0;
     for (std::int64_t c = c0; c * g < area.maxX(); ++c) {
         for (std::int64_t r = r0; r * g < area.maxY(); ++r) {
             if (c % 2 != 0 && r % 2 != 0) continue;
             const IPoint dot(static_cast<std::int32_t>(c * g), static_cast<std::int32_t>(r * g));
-            GpiMove(hps, &dot);
-            GpiLine(hps, &dot);
+            dots[count++] = dot;
+            dots[count++] = dot;
+            if (count == dots.size()) {
+                GpiPolyLineDisjoint(hps, static_cast<LONG>(count), dots.data());
+                count = 0;
+            }
         }
     }
+    if (count > 0) GpiPolyLineDisjoint(hps, static_cast<LONG>(count), dots.data());
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "model/BezierCurve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "model/PropertyEditor.h"
@@ -49,6 +51,10 @@ std::unique_ptr<PictureObject> BezierCurve::clone() const {
 
 void BezierCurve::draw(IPresSpaceHandle hps) {
     GpiMove(hps, &p1_);
+    // The polyline goes to the presentation space a few dozen points at a time rather than point by
+    // point: a window's surface is locked and told what changed once per call.
+    std::array<IPoint, 64> points;
+    std::size_t count = 0;
     // At least one step, and t grows by a positive step every pass: the loop always ends.
     const std::int32_t n = drawSteps_ > 0 ? drawSteps_ : 1;
     const double step = 1.0 / n;
@@ -57,11 +63,15 @@ void BezierCurve::draw(IPresSpaceHandle hps) {
         // de Casteljau on integer points: each level is truncated before the next is formed.
         const IPoint b1 = between(p1_, control_, t);
         const IPoint b2 = between(control_, p2_, t);
-        const IPoint c = between(b1, b2, t);
-        GpiLine(hps, &c);
+        points[count++] = between(b1, b2, t);
+        if (count == points.size()) {
+            GpiPolyLine(hps, static_cast<LONG>(count), points.data());
+            count = 0;
+        }
         t += step;
     } while (t <= 1.0);
-    GpiLine(hps, &p2_);
+    points[count++] = p2_;
+    GpiPolyLine(hps, static_cast<LONG>(count), points.data());
 }
 
 IRectangle BezierCurve::boundingRect() const {

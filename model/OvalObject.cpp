@@ -65,6 +65,8 @@ void OvalObject::draw(IPresSpaceHandle hps) {
             break;
         }
     }
+    // Up to eight primitives: one lock of a window's surface for them all.
+    const GpiBatch batch(hps);
     for (int i = 0; i < chosen->count; ++i) drawQuarter(hps, chosen->sides[i][0], chosen->sides[i][1]);
 }
 

@@ -116,8 +116,77 @@ void PresSpace::line(const IPoint& p) {
     current_ = p;
 }
 
+// Collects lines, with the bounds they reach, and hands them to the surface a few hundred at a time: few
+// enough that a surface's lock is never held long, many enough that its cost per call disappears.
+class PresSpace::LineBatch {
+public:
+    explicit LineBatch(PresSpace& ps) : ps_(ps) {}
+    ~LineBatch() { flush(); }
+    LineBatch(const LineBatch&) = delete;
+    LineBatch& operator=(const LineBatch&) = delete;
+
+    void add(const IPoint& from, const IPoint& to) {
+        ends_[2 * count_] = from;
+        ends_[2 * count_ + 1] = to;
+        x1_ = std::min<std::int64_t>({x1_, from.x(), to.x()});
+        y1_ = std::min<std::int64_t>({y1_, from.y(), to.y()});
+        x2_ = std::max<std::int64_t>({x2_, from.x(), to.x()});
+        y2_ = std::max<std::int64_t>({y2_, from.y(), to.y()});
+        if (++count_ == kLines) flush();
+    }
+
+    void flush() {
+        if (count_ == 0) return;
+        // The union of each line's bounds with the pen margin, as line() notes them one by one.
+        ps_.noteDrawn(x1_, y1_, x2_, y2_, kPenMargin);
+        ps_.devLines(ends_, count_);
+        count_ = 0;
+        x1_ = y1_ = std::numeric_limits<std::int64_t>::max();
+        x2_ = y2_ = std::numeric_limits<std::int64_t>::min();
+    }
+
+private:
+    static constexpr std::size_t kLines = 256;
+    PresSpace& ps_;
+    IPoint ends_[2 * kLines];
+    std::size_t count_ = 0;
+    std::int64_t x1_ = std::numeric_limits<std::int64_t>::max(), y1_ = x1_;
+    std::int64_t x2_ = std::numeric_limits<std::int64_t>::min(), y2_ = x2_;
+};
+
+void PresSpace::devLines(const IPoint* ends, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) devLine(ends[2 * i], ends[2 * i + 1]);
+}
+
 void PresSpace::polyLine(const IPoint* points, LONG count) {
-    for (LONG i = 0; i < count; ++i) line(points[i]);
+    if (inArea_ || count <= 0) {
+        for (LONG i = 0; i < count; ++i) line(points[i]);
+        return;
+    }
+    LineBatch batch(*this);
+    IPoint from = toDevice(current_);
+    for (LONG i = 0; i < count; ++i) {
+        const IPoint to = toDevice(points[i]);
+        batch.add(from, to);
+        from = to;
+    }
+    current_ = points[count - 1];
+}
+
+void PresSpace::polyLineDisjoint(const IPoint* points, LONG count) {
+    if (inArea_) {
+        for (LONG i = 0; i + 1 < count; i += 2) {
+            move(points[i]);
+            line(points[i + 1]);
+        }
+        if (count % 2 != 0) move(points[count - 1]);
+        return;
+    }
+    {
+        LineBatch batch(*this);
+        for (LONG i = 0; i + 1 < count; i += 2) batch.add(toDevice(points[i]), toDevice(points[i + 1]));
+    }
+    if (count > 0) current_ = points[count - 1];
 }
 
 void PresSpace::box(LONG control, const IPoint& corner) {
@@ -324,6 +393,12 @@ LONG GpiLine(HPS hps, const IPoint* point) {
 LONG GpiPolyLine(HPS hps, LONG count, const IPoint* points) {
     if (!hps || count < 0 || (count > 0 && !points)) return GPI_ERROR;
     hps->polyLine(points, count);
+    return GPI_OK;
+}
+
+LONG GpiPolyLineDisjoint(HPS hps, LONG count, const IPoint* points) {
+    if (!hps || count < 0 || (count > 0 && !points)) return GPI_ERROR;
+    hps->polyLineDisjoint(points, count);
     return GPI_OK;
 }
 

@@ -4,6 +4,7 @@
 // The base class holds everything the calls mean (current position, colour, mix, line type, arc
 // parameters, open areas, the model transform and the font) so that every surface behaves alike;
 // a surface only rasterises primitives that arrive in device units (origin lower left, y upwards).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,6 +116,9 @@ public:
     void move(const IPoint& p);
     void line(const IPoint& p);
     void polyLine(const IPoint* points, LONG count);
+    // Lines from points[0] to points[1], points[2] to points[3], and so on (a last odd point is only
+    // moved to); the current position ends at the last point.
+    void polyLineDisjoint(const IPoint* points, LONG count);
     void box(LONG control, const IPoint& corner);
     void beginArea(ULONG options);
     void endArea();
@@ -148,6 +152,16 @@ public:
     // colour and mix. Inverting it twice at one place leaves every pixel as it was.
     void invertImage(const InvertImage& image, const IPoint& deviceOffset);
 
+    // Primitives drawn between beginBatch and the matching endBatch (batches nest) may reach the surface
+    // under one lock and one report of what they touched. Nothing inside a batch may wait for another
+    // thread: a window's surface stays locked until the batch ends.
+    void beginBatch() {
+        if (batchDepth_++ == 0) devBeginBatch();
+    }
+    void endBatch() {
+        if (batchDepth_ > 0 && --batchDepth_ == 0) devEndBatch();
+    }
+
     // Model units to device units: scaled by the transform exactly, truncated toward zero.
     IPoint toDevice(const IPoint& p) const;
     std::int32_t toDeviceLength(std::int32_t units) const;
@@ -165,6 +179,10 @@ protected:
 
     // Surfaces implement these, in device units. Colour, mix and line type are read from the state.
     virtual void devLine(const IPoint& from, const IPoint& to) = 0;
+    // `count` lines, each from ends[2 i] to ends[2 i + 1], drawn as devLine draws them, in order; the
+    // primitive bounds cover them all. A surface that pays for each call (a lock, a report of what it
+    // touched) pays once for the lot. By default devLine for each.
+    virtual void devLines(const IPoint* ends, std::size_t count);
     virtual void devBox(const IPoint& a, const IPoint& b, bool fill) = 0;
     virtual void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) = 0;
     // Counter-clockwise from startDeg over sweepDeg, degrees measured from the positive x axis.
@@ -180,6 +198,8 @@ protected:
         return devTextBox(text, unitSize);
     }
     virtual void devFillRect(const IRectangle& devicePixels, LONG colour) = 0;
+    virtual void devBeginBatch() {}
+    virtual void devEndBatch() {}
     // Only for images this surface recorded.
     virtual void devInvertImage(const InvertImage&, const IPoint&) {}
     // Gives `other` this space's transform, font, colour, mix and line type.
@@ -205,6 +225,8 @@ protected:
 private:
     void noteDrawn(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb, std::int64_t margin);
     void noteDrawn(const std::vector<IPoint>& points);
+    // Lines in device units collected so that the surface gets them in a few calls.
+    class LineBatch;
 
     IPoint current_;
     LONG color_ = CLR_DEFAULT;
@@ -220,6 +242,7 @@ private:
     int fontPoints_ = 10;
     DeviceBounds primitive_;
     DeviceBounds drawn_;  // since the last resetBoundaryData
+    int batchDepth_ = 0;
 };
 
 // A copyable handle to a presentation space; it does not own it.
@@ -238,11 +261,30 @@ private:
 };
 using HPS = IPresSpaceHandle;
 
+// A batch of primitives (PresSpace::beginBatch) for the life of this object; a null handle has none.
+class GpiBatch {
+public:
+    explicit GpiBatch(HPS hps) : hps_(hps) {
+        if (hps_) hps_->beginBatch();
+    }
+    ~GpiBatch() {
+        if (hps_) hps_->endBatch();
+    }
+    GpiBatch(const GpiBatch&) = delete;
+    GpiBatch& operator=(const GpiBatch&) = delete;
+
+private:
+    HPS hps_;
+};
+
 // The Gpi calls. Points are model units unless said otherwise. A null handle does nothing and fails.
 BOOL GpiMove(HPS hps, const IPoint* point);
 // Draws from the current position to the point and moves there; inside an area it adds a vertex.
 LONG GpiLine(HPS hps, const IPoint* point);
 LONG GpiPolyLine(HPS hps, LONG count, const IPoint* points);
+// Lines from points[0] to points[1], points[2] to points[3], ...; a point to itself is a dot. The current
+// position ends at the last point. The same pixels as a move and a line for each pair, at less cost.
+LONG GpiPolyLineDisjoint(HPS hps, LONG count, const IPoint* points);
 // Rectangle from the current position to the corner; DRO_FILL includes both corners. Radii unused.
 LONG GpiBox(HPS hps, LONG control, const IPoint* corner, LONG hRound, LONG vRound);
 // An area starts at the current position; lines inside it add vertices; GpiEndArea fills it in the

@@ -535,6 +535,18 @@ void RasterPresSpace::devLine(const IPoint& from, const IPoint& to) {
     px.line(px.column(from.x()), px.row(from.y()), px.column(to.x()), px.row(to.y()), dash);
 }
 
+void RasterPresSpace::devLines(const IPoint* ends, std::size_t count) {
+    Pixels px = pixels();
+    if (!px) return;
+    std::optional<i64> dash;
+    if (lineType() == LINETYPE_LONGDASH) dash = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const IPoint& from = ends[2 * i];
+        const IPoint& to = ends[2 * i + 1];
+        px.line(px.column(from.x()), px.row(from.y()), px.column(to.x()), px.row(to.y()), dash);
+    }
+}
+
 void RasterPresSpace::devBox(const IPoint& a, const IPoint& b, bool fill) {
     Pixels px = pixels();
     if (!px) return;

@@ -7,6 +7,7 @@
 // outlines (nothing draws dashed curves). Texts are rendered by Qt once per font and text and kept as
 // runs of pixels. Device units are image pixels with the origin at the lower left and y upwards. One
 // thread at a time may draw, from any thread: nothing here needs the user-interface thread.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -44,6 +45,7 @@ public:
 protected:
     void devInvertImage(const InvertImage& image, const IPoint& deviceOffset) override;
     void devLine(const IPoint& from, const IPoint& to) override;
+    void devLines(const IPoint* ends, std::size_t count) override;
     void devBox(const IPoint& a, const IPoint& b, bool fill) override;
     void devEllipse(const IPoint& centre, std::int32_t rx, std::int32_t ry, bool fill) override;
     void devArc(const IPoint& centre, std::int32_t rx, std::int32_t ry, double startDeg,

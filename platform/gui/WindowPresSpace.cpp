@@ -8,30 +8,52 @@
 
 // One primitive: the surface is locked, its current offset applied, and the device pixels the
 // primitive may touch (as the presentation space worked them out before drawing) are reported when it is
-// done.
+// done. Inside a batch the batch holds the lock and reports them all at its end.
 class WindowPresSpace::Drawing {
 public:
-    explicit Drawing(WindowPresSpace& ps) : ps_(ps), lock_(ps.surface_.mutex()) {
+    explicit Drawing(WindowPresSpace& ps) : ps_(ps) {
+        if (ps_.batchLock_.owns_lock()) return;
+        lock_ = std::unique_lock<std::mutex>(ps_.surface_.mutex());
         ps_.setDeviceOffset(ps_.surface_.deviceOffset());
     }
     ~Drawing() {
-        const DeviceBounds& b = ps_.primitiveBounds();
-        if (b.isEmpty()) return;
-        // Device box (y upwards) to image rows (y downwards), in 64 bits: coordinates may be extreme.
-        const QImage& image = ps_.surface_.image();
-        const std::int64_t ox = ps_.deviceOffset().x(), oy = ps_.deviceOffset().y();
-        const std::int64_t h = image.height();
-        const std::int64_t left = std::clamp<std::int64_t>(b.x1 + ox, -1, image.width() + 1);
-        const std::int64_t right = std::clamp<std::int64_t>(b.x2 + ox, -1, image.width() + 1);
-        const std::int64_t top = std::clamp<std::int64_t>(h - 1 - (b.y2 + oy), -1, h + 1);
-        const std::int64_t bottom = std::clamp<std::int64_t>(h - 1 - (b.y1 + oy), -1, h + 1);
-        ps_.surface_.touched(QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))));
+        if (lock_.owns_lock())
+            ps_.report(ps_.primitiveBounds());
+        else
+            ps_.batchBounds_.include(ps_.primitiveBounds());
     }
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
 
 private:
     WindowPresSpace& ps_;
-    std::lock_guard<std::mutex> lock_;
+    std::unique_lock<std::mutex> lock_;
 };
+
+void WindowPresSpace::report(const DeviceBounds& b) {
+    if (b.isEmpty()) return;
+    // Device box (y upwards) to image rows (y downwards), in 64 bits: coordinates may be extreme.
+    const QImage& image = surface_.image();
+    const std::int64_t ox = deviceOffset().x(), oy = deviceOffset().y();
+    const std::int64_t h = image.height();
+    const std::int64_t left = std::clamp<std::int64_t>(b.x1 + ox, -1, image.width() + 1);
+    const std::int64_t right = std::clamp<std::int64_t>(b.x2 + ox, -1, image.width() + 1);
+    const std::int64_t top = std::clamp<std::int64_t>(h - 1 - (b.y2 + oy), -1, h + 1);
+    const std::int64_t bottom = std::clamp<std::int64_t>(h - 1 - (b.y1 + oy), -1, h + 1);
+    surface_.touched(QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom))));
+}
+
+void WindowPresSpace::devBeginBatch() {
+    batchLock_ = std::unique_lock<std::mutex>(surface_.mutex());
+    setDeviceOffset(surface_.deviceOffset());
+    batchBounds_ = DeviceBounds();
+}
+
+void WindowPresSpace::devEndBatch() {
+    if (!batchLock_.owns_lock()) return;
+    report(batchBounds_);
+    batchLock_.unlock();
+}
 
 WindowPresSpace::WindowPresSpace(WindowSurface& surface)
     : RasterPresSpace(surface.image()), surface_(surface) {}
@@ -39,6 +61,11 @@ WindowPresSpace::WindowPresSpace(WindowSurface& surface)
 void WindowPresSpace::devLine(const IPoint& from, const IPoint& to) {
     Drawing d(*this);
     RasterPresSpace::devLine(from, to);
+}
+
+void WindowPresSpace::devLines(const IPoint* ends, std::size_t count) {
+    Drawing d(*this);
+    RasterPresSpace::devLines(ends, count);
 }
 
 void WindowPresSpace::devBox(const IPoint& a, const IPoint& b, bool fill) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gui/PictureTextMetrics.h"
 #include "platform/gui/RasterPresSpace.h"
@@ -515,3 +516,67 @@ TEST_F(RasterTest, BoundaryDataHoldsEveryPixelEachPrimitiveTouched) {
 }
 
 }  // namespace
+
+// Lines handed over in one call (a polyline, or disjoint lines such as the raster's dots) change the
+// pixels, the boundary data and the current position exactly as a move and a line for each would, in
+// every mix and line type, across the batches the lines are split into, clipped or off the image.
+TEST(RasterBatchTest, LinesInOneCallDrawWhatLinesOneByOneDraw) {
+    std::vector<IPoint> dots, zigzag, far;
+    for (int i = 0; i < 700; ++i) dots.push_back({(i * 7) % 200, (i * 13) % 130});
+    for (int i = 0; i < 600; ++i) zigzag.push_back({(i * 37) % 211 - 5, (i * 53) % 137 - 3});
+    far = {{-50, -40}, {kMax / 2, 60}, {30, kMin / 2}, {100, 70}, {260, 200}, {-30, 100}};
+    const struct {
+        const char* name;
+        LONG mix, lineType;
+        FIXED scale;
+        bool clip;
+        const std::vector<IPoint>* points;
+    } cases[] = {
+        {"dots, overpaint", FM_OVERPAINT, LINETYPE_DEFAULT, kOne, false, &dots},
+        {"dots, xor, zoom 0.6", FM_XOR, LINETYPE_DEFAULT, kZoom06, false, &dots},
+        {"lines, invert", FM_INVERT, LINETYPE_DEFAULT, kOne, false, &zigzag},
+        {"dashed lines, xor", FM_XOR, LINETYPE_LONGDASH, kOne, false, &zigzag},
+        {"lines, clipped, zoom 0.6", FM_OVERPAINT, LINETYPE_DEFAULT, kZoom06, true, &zigzag},
+        {"far points, clipped", FM_XOR, LINETYPE_LONGDASH, kOne, true, &far},
+    };
+    for (const auto& c : cases) {
+        for (const bool disjoint : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (disjoint ? ", disjoint" : ", polyline"));
+            RasterPresSpace single(200, 130), batched(200, 130);
+            for (RasterPresSpace* ps : {&single, &batched}) {
+                HPS h(ps);
+                setScale(h, c.scale);
+                GpiSetColor(h, CLR_RED);
+                GpiSetMix(h, c.mix);
+                GpiSetLineType(h, c.lineType);
+                if (c.clip) {
+                    const IRectangle clip(15, 10, 170, 100);
+                    GpiIntersectClipRectangle(h, &clip);
+                }
+                GpiResetBoundaryData(h);
+                moveTo(h, {3, 4});
+            }
+            const std::vector<IPoint>& p = *c.points;
+            for (std::size_t i = 0; i < p.size(); ++i) {
+                if (disjoint && i % 2 == 0)
+                    moveTo(&single, p[i]);
+                else
+                    lineTo(&single, p[i]);
+            }
+            const LONG n = static_cast<LONG>(p.size());
+            ASSERT_EQ(
+                disjoint ? GpiPolyLineDisjoint(&batched, n, p.data()) : GpiPolyLine(&batched, n, p.data()),
+                GPI_OK);
+            EXPECT_EQ(differingPixels(single.image(), batched.image()), 0);
+            EXPECT_GT(pixelsNot(batched.image(), kWhite), 0);
+            IRectangle a, b;
+            EXPECT_TRUE(GpiQueryBoundaryData(&single, &a));
+            EXPECT_TRUE(GpiQueryBoundaryData(&batched, &b));
+            EXPECT_EQ(a, b);
+            IPoint endA, endB;
+            GpiQueryCurrentPosition(&single, &endA);
+            GpiQueryCurrentPosition(&batched, &endB);
+            EXPECT_EQ(endA, endB);
+        }
+    }
+}

@@ -4,7 +4,9 @@
 # Jobs printed as root land as PDF files in /root/PDF/ (Out ${HOME}/PDF in /etc/cups/cups-pdf.conf).
 set -euo pipefail
 
-running() { lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
+# A scheduler of this machine's own, reached through its local socket: a root that shares the network of
+# another machine's scheduler would otherwise talk to that one over localhost, as no administrator.
+running() { [ -S /run/cups/cups.sock ] && lpstat -r 2>/dev/null | grep -q "scheduler is running"; }
 
 if ! running; then
   mkdir -p /run/cups

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -23,10 +24,16 @@ double secondsSince(Clock::time_point start) {
 class LongText : public CanvasFixture {};
 
 TEST_F(LongText, PaintsSelectsAndClosesWithinSeconds) {
-    // 20 MB of words on one line; a dozen characters fit on the small page.
+    // 20 MB of words on one line; a dozen characters fit on the small page. The sanitizer builds run
+    // every step over the characters about ten times slower: a tenth of the text keeps the same bounds.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t kLength = 2u << 20;
+#else
+    constexpr std::size_t kLength = 20u << 20;
+#endif
     std::string text;
-    text.reserve(20u << 20);
-    while (text.size() < (20u << 20)) text += "Pictavo is a LaTeX picture editor. ";
+    text.reserve(kLength);
+    while (text.size() < kLength) text += "Pictavo is a LaTeX picture editor. ";
     struct Case {
         const char* name;
         std::unique_ptr<PictureObject> object;

@@ -405,6 +405,8 @@ TEST_F(CopyMoveRepaint, AtAFractionalZoomTheDropAndTheCancelLeaveWhatARepaintSho
     canvas->updateTransform(canvas->keptPresSpace);
     canvas->updateCanvasSize();
     settleWindows();
+    // The new size's paint draws the picture; it is changed below only once that paint has ended.
+    waitForPaintThreads();
     for (const bool move : {false, true})
         for (const bool cancel : {false, true}) {
             canvas->objectList->removeAll();

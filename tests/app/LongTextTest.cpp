@@ -55,9 +55,9 @@ TEST_F(LongText, PaintsSelectsAndClosesWithinSeconds) {
         EXPECT_GT(countNonWhite(painted), 200) << c.name << ": the visible part is drawn";
 
         // As a click on the palette does: the selected object drawn again, black.
-        object->select();
         start = Clock::now();
         DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        object->select();
         canvas->clearSelection();
         canvas->releaseDrawingMutex();
         const double select = secondsSince(start);

@@ -9,6 +9,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/gui/PictureTextMetrics.h"
 #include "platform/gui/PrintDevice.h"
@@ -155,9 +156,34 @@ void PrinterPresSpace::devPolygon(const std::vector<IPoint>& points) {
 void PrinterPresSpace::devText(const IPoint& baselineStart, const IString& text) {
     QPainter* p = painter();
     if (!p || text.isEmpty()) return;
-    p->setFont(fonts_->get(fontFace(), fontPixelSize()));
+    const QFont& font = fonts_->get(fontFace(), fontPixelSize());
+    p->setFont(font);
     p->setPen(paint());
-    p->drawText(onPaper(baselineStart.x(), baselineStart.y()), toQString(text));
+    if (text.length() <= kLongTextBytes) {
+        p->drawText(onPaper(baselineStart.x(), baselineStart.y()), toQString(text));
+        return;
+    }
+    // A text of megabytes would be shaped whole for one line of paper: only the characters that can
+    // reach the page go to the painter, where the whole text would have put them.
+    CharacterAdvances advances(font);
+    const double overhang = fontPixelSize() + 2;
+    const std::string_view bytes = text.view();
+    double x = baselineStart.x();
+    std::size_t i = 0, first = 0;
+    for (; i < bytes.size(); first = i) {
+        const double a = advances.advance(CharacterAdvances::next(bytes, i));
+        if (x + a + overhang >= 0) {
+            i = first;
+            break;
+        }
+        x += a;
+    }
+    if (first >= bytes.size()) return;
+    double end = x;
+    const auto right = static_cast<double>(device_->pageWidth());
+    while (i < bytes.size() && end - overhang <= right) end += advances.advance(CharacterAdvances::next(bytes, i));
+    p->drawText(onPaper(x, baselineStart.y()), QString::fromUtf8(bytes.data() + first,
+                                                                  static_cast<qsizetype>(i - first)));
 }
 
 PrinterPresSpace::DeviceTextBox PrinterPresSpace::unitTextBox(const IString& text, std::int32_t unitSize) {

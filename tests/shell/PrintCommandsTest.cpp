@@ -287,6 +287,33 @@ TEST_F(PrintCommandsTest, PrintToFileWritesThePdfIntoThePrintFile) {
     }
 }
 
+// A text of megabytes prints what lies on the page, as quickly as a short one, not after shaping it all.
+TEST_F(PrintCommandsTest, APictureWithATextOfMegabytesPrintsItsPageAtOnce) {
+    build();
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t kLength = 1u << 20;  // every step over the characters some ten times slower
+#else
+    constexpr std::size_t kLength = 8u << 20;
+#endif
+    std::string text = "Start ";
+    while (text.size() < kLength) text += "Pictavo is a LaTeX picture editor. ";
+    add(std::make_unique<TextObject>(IPoint(300, 1000), text));
+    const std::string file = printDir.file("long.pdf");
+    runPrinterDialog([&](QWidget* d) {
+        if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+        setEntryText(d, kPrintFileField, QString::fromStdString(file));
+        pressButton(d, DID_OK);
+    });
+    QElapsedTimer printing;
+    printing.start();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish(60000));
+    EXPECT_LT(printing.elapsed(), 5000) << "the page waited for the whole text";
+    ASSERT_TRUE(isCompletePdf(file));
+    const QString printed = runProgram("pdftotext", {QString::fromStdString(file), "-"});
+    EXPECT_TRUE(printed.startsWith("Start Pictavo is a LaTeX picture editor.")) << printed.left(200).toStdString();
+}
+
 TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {
     build();
     add(std::make_unique<CircleObject>(IPoint(500, 500), 60));

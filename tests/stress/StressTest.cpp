@@ -22,6 +22,7 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,14 @@ std::string longTextPicture() {
     std::string text = "\\unitlength0.1mm\n\\begin{picture}(2100,2970)\n";
     text += "\\put(100,100){\\line(1,0){300}}\n";
     text += "\\put(300,1500){\\makebox(0,0)[bl]{";
-    for (int i = 0; text.size() < 3'000'000; ++i) text += "long text " + std::to_string(i) + " ";
+    // The sanitizer builds run every step over the characters some ten times slower, within one object
+    // that no handover interrupts: a tenth of the text keeps the watchdog's bound meaning the same.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t kLength = 300'000;
+#else
+    constexpr std::size_t kLength = 3'000'000;
+#endif
+    for (int i = 0; text.size() < kLength; ++i) text += "long text " + std::to_string(i) + " ";
     text += "}}\n";
     text += "\\put(600,600){\\circle{80}}\n";
     text += "\\end{picture}\n";

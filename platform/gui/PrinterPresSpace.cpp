@@ -36,6 +36,8 @@ struct PrinterPresSpace::Fonts {
     std::int32_t pixelSize = 0;
     QFont font;
     std::unique_ptr<QFontMetricsF> metrics;
+    // Made on the first long text in this font: a table of advances is not worth it for short ones.
+    std::unique_ptr<CharacterAdvances> advances;
 
     const QFont& get(const IString& f, std::int32_t size) {
         size = std::clamp(size, 1, kMaxPixelSize);
@@ -47,8 +49,14 @@ struct PrinterPresSpace::Fonts {
             font.setHintingPreference(QFont::PreferNoHinting);
             font.setKerning(false);
             metrics = std::make_unique<QFontMetricsF>(font);
+            advances.reset();
         }
         return font;
+    }
+
+    CharacterAdvances& characters() {
+        if (!advances) advances = std::make_unique<CharacterAdvances>(font);
+        return *advances;
     }
 };
 
@@ -165,7 +173,7 @@ void PrinterPresSpace::devText(const IPoint& baselineStart, const IString& text)
     }
     // A text of megabytes would be shaped whole for one line of paper: only the characters that can
     // reach the page go to the painter, where the whole text would have put them.
-    CharacterAdvances advances(font);
+    CharacterAdvances& advances = fonts_->characters();
     const double overhang = fontPixelSize() + 2;
     const std::string_view bytes = text.view();
     double x = baselineStart.x();
@@ -194,7 +202,10 @@ PrinterPresSpace::DeviceTextBox PrinterPresSpace::unitTextBox(const IString& tex
 PrinterPresSpace::DeviceTextBox PrinterPresSpace::devTextBox(const IString& text, std::int32_t pixelSize) {
     fonts_->get(fontFace(), pixelSize);
     const QFontMetricsF& m = *fonts_->metrics;
-    const auto width = static_cast<std::int32_t>(std::lround(m.horizontalAdvance(toQString(text))));
+    // A text of megabytes is not shaped whole just to learn how far it reaches.
+    const double advance = text.length() > kLongTextBytes ? fonts_->characters().sum(text.view())
+                                                          : m.horizontalAdvance(toQString(text));
+    const auto width = static_cast<std::int32_t>(std::clamp<double>(std::round(advance), 0, INT32_MAX));
     const auto ascent = static_cast<std::int32_t>(std::lround(m.ascent()));
     const auto descent = static_cast<std::int32_t>(std::lround(m.descent()));
     return DeviceTextBox::upright(width, ascent, descent);

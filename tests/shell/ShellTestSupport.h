@@ -33,6 +33,7 @@
 #include "platform/gui/IMenuBar.h"
 #include "platform/gui/ITitle.h"
 #include "shell/MainWindow.h"
+#include "shell/PrintThreadFn.h"
 #include "shell/StatusEventHandler.h"
 #include "tools/DrawingTool.h"
 #include "tools/StatusEvents.h"
@@ -261,7 +262,16 @@ protected:
         if (!window) return;
         setStatusEventTarget(nullptr);
         mainWindow = nullptr;
-        if (!windowFirst && window->widget()) waitForPaintThreads();
+        if (!windowFirst && window->widget()) {
+            waitForPaintThreads();
+            // A print thread may still ask the window for the title's text: then, and whenever a wait
+            // failed, the window's own destructor goes first and waits for what still runs.
+            if (!processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000)) {
+                ADD_FAILURE() << "print threads never finished";
+                windowFirst = true;
+            }
+            if (::testing::Test::HasFatalFailure()) windowFirst = true;
+        }
         MainWindow* w = std::exchange(window, nullptr);
         ITitle* title = w->title;
         IMenuBar* menuBar = w->menuBar;

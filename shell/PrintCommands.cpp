@@ -2,6 +2,7 @@
 // printer can be reached and starts a print thread; the print thread copies the picture and opens its job
 // under drawingMutex, then draws the copy into the job without it. Print threads take turns, so several
 // print commands print one after the other.
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -53,21 +54,59 @@ std::vector<std::unique_ptr<PictureObject>> copyToPrint(PictureObjectList& list,
     return copies;
 }
 
+// While the printer dialog chooses, the printer setup changes without drawingMutex, which the window
+// must not hold while it waits for the user. A print thread opens its job from the setup under
+// drawingMutex, so the choice begins only while drawingMutex is held (no job is being opened then), and a
+// print thread that finds it under way waits for its end holding nothing.
+class PrinterDialogTurn {
+public:
+    void begin(DrawingCanvas* canvas) {
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        {
+            const std::lock_guard lock(mutex_);
+            underWay_ = true;
+        }
+        canvas->releaseDrawingMutex();
+    }
+
+    void end() {
+        {
+            const std::lock_guard lock(mutex_);
+            underWay_ = false;
+        }
+        ended_.notify_all();
+    }
+
+    // Takes drawingMutex once no choice is under way.
+    void takeDrawingMutexOutsideAChoice(DrawingCanvas* canvas) {
+        for (;;) {
+            DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+            std::unique_lock lock(mutex_);
+            if (!underWay_) return;
+            lock.unlock();
+            canvas->releaseDrawingMutex();
+            lock.lock();
+            ended_.wait(lock, [this] { return !underWay_; });
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool underWay_ = false;
+};
+
+PrinterDialogTurn choosing;
+
 // The printer dialog, once the print system has answered.
 void showPrinterDialog(MainWindow* window) {
     PrinterSetup* setup = window->printerSetup();
     if (!setup) return;
-    // A print thread waiting for drawingMutex opens its job from the printer setup: the choice must not
-    // change under it. Paints that come meanwhile are put off until the dialog has ended.
-    DrawingCanvas* canvas = window->canvas;
-    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-    try {
-        setup->printerSetupDialog();
-    } catch (...) {
-        canvas->releaseDrawingMutex();
-        throw;
-    }
-    canvas->releaseDrawingMutex();
+    choosing.begin(window->canvas);
+    struct EndChoice {
+        ~EndChoice() { choosing.end(); }
+    } endChoice;
+    setup->printerSetupDialog();
 }
 
 }  // namespace
@@ -110,7 +149,7 @@ void MainWindow::setUpPrinter() {
 void MainWindow::printPicture(PrinterSetup* setup) {
     // The setup's job is this thread's from opening to closing; the next print thread waits here.
     const std::lock_guard oneJobAtATime(printJobs);
-    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    choosing.takeDrawingMutexOutsideAChoice(canvas);
     infoArea->setText(kPrintingText);
     std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
     setup->openPrintJob();

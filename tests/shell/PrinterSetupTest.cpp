@@ -319,19 +319,27 @@ TEST_F(PrinterDialogTest, DoubleClickOrEnterInTheListActsAsOk) {
     }
 }
 
-TEST_F(PrinterDialogTest, PrintJobsWaitWhileTheDialogIsOpen) {
+// While the dialog waits for the user the picture stays free for paint threads; a print that wants to
+// open its job meanwhile waits for the dialog's end and prints where the user chose.
+TEST_F(PrinterDialogTest, PrintJobsWaitWhileTheDialogIsOpenButPaintsDoNot) {
+    const std::string file = printDir.file("chosen.pdf");
     runPrinterDialog([&](QWidget* d) {
-        // A print thread that wants to open its job now has to wait for the dialog's end.
         const APIRET tried = std::async(std::launch::async, [&] {
-                                 const APIRET rc =
-                                     DosRequestMutexSem(window->canvas->drawingMutex, SEM_IMMEDIATE_RETURN);
+                                 const APIRET rc = DosRequestMutexSem(window->canvas->drawingMutex, 100);
                                  if (rc == NO_ERROR) DosReleaseMutexSem(window->canvas->drawingMutex);
                                  return rc;
                              }).get();
-        EXPECT_EQ(tried, ERROR_TIMEOUT);
-        pressButton(d, DID_CANCEL);
+        EXPECT_EQ(tried, NO_ERROR) << "the dialog holds the picture while it waits for the user";
+        startPrintThread(window, &MainWindow::printPicture, &setup());
+        processEventsFor(300);
+        EXPECT_EQ(runningPrintThreads(window), 1) << "the print went on while the printer was being chosen";
+        pressButton(d, kPrintToFile);
+        setEntryText(d, kPrintFileField, QString::fromStdString(file));
+        pressButton(d, DID_OK);
     });
     EXPECT_FALSE(currentThreadHolds(window->canvas->drawingMutex));
+    ASSERT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
+    EXPECT_TRUE(printing_test::isCompletePdf(file)) << "the waiting print did not take the choice made";
 }
 
 }  // namespace

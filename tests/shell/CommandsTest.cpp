@@ -271,11 +271,7 @@ TEST_F(CommandsTest, OkStoresTheEditOnlyIntoTheObjectStillInThePicture) {
             shown = true;
             if (readDuringDialog) {
                 EXPECT_TRUE(sendCommand(6500, IEventData(new IString(files.file("circle.PIC")))));
-                EXPECT_TRUE(processEventsUntil([&] {
-                    if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
-                    DosReleaseIoLock(window->canvas->ioMutex);
-                    return true;
-                }, 10000));
+                EXPECT_TRUE(processEventsUntil([&] { return ioMutexFree(); }, 10000));
             }
             setEntryText(dialog, 5251, "7");
             pressButton(dialog, DID_OK);
@@ -327,11 +323,7 @@ TEST_F(CommandsTest, CommandsOfTheDialogsAndFilesAreTakenOthersPassOn) {
     EXPECT_TRUE(sendCommand(6500, static_cast<const void*>(new IString(settingsDir.file("dropped.pic")))));
     // The drop reads the file in a file thread, which says that it is no picture and gives ioMutex back.
     EXPECT_TRUE(processEventsUntil(
-        [&] {
-            if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
-            DosReleaseIoLock(window->canvas->ioMutex);
-            return true;
-        },
+        [&] { return ioMutexFree(); },
         10000));
     for (unsigned long id : {6000ul, 6100ul, 6200ul, 6207ul, 6999ul, 7024ul, 7500ul})
         EXPECT_FALSE(sendCommand(id)) << id;

@@ -97,11 +97,7 @@ TEST_F(DialogWindowsTest, TheCommandsDialogsAreTransientDialogsOfTheMainWindow) 
         }
         // A cancelled file dialog gives the io lock back.
         EXPECT_TRUE(processEventsUntil(
-            [&] {
-                if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
-                DosReleaseIoLock(window->canvas->ioMutex);
-                return true;
-            },
+            [&] { return ioMutexFree(); },
             10000));
     }
 }

@@ -81,11 +81,6 @@ protected:
         commands();
         return Clock::now() - start;
     }
-    bool ioBusy() {
-        if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return true;
-        DosReleaseIoLock(window->canvas->ioMutex);
-        return false;
-    }
 
     SlowObject::Log slow;
 };
@@ -207,20 +202,20 @@ TEST_F(DrawingMutexHandoverTest, AReadOfALargeFileKeepsNoCommandWaitingAndGivesT
     }
     addSlowObjects(3, 0ms);
     EXPECT_TRUE(sendCommand(6500, IEventData(new IString(files.file("large.PIC")))));
-    ASSERT_TRUE(processEventsUntil([&] { return ioBusy(); }, 10000)) << "no file thread";
+    ASSERT_TRUE(processEventsUntil([&] { return !ioMutexFree(); }, 10000)) << "no file thread";
     // The file thread is under way.
     processEventsFor(20);
     const Clock::duration took = timeOf([&] {
         EXPECT_TRUE(sendCommand(7001));
         EXPECT_TRUE(sendCommand(6108));
     });
-    const bool stillReading = ioBusy();
+    const bool stillReading = !ioMutexFree();
     EXPECT_LT(took, kLongestWait) << "the commands waited " << ms(took) << " ms for the read";
     if (stillReading) {
         EXPECT_EQ(objectCount(), 3u) << "a read picture shows before it is whole";
     }
 
-    ASSERT_TRUE(processEventsUntil([&] { return !ioBusy(); }, 60000)) << "the read never ended";
+    ASSERT_TRUE(processEventsUntil([&] { return !!ioMutexFree(); }, 60000)) << "the read never ended";
     waitForPaintThreads();
     EXPECT_EQ(objectCount(), static_cast<std::size_t>(kLines));
     EXPECT_EQ(window->fileName.str(), files.file("large.PIC"));

@@ -100,17 +100,9 @@ protected:
     bool waitForFileOperation() {
         return processEventsUntil(
             [&] {
-                if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
-                DosReleaseIoLock(window->canvas->ioMutex);
-                return window->infoArea->text() == "Ready";
+                return ioMutexFree() && window->infoArea->text() == "Ready";
             },
             10000);
-    }
-
-    bool ioMutexFree() {
-        if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
-        DosReleaseIoLock(window->canvas->ioMutex);
-        return true;
     }
 
     void add(std::unique_ptr<PictureObject> object) {

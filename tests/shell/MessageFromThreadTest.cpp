@@ -47,12 +47,6 @@ protected:
         });
     }
 
-    bool ioMutexFree() {
-        if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
-        DosReleaseIoLock(window->canvas->ioMutex);
-        return true;
-    }
-
     double fitZoom() const {
         const ISize view = window->viewPort->windowSize();
         return static_cast<double>(std::min(static_cast<long double>(view.width()) / paperWidth,

@@ -147,9 +147,7 @@ TEST_F(PictureDropTest, EachDroppedFileIsPostedByItsFullNameAndReadInTurn) {
     EXPECT_TRUE(processEventsUntil(
         [&] {
             if (posted.size() < 2 || window->fileName.str() != files.file("two")) return false;
-            if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
-            DosReleaseIoLock(window->canvas->ioMutex);
-            return window->infoArea->text() == "Ready";
+            return ioMutexFree() && window->infoArea->text() == "Ready";
         },
         10000));
     EXPECT_EQ(posted, (std::vector<std::string>{files.file("one.PIC"), files.file("two")}));

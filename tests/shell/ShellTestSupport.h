@@ -249,6 +249,13 @@ protected:
         return raw;
     }
 
+    // Whether no file operation holds ioMutex now.
+    bool ioMutexFree() {
+        if (DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
+        DosReleaseIoLock(window->canvas->ioMutex);
+        return true;
+    }
+
     bool sendCommand(unsigned long id, IEventData parameter2 = {}) {
         IEvent event(window, WM_COMMAND, IEventData(id), parameter2);
         return window->dispatch(event);

@@ -531,6 +531,13 @@ class SilentServer:
                 return
 
 
+def sanitized(program):
+    """Whether the program was built with a sanitizer, whose checks at exit take seconds of their own."""
+    with open(program, "rb") as f:
+        data = f.read()
+    return b"__asan_init" in data or b"__tsan_init" in data
+
+
 def case_print_silent_cups(args, xvfb, editor):
     """With CUPS_SERVER at a server that never answers: Ctrl+P comes back at once (the info line says that
     the print system is asked), a message says after 10 s that no printer could be found, and Ctrl+Q
@@ -555,7 +562,9 @@ def case_print_silent_cups(args, xvfb, editor):
     code = editor.wait_for_exit(timeout=30)
     took = time.monotonic() - closing
     check(code == 0, "exit code %d\n%s" % (code, editor.log()))
-    check(took < 3, "closing took %.1f s" % took)
+    # The stand-in never answers: a program that waited for libcups would not end at all.
+    limit = 10 if sanitized(args.program) else 3
+    check(took < limit, "closing took %.1f s" % took)
     check(editor.log().count(silent) == 1, "other messages came:\n%s" % editor.log())
 
 

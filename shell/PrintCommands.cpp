@@ -1,6 +1,6 @@
 // The commands that choose a printer and print the picture. The user-interface thread only checks that a
-// printer can be reached and starts a print thread; the print thread copies the picture and opens its job
-// under drawingMutex, then draws the copy into the job without it. Print threads take turns, so several
+// printer can be reached and starts a print thread; the print thread copies the picture and the printer
+// choice under drawingMutex, then opens its job and draws the copy into it without. Print threads take turns, so several
 // print commands print one after the other.
 #include <condition_variable>
 #include <memory>
@@ -152,13 +152,15 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     choosing.takeDrawingMutexOutsideAChoice(canvas);
     infoArea->setText(kPrintingText);
     std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
-    setup->openPrintJob();
-    // Taken with the job: the choice may change once drawingMutex is given back.
+    // Taken with the picture: the choice may change once drawingMutex is given back.
+    const PrinterSetup::JobChoice choice = setup->jobChoice();
     const bool toFile = setup->jobDCType == OD_DIRECT;
     const IString printFile = setup->jobFileName();
-    bool printed = setup->jobDC != 0 && setup->jobPS;
-    // The job is open and the picture copied: the page is drawn without holding up the window.
+    // The job is opened and the page drawn without holding up the window: making a printer may wait for
+    // a print system that does not answer.
     canvas->releaseDrawingMutex();
+    setup->openPrintJob(choice);
+    bool printed = setup->jobDC != 0 && setup->jobPS;
 
     // The document's name in the spooler.
     const IString documentName = title->text();

@@ -350,10 +350,36 @@ std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
 
 std::int32_t PrinterSetup::printerSetupDialog() { return selectPrinter(true); }
 
-void PrinterSetup::openPrintJob() {
-    jobDC = DevOpenDC(anchorBlock, jobDCType, "*", 9, openData, 0);
+PrinterSetup::JobChoice PrinterSetup::jobChoice() const {
+    JobChoice c;
+    c.pageUnits = pageUnits;
+    c.anchorBlock = anchorBlock;
+    c.type = jobDCType;
+    c.chosen = openData != nullptr;
+    if (!openData) return c;
+    const auto text = [](const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; };
+    c.logAddress = text(openData->pszLogAddress);
+    c.driverName = text(openData->pszDriverName);
+    c.dataType = text(openData->pszDataType);
+    if (openData->pdriv && openData->pdriv->cb > 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(openData->pdriv);
+        c.driverData.assign(bytes, bytes + openData->pdriv->cb);
+    }
+    return c;
+}
+
+void PrinterSetup::openPrintJob(const JobChoice& choice) {
+    const auto text = [](const std::optional<std::string>& t) { return t ? t->c_str() : nullptr; };
+    DEVOPENSTRUC data{};
+    data.pszLogAddress = text(choice.logAddress);
+    data.pszDriverName = text(choice.driverName);
+    data.pdriv = choice.driverData.empty()
+                     ? nullptr
+                     : reinterpret_cast<DRIVDATA*>(const_cast<unsigned char*>(choice.driverData.data()));
+    data.pszDataType = text(choice.dataType);
+    jobDC = DevOpenDC(choice.anchorBlock, choice.type, "*", 9, choice.chosen ? &data : nullptr, 0);
     SIZEL size;
-    jobPS = GpiCreatePS(anchorBlock, jobDC, &size, static_cast<ULONG>(pageUnits) | GPIA_ASSOC);
+    jobPS = GpiCreatePS(choice.anchorBlock, jobDC, &size, static_cast<ULONG>(choice.pageUnits) | GPIA_ASSOC);
 }
 
 void PrinterSetup::closePrintJob() {

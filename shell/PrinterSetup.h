@@ -3,15 +3,17 @@
 // an information device context and presentation space for it, and the device context of a running
 // print job. The main window makes one at start-up; nothing of the choice outlives the run.
 //
-// selectPrinter, the dialog and the destructor run in the user-interface thread; openPrintJob in a print
-// thread that holds the canvas's drawingMutex, closePrintJob in the same thread once the page is drawn (the
-// job is that thread's alone; the print threads take turns). The main window's printer set-up holds
-// drawingMutex too while it changes the choice, so that no print job opens from a choice that is being
-// replaced; an open job has copied what it needs of the choice.
+// selectPrinter, the dialog and the destructor run in the user-interface thread. A print thread copies
+// the choice (jobChoice) while it holds the canvas's drawingMutex and no printer dialog is under way, then
+// opens its job from the copy without holding anything (opening may wait for the print system), and
+// closes it in the same thread once the page is drawn; the job is that thread's alone, the print threads
+// take turns.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/IString.h"
 #include "platform/gui/DialogBox.h"
@@ -35,8 +37,18 @@ public:
     std::int32_t printerSetupDialog();
     // The enumerated queue named queueName (exact, case-sensitive), or null.
     PRQINFO3* findQueue();
+    // What opening a job reads of the choice, copied: the job opens from it while the choice may change.
+    struct JobChoice {
+        std::int32_t pageUnits = 0;
+        HAB anchorBlock{};
+        std::int32_t type = 0;
+        bool chosen = false;  // openData was set
+        std::optional<std::string> logAddress, driverName, dataType;
+        std::vector<unsigned char> driverData;  // a DRIVDATA of its own size; empty when none
+    };
+    JobChoice jobChoice() const;
     // Results are the print thread's to test: a failed device context leaves jobDC 0 and jobPS null.
-    void openPrintJob();
+    void openPrintJob(const JobChoice& choice);
     void closePrintJob();
     // The file that a job writes while print to file is chosen: the print file's name, or the default
     // name when none is given.

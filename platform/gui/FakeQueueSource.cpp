@@ -25,6 +25,7 @@ std::vector<QueueDescription> FakeQueueSource::queues() {
 }
 
 std::unique_ptr<QPrinter> FakeQueueSource::jobPrinter(const QueueDescription& queue) {
+    askedForJobPrinter();
     int n;
     IString file;
     {

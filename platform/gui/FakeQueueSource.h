@@ -19,6 +19,10 @@ public:
     // The file of the queue's last job, "" when it has had none.
     IString lastFile(const IString& queue);
 
+protected:
+    // Called as a job's printer is made, where a real print system would be asked for the queue.
+    virtual void askedForJobPrinter() {}
+
 private:
     std::vector<FakeQueue> queues_;
     IString profileDefault_;

@@ -5,7 +5,6 @@
 #include <QPrinter>
 #include <cmath>
 
-#include "platform/core/UiThread.h"
 
 PrintDevice::PrintDevice(const JobProperties& page)
     : pageWidth_(page.landscape ? page.paperHeight : page.paperWidth),
@@ -19,11 +18,6 @@ PrintDevice::PrintDevice(std::unique_ptr<QPrinter> printer) : printer_(std::move
 
 PrintDevice::~PrintDevice() {
     endDocument();
-    if (printer_) {
-        // Made in the user-interface thread (DevOpenDC), so it goes there too.
-        QPrinter* printer = printer_.release();
-        runOnUserInterfaceThread([printer] { delete printer; });
-    }
 }
 
 bool PrintDevice::startDocument(const IString& name) {

@@ -309,7 +309,9 @@ ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const ch
 }
 
 HDC DevOpenDC(HAB, LONG type, const char*, LONG count, const DEVOPENSTRUC* data, HDC) {
-    // Even a print file: a printer made for it asks the print system for its default queue.
+    // Even a print file: a printer made for it asks the print system for its default queue. So printers
+    // are made in the calling thread, a print thread, which may wait for the print system where the
+    // window must not.
     if (!data || count < 1 || !waitForSpoolerQuery()) return 0;
     const IString address = data->pszLogAddress ? data->pszLogAddress : "";
     JobProperties given;
@@ -318,13 +320,10 @@ HDC DevOpenDC(HAB, LONG type, const char*, LONG count, const DEVOPENSTRUC* data,
     if (type == OD_DIRECT) {
         const IString file = address.isEmpty() ? IString("PRINTER.OUT") : address;
         const JobProperties properties = haveGiven ? given : a4();
-        std::unique_ptr<QPrinter> printer;
-        runOnUserInterfaceThread([&] {
-            printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(QString::fromStdString(file.str()));
-            applyJobProperties(*printer, properties);
-        });
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(file.str()));
+        applyJobProperties(*printer, properties);
         return keep(std::make_unique<PrintDevice>(std::move(printer)));
     }
     if (type != OD_QUEUED && type != OD_INFO) return 0;
@@ -336,8 +335,7 @@ HDC DevOpenDC(HAB, LONG type, const char*, LONG count, const DEVOPENSTRUC* data,
     if (!queue) return 0;
     if (haveGiven) queue->defaults = given;
     if (type == OD_INFO) return keep(std::make_unique<PrintDevice>(queue->defaults));
-    std::unique_ptr<QPrinter> printer;
-    runOnUserInterfaceThread([&] { printer = source->jobPrinter(*queue); });
+    std::unique_ptr<QPrinter> printer = source->jobPrinter(*queue);
     if (!printer) return 0;
     return keep(std::make_unique<PrintDevice>(std::move(printer)));
 }

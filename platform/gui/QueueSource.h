@@ -33,7 +33,7 @@ public:
     // query only.
     virtual void askAgain() {}
     // A printer for a job on the queue, its settings the queue's defaults; null for an unknown queue.
-    // Called in the user-interface thread.
+    // Called in the thread that opens the job, which may wait here for the print system.
     virtual std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) = 0;
     // A printer to edit the queue's settings on (nothing is printed with it). User-interface thread.
     virtual std::unique_ptr<QPrinter> settingsPrinter(const QueueDescription& queue) = 0;

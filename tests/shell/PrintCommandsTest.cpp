@@ -115,6 +115,37 @@ private:
     std::vector<std::thread::id> askedOn_;
 };
 
+// Queues that answered the question for them, whose print system then stops answering: making a job's
+// printer waits until the test lets it, or three seconds, so that a window that waits for it makes the
+// test fail instead of hang.
+class SilencedQueues : public FakeQueueSource {
+public:
+    explicit SilencedQueues(const std::string& directory)
+        : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
+
+    void askedForJobPrinter() override {
+        std::unique_lock lock(mutex_);
+        asked_ = true;
+        answered_.wait_for(lock, std::chrono::seconds(3), [this] { return answering_; });
+    }
+    void answer() {
+        {
+            const std::lock_guard lock(mutex_);
+            answering_ = true;
+        }
+        answered_.notify_all();
+    }
+    bool asked() {
+        const std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool asked_ = false, answering_ = false;
+};
+
 // A print system that cannot be asked: every question about its queues fails.
 class FailingQueues : public FakeQueueSource {
 public:
@@ -216,6 +247,28 @@ TEST_F(PrintCommandsTest, TheWindowComesUpBeforeTheSpoolerAnswersAndPrintingWait
     ASSERT_FALSE(asked.empty());
     for (const std::thread::id& thread : asked)
         EXPECT_NE(thread, std::this_thread::get_id()) << "the user-interface thread asked the spooler";
+}
+
+// A print system that stops answering once the printers are known holds up the print, not the window:
+// the job's printer is made beside it, with the picture free for paints and commands meanwhile.
+TEST_F(PrintCommandsTest, APrintSystemThatStopsAnsweringWhenAJobOpensDoesNotHoldUpTheWindow) {
+    const auto silenced = std::make_shared<SilencedQueues>(printDir.path());
+    useQueueSourceForTesting(silenced);
+    build();
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return silenced->asked(); }, 10000));
+    EXPECT_LT(waited.elapsed(), 1000) << "the window made the job's printer itself";
+    EXPECT_TRUE(drawingMutexIsFree()) << "the print thread holds the picture while the print system is silent";
+    waited.restart();
+    EXPECT_TRUE(sendCommand(6108));  // Select all
+    EXPECT_LT(waited.elapsed(), 500) << "Select all waited for the print";
+    silenced->answer();
+    ASSERT_TRUE(printThreadsFinish());
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
 }
 
 TEST_F(PrintCommandsTest, AnEmptyPictureStillGivesADocumentNamedAfterTheTitle) {

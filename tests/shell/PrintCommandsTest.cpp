@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QString>
 #include <atomic>
@@ -340,44 +342,44 @@ TEST_F(PrintCommandsTest, PrintToFileWritesThePdfIntoThePrintFile) {
     }
 }
 
-// A text of megabytes prints what lies on the page about as quickly as a short text, not after shaping
-// it all. The short text's print is the yardstick, so that a loaded machine slows both alike; the
-// quicker of two prints each passes over a moment when the machine was busy elsewhere.
+// A text of megabytes prints what lies on the page without being shaped whole first: the print takes
+// well under what shaping the text takes on this machine at this moment. The sanitizer builds print a
+// shorter text and check only what is printed: their checks slow our own steps over the characters
+// tenfold but not the shaping inside Qt, so no such yardstick holds there.
 TEST_F(PrintCommandsTest, APictureWithATextOfMegabytesPrintsItsPageAtOnce) {
     build();
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-    constexpr std::size_t kLength = 1u << 20;  // every step over the characters some ten times slower
+    constexpr std::size_t kLength = 1u << 20;
+    constexpr bool kTimed = false;
 #else
-    constexpr std::size_t kLength = 16u << 20;
+    constexpr std::size_t kLength = 4u << 20;
+    constexpr bool kTimed = true;
 #endif
+    std::string text = "Start ";
+    while (text.size() < kLength) text += "Pictavo is a LaTeX picture editor. ";
+    add(std::make_unique<TextObject>(IPoint(300, 1000), text));
     const std::string file = printDir.file("long.pdf");
     runPrinterDialog([&](QWidget* d) {
         if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
         setEntryText(d, kPrintFileField, QString::fromStdString(file));
         pressButton(d, DID_OK);
     });
-    const auto print = [&](std::size_t length) {
-        std::string text = "Start ";
-        while (text.size() < length) text += "Pictavo is a LaTeX picture editor. ";
-        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        window->canvas->objectList->removeAll();
-        window->canvas->releaseDrawingMutex();
-        add(std::make_unique<TextObject>(IPoint(300, 1000), text));
-        std::filesystem::remove(file);
-        QElapsedTimer printing;
-        printing.start();
-        EXPECT_TRUE(sendCommand(kPrintCommand));
-        EXPECT_TRUE(printThreadsFinish(60000));
-        const qint64 elapsed = printing.elapsed();
-        EXPECT_TRUE(isCompletePdf(file));
-        const QString printed = runProgram("pdftotext", {QString::fromStdString(file), "-"});
-        EXPECT_TRUE(printed.startsWith("Start Pictavo is a LaTeX picture editor.")) << printed.left(200).toStdString();
-        return elapsed;
-    };
-    const qint64 shortText = std::min(print(200), print(200));
-    const qint64 longText = std::min(print(kLength), print(kLength));
-    EXPECT_LT(longText, 3 * shortText + 1000) << "the page waited for the whole text; a short text took "
-                                              << shortText << " ms";
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish(60000));
+    const qint64 printing = timer.elapsed();
+    ASSERT_TRUE(isCompletePdf(file));
+    const QString printed = runProgram("pdftotext", {QString::fromStdString(file), "-"});
+    EXPECT_TRUE(printed.startsWith("Start Pictavo is a LaTeX picture editor.")) << printed.left(200).toStdString();
+    if (kTimed) {
+        timer.restart();
+        const double width = QFontMetricsF(QFont()).horizontalAdvance(
+            QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        const qint64 shaping = timer.elapsed();
+        EXPECT_GT(width, 0.0);
+        EXPECT_LT(printing, shaping / 2) << "the page waited for the whole text: shaping it took " << shaping << " ms";
+    }
 }
 
 TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {

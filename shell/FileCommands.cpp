@@ -54,6 +54,7 @@ constexpr unsigned long kFileDialogTemplate = 5900;
 
 // How long a command waits for a file operation that is still running before it gives up.
 constexpr std::int32_t kIoLockWaitMs = 100;
+constexpr unsigned long kOpenDroppedFile = 6500;
 
 constexpr const char* kPictureExtension = ".PIC";
 constexpr const char* kPicturePattern = "*.PIC";
@@ -323,8 +324,16 @@ void MainWindow::saveFileAs() {
 }
 
 void MainWindow::openDroppedFile(IString* name) {
-    const std::unique_ptr<IString> dropped(name);
+    std::unique_ptr<IString> dropped(name);
     if (!dropped) return;
+    // Files dropped together come one command each; one dropped while another file is read or written
+    // waits for its end. So a command that finds a file operation running goes to the back of the queue,
+    // the window answering in between, and asks about unsaved changes only once it can go on.
+    if (DosRequestIoLock(canvas->ioMutex, kIoLockWaitMs) != NO_ERROR) {
+        windowPostEvent(WM_COMMAND, IEventData(kOpenDroppedFile), IEventData(dropped.release()));
+        return;
+    }
+    DosReleaseIoLock(canvas->ioMutex);
     if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening)) return;
     if (!takeIoLockForCommand(this)) return;
     startFileThread(this, *dropped, &MainWindow::readPicture);

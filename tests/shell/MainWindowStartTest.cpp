@@ -248,22 +248,25 @@ TEST_F(MainWindowStartTest, ANameThatIsNoRegularFileIsRefusedWithoutWaitingAndSa
         SCOPED_TRACE(c.name);
         setArguments({c.name});
         answerMessageBoxes("1");
-        std::atomic<bool> started{false};
+        // A start that blocks in opening the FIFO is let go by a writer after 3 s; the writer can open
+        // the FIFO only while a reader has it open, so that it opened at all means the start opened it.
+        std::atomic<bool> started{false}, startOpenedTheFifo{false};
         std::thread unblock([&] {
             for (int waited = 0; waited < 300 && !started; ++waited)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             if (started) return;
             const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) ::close(writer);
+            if (writer >= 0) {
+                startOpenedTheFifo = true;
+                ::close(writer);
+            }
         });
-        QElapsedTimer took;
-        took.start();
         testing::internal::CaptureStderr();
         build();
         const std::string shown = testing::internal::GetCapturedStderr();
         started = true;
         unblock.join();
-        EXPECT_LT(took.elapsed(), 2500) << "the start waited in opening the file";
+        EXPECT_FALSE(startOpenedTheFifo) << "the start waited in opening the file";
         EXPECT_EQ(count(shown, "message box answered 1: " + c.message), 1) << shown;
         EXPECT_EQ(window->fileName, "Untitled");
         EXPECT_TRUE(window->canvas->objectList->isEmpty());

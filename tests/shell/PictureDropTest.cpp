@@ -7,10 +7,14 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "DialogRunning.h"
 #include "ShellTestSupport.h"
 #include "platform/gui/ICommandEvent.h"
 #include "platform/gui/IDMTargetEnterEvent.h"
@@ -153,6 +157,33 @@ TEST_F(PictureDropTest, EachDroppedFileIsPostedByItsFullNameAndReadInTurn) {
     EXPECT_EQ(posted, (std::vector<std::string>{files.file("one.PIC"), files.file("two")}));
     EXPECT_EQ(window->canvas->objectList->numberOfElements(), 2u);
     EXPECT_EQ(window->title->viewText().str(), "two");
+}
+
+// A file dropped while another file operation runs, however long, is read once it has ended; the window
+// answers meanwhile and says nothing.
+TEST_F(PictureDropTest, AFileDroppedDuringAnotherFileOperationIsReadOnceItHasEnded) {
+    files.write("one.PIC", kPicture + "\\put(100,100){\\circle{40}}\n\\end{picture}\n");
+    MessageBoxWatch boxes;
+    // A file operation of its own, as a file thread holds ioMutex while it reads or writes.
+    std::atomic<bool> held{false}, done{false};
+    std::thread operation([&] {
+        DosRequestIoLock(window->canvas->ioMutex, SEM_INDEFINITE_WAIT);
+        held = true;
+        while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        DosReleaseIoLock(window->canvas->ioMutex);
+    });
+    while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto data = filesDrag({"one.PIC"});
+    ASSERT_TRUE(dragEnters(data.get()));
+    EXPECT_TRUE(drops(data.get()));
+    processEventsFor(600);
+    EXPECT_EQ(window->canvas->objectList->numberOfElements(), 0u);
+    done = true;
+    operation.join();
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return window->fileName.str() == files.file("one.PIC") && ioMutexFree(); }, 10000));
+    EXPECT_EQ(window->canvas->objectList->numberOfElements(), 1u);
+    EXPECT_TRUE(boxes.texts.empty()) << "a message came up: " << boxes.texts.front().toStdString();
 }
 
 }  // namespace

@@ -36,15 +36,19 @@ struct LastFont {
     IString face;
     std::int32_t size = 0;
     std::unique_ptr<QFontMetricsF> metrics;
-    std::unique_ptr<CharacterAdvances> characters;
+    // Made on the first long text: every paint thread has a LastFont of its own, and few measure one.
+    std::unique_ptr<CharacterAdvances> advances;
 
     void use(const IString& f, std::int32_t s) {
         if (metrics && face == f && size == s) return;
         face = f;
         size = s;
-        const QFont font = unitFont(f, s);
-        metrics = std::make_unique<QFontMetricsF>(font);
-        characters = std::make_unique<CharacterAdvances>(font);
+        metrics = std::make_unique<QFontMetricsF>(unitFont(f, s));
+        advances.reset();
+    }
+    CharacterAdvances& characters() {
+        if (!advances) advances = std::make_unique<CharacterAdvances>(unitFont(face, size));
+        return *advances;
     }
 };
 
@@ -134,7 +138,7 @@ PictureTextSize measurePictureText(const IString& face, std::int32_t unitSize, c
     last.use(face, size);
     const QFontMetricsF& m = *last.metrics;
     const double width =
-        isLong ? last.characters->sum(text.view())
+        isLong ? last.characters().sum(text.view())
                : m.horizontalAdvance(QString::fromUtf8(text.c_str(), static_cast<qsizetype>(text.length())));
     measured = {rounded(width), rounded(m.ascent()), rounded(m.descent())};
     if (isLong)
@@ -176,6 +180,23 @@ double CharacterAdvances::sum(std::string_view utf8) {
     double total = 0;
     for (std::size_t i = 0; i < utf8.size();) total += advance(next(utf8, i));
     return total;
+}
+
+CharacterAdvances::Part CharacterAdvances::visiblePart(std::string_view utf8, double x, double left,
+                                                       double right, double overhang) {
+    std::size_t i = 0, first = 0;
+    for (; i < utf8.size(); first = i) {
+        const double a = advance(next(utf8, i));
+        if (x + a + overhang >= left) {
+            i = first;
+            break;
+        }
+        x += a;
+    }
+    if (first >= utf8.size()) return {utf8.size(), utf8.size(), x};
+    const double start = x;
+    while (i < utf8.size() && x - overhang <= right) x += advance(next(utf8, i));
+    return {first, i, start};
 }
 
 char32_t CharacterAdvances::next(std::string_view utf8, std::size_t& i) {

@@ -49,6 +49,15 @@ public:
     // starts no valid sequence is U+FFFD, as Qt reads it.
     static char32_t next(std::string_view utf8, std::size_t& i);
 
+    // The characters of a text laid from `x` on that can reach the columns `left` to `right`, when glyphs
+    // reach `overhang` beyond their advances: from the first that may reach `left` to the last that starts
+    // before `right`. Bytes [first, end), the first one's position `x`; first == end when none.
+    struct Part {
+        std::size_t first = 0, end = 0;
+        double x = 0;
+    };
+    Part visiblePart(std::string_view utf8, double x, double left, double right, double overhang);
+
 private:
     std::unique_ptr<QFontMetricsF> metrics_;
     std::vector<float> basic_;  // U+0000 to U+FFFF; negative: not asked yet

@@ -173,25 +173,12 @@ void PrinterPresSpace::devText(const IPoint& baselineStart, const IString& text)
     }
     // A text of megabytes would be shaped whole for one line of paper: only the characters that can
     // reach the page go to the painter, where the whole text would have put them.
-    CharacterAdvances& advances = fonts_->characters();
-    const double overhang = fontPixelSize() + 2;
     const std::string_view bytes = text.view();
-    double x = baselineStart.x();
-    std::size_t i = 0, first = 0;
-    for (; i < bytes.size(); first = i) {
-        const double a = advances.advance(CharacterAdvances::next(bytes, i));
-        if (x + a + overhang >= 0) {
-            i = first;
-            break;
-        }
-        x += a;
-    }
-    if (first >= bytes.size()) return;
-    double end = x;
-    const auto right = static_cast<double>(device_->pageWidth());
-    while (i < bytes.size() && end - overhang <= right) end += advances.advance(CharacterAdvances::next(bytes, i));
-    p->drawText(onPaper(x, baselineStart.y()), QString::fromUtf8(bytes.data() + first,
-                                                                  static_cast<qsizetype>(i - first)));
+    const CharacterAdvances::Part part = fonts_->characters().visiblePart(
+        bytes, baselineStart.x(), 0, static_cast<double>(device_->pageWidth()), fontPixelSize() + 2);
+    if (part.first == part.end) return;
+    p->drawText(onPaper(part.x, baselineStart.y()),
+                QString::fromUtf8(bytes.data() + part.first, static_cast<qsizetype>(part.end - part.first)));
 }
 
 PrinterPresSpace::DeviceTextBox PrinterPresSpace::unitTextBox(const IString& text, std::int32_t unitSize) {

@@ -724,25 +724,16 @@ void RasterPresSpace::drawVisiblePart(const IPoint& baselineStart, const IString
     }
     const i64 y = baselineStart.y();
     if (y - descent - overhang > top || y + ascent + overhang < bottom) return;
-    // Only the characters from the first that may reach the left edge to the last that starts left of
-    // the right edge are drawn, where the whole text would have put them.
+    // Only the characters that can reach the visible columns are drawn, where the whole text would have
+    // put them.
     const std::string_view bytes = text.view();
-    double x = baselineStart.x();
-    std::size_t i = 0, first = 0;
-    for (; i < bytes.size(); first = i) {
-        const double a = advances.advance(CharacterAdvances::next(bytes, i));
-        if (x + a + static_cast<double>(overhang) >= static_cast<double>(left)) {
-            i = first;
-            break;
-        }
-        x += a;
-    }
-    if (first >= bytes.size()) return;
-    const double start = x;
-    for (; i < bytes.size() && x - static_cast<double>(overhang) <= static_cast<double>(right);)
-        x += advances.advance(CharacterAdvances::next(bytes, i));
-    drawTextWithPainter(start, static_cast<double>(y),
-                        QString::fromUtf8(bytes.data() + first, static_cast<qsizetype>(i - first)), font);
+    const CharacterAdvances::Part part =
+        advances.visiblePart(bytes, baselineStart.x(), static_cast<double>(left), static_cast<double>(right),
+                             static_cast<double>(overhang));
+    if (part.first == part.end) return;
+    drawTextWithPainter(part.x, static_cast<double>(y),
+                        QString::fromUtf8(bytes.data() + part.first, static_cast<qsizetype>(part.end - part.first)),
+                        font);
 }
 
 void RasterPresSpace::drawTextWithPainter(double baselineX, double baselineY, const QString& text,

@@ -99,6 +99,11 @@ void BezierCurve::recalc() {
 
 IPoint BezierCurve::controlPoint() const { return control_; }
 
+void BezierCurve::includeWrittenPoints(IPoint& low, IPoint& high) const {
+    TwoPointObject::includeWrittenPoints(low, high);
+    include(controlPoint(), low, high);
+}
+
 std::int32_t BezierCurve::pointCount() const { return plotPoints_; }
 
 void BezierCurve::startAt(const IPoint& p) {

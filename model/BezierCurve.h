@@ -19,6 +19,7 @@ public:
     void recalc() override;
 
     virtual IPoint controlPoint() const;
+    void includeWrittenPoints(IPoint& low, IPoint& high) const override;
     virtual std::int32_t pointCount() const;
     // Start, end and control point all become p: the first click of the Bezier tool.
     virtual void startAt(const IPoint& p);

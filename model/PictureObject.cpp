@@ -1,5 +1,6 @@
 #include "model/PictureObject.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "model/PropertyEditor.h"
@@ -56,3 +57,10 @@ bool PictureObject::editProperties(IWindow* owner) {
 }
 
 void PictureObject::recalc() {}
+
+void PictureObject::includeWrittenPoints(IPoint&, IPoint&) const {}
+
+void PictureObject::include(const IPoint& p, IPoint& low, IPoint& high) {
+    low = IPoint(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
+    high = IPoint(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
+}

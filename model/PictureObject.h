@@ -39,11 +39,16 @@ public:
     virtual bool editProperties(IWindow* owner);
     // Brings the fields a kind derives from its points up to date.
     virtual void recalc();
+    // Widens [low, high] to the points the object's line of the picture file holds, which the bounding
+    // rectangle need not hold (a text's is the extent it was last drawn with; one that passes a 32-bit
+    // limit wraps).
+    virtual void includeWrittenPoints(IPoint& low, IPoint& high) const;
 
     // Objects are deleted through this class by the list that owns them.
     virtual ~PictureObject();
 
 protected:
+    static void include(const IPoint& p, IPoint& low, IPoint& high);
     // Copying is for the classes' own use; a copy through the root would slice.
     PictureObject(const PictureObject&) = default;
     PictureObject& operator=(const PictureObject&) = default;

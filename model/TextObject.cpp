@@ -38,6 +38,8 @@ bool TextObject::editProperties(IWindow* owner) {
     return editor ? editor->editText(*this, owner) : false;
 }
 
+void TextObject::includeWrittenPoints(IPoint& low, IPoint& high) const { include(anchor(), low, high); }
+
 void TextObject::placeAt(const IPoint& anchor) {
     anchor_ = anchor;
     recalc();

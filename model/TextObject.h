@@ -26,6 +26,7 @@ public:
     PositionedText& label() { return label_; }
     const PositionedText& label() const { return label_; }
     IPoint anchor() const { return anchor_; }
+    void includeWrittenPoints(IPoint& low, IPoint& high) const override;
     IRectangle extent() const { return extent_; }
 
 protected:

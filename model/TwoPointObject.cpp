@@ -23,6 +23,11 @@ IPoint TwoPointObject::firstPoint() const { return p1_; }
 
 IPoint TwoPointObject::secondPoint() const { return p2_; }
 
+void TwoPointObject::includeWrittenPoints(IPoint& low, IPoint& high) const {
+    include(firstPoint(), low, high);
+    include(secondPoint(), low, high);
+}
+
 void TwoPointObject::setPoints(const IPoint& first, const IPoint& second) {
     p1_ = first;
     p2_ = second;

@@ -15,6 +15,8 @@ public:
 
     virtual IPoint firstPoint() const;
     virtual IPoint secondPoint() const;
+    // A box writes its corner, whose coordinates are those of its two points, an oval its first point.
+    void includeWrittenPoints(IPoint& low, IPoint& high) const override;
     virtual void setPoints(const IPoint& first, const IPoint& second);
     virtual void setFirstPoint(const IPoint& point);
     virtual void setSecondPoint(const IPoint& point);

@@ -4,9 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/BezierCurve.h"
-#include "model/TextObject.h"
-#include "model/TwoPointObject.h"
 #include "picfile/SafeFile.h"
 #include "picfile/Settings.h"
 
@@ -48,11 +45,10 @@ PictureExtent measure(const PictureObjectList& list) {
                     first.minY(),
                     first.maxX(),
                     first.maxY()};
-    auto include = [&e](const IPoint& p) {
-        e.lowX = std::min(e.lowX, p.x());
-        e.lowY = std::min(e.lowY, p.y());
-        e.highX = std::max(e.highX, p.x());
-        e.highY = std::max(e.highY, p.y());
+    IPoint low = first.minXMinY(), high = first.maxXMaxY();
+    const auto include = [&low, &high](const IPoint& p) {
+        low = IPoint(std::min(low.x(), p.x()), std::min(low.y(), p.y()));
+        high = IPoint(std::max(high.x(), p.x()), std::max(high.y(), p.y()));
     };
     for (; cursor.isValid(); cursor.setToNext()) {
         const PictureObject& object = list.elementAt(cursor);
@@ -63,18 +59,9 @@ PictureExtent measure(const PictureObjectList& list) {
         if (r.maxY() > e.top) e.top = r.maxY();
         include(r.minXMinY());
         include(r.maxXMaxY());
-        // The points the line holds: a rectangle need not hold them (a text's is the extent it was last
-        // drawn with; one that passes a 32-bit limit wraps). A box writes its corner, whose coordinates
-        // are those of its two points, an oval its first point, its centre.
-        if (const auto* twoPoint = dynamic_cast<const TwoPointObject*>(&object)) {
-            include(twoPoint->firstPoint());
-            include(twoPoint->secondPoint());
-            if (const auto* curve = dynamic_cast<const BezierCurve*>(twoPoint))
-                include(curve->controlPoint());
-        } else if (const auto* text = dynamic_cast<const TextObject*>(&object)) {
-            include(text->anchor());
-        }
+        object.includeWrittenPoints(low, high);
     }
+    e.lowX = low.x(), e.lowY = low.y(), e.highX = high.x(), e.highY = high.y();
     return e;
 }
 

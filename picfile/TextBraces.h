@@ -3,15 +3,18 @@
 // where the writer put it, and so must the reader.
 #include <string_view>
 
-// True when the text's braces pair up both as LaTeX reads them (a backslash escapes the next character,
-// so \{ \} and \\ are not group braces) and as the picture reader splits a line (a brace right after a
-// backslash does not count), and the text does not end in a backslash that would escape the closing
-// brace of its group. "a{b}c", "\{" and "" are fine; "}", "a{b", "a\" and "\\{x}" are not.
+// True when the text's braces pair up both as LaTeX reads them and as the picture reader splits a
+// line (a brace right after a backslash does not count), and the text does not end in a backslash
+// that would escape the closing brace of its group. LaTeX reads a text as its input reader does: "^^"
+// with two lowercase hexadecimal digits, or with one other character below 128, stands for one
+// character ("^^7b" is "{"), and a backslash takes the next character, or the letters after it, as the
+// name of a command, so \{ \} and \\ are not group braces. "a{b}c", "\{" and "" are fine; "}",
+// "a{b", "a\", "x^^7by" and "\\{x}" are not.
 bool bracesBalanced(std::string_view text);
 
-// True when a text typed into a dialog can be set by LaTeX inside its group and read back: its braces
-// are balanced, and it holds no % (which would comment out the rest of the line, the group's closing
-// brace with it) and no # (never allowed in a text) that LaTeX reads as such. A backslash escapes the
-// next character as LaTeX reads it: "\%" and "\#" are fine, while "\\%" is a line break followed
-// by a comment. $, _, ^, & and ~ are the user's own LaTeX and are left to LaTeX.
+// True when a text typed into a dialog can stand in its group and be read back: its braces are
+// balanced, and LaTeX finds in it no % (which would comment out the rest of the line, the group's
+// closing brace with it), no # (never allowed in a text) and no end of a line, written as such or in
+// the "^^" notation ("^^25" is a %). "\%" and "\#" are fine, while "\\%" is a line break followed by
+// a comment. $, _, ^, & and ~ are the user's own LaTeX and are left to LaTeX.
 bool textLatexCanSet(std::string_view text);

@@ -90,6 +90,34 @@ const BracesCase kLatexCases[] = {
     {"a{b", false},     // the braces are checked as before
 };
 
+// TeX's input reader turns "^^" and two lowercase hexadecimal digits, or "^^" and another character
+// below 128, into one character before anything else looks at it, and reads the result again.
+const BracesCase kNotationCases[] = {
+    {"^^25", false},        // %
+    {"^^23", false},        // #
+    {"x^^7by", false},      // an opening brace
+    {"^^7d", false},        // a closing one
+    {"^^7b^^7d", true},     // a pair
+    {"^^5e^7b", false},     // ^^5e is ^, which with ^7b makes a brace
+    {"^^0d b", false},      // the end of a line drops the rest, the group's brace with it
+    {"^^M b", false},       // the same, as M xor 64
+    {"a\nb", false},        // a line end splits the file's line
+    {"^^7B", true},         // capital digits: ^^7 is w, then a B
+    {"^^", true},           // nothing after it: two ^ of the user's own
+    {"\\^^25", true},       // \%
+    {"^^5c%", true},        // ^^5c is a backslash: \% again
+    {"^^5c^^5c%", false},   // \\ and a comment
+    {"\\\\^^7b", false},    // \\, then a brace
+    {"\\fo^^6f%", false},   // the command \foo, then a comment
+    {"\\fo^^6f{}", true},
+    {"\\^^7b", true},       // \{
+    {"\\^^7b}", false},
+};
+
+TEST(TextBraces, TextsAreReadAsTexReadsThemWithItsCaretNotation) {
+    for (const BracesCase& c : kNotationCases) EXPECT_EQ(textLatexCanSet(c.text), c.balanced) << c.text;
+}
+
 TEST(TextBraces, TextsWithACommentOrParameterCharacterAreRefused) {
     for (const BracesCase& c : kLatexCases) EXPECT_EQ(textLatexCanSet(c.text), c.balanced) << c.text;
     // Every text refused for its braces stays refused.

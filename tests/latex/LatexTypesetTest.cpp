@@ -28,6 +28,7 @@
 #include "picfile/PictureWriter.h"
 #include "picfile/Settings.h"
 #include "picfile/TextBraces.h"
+#include "LatexSupport.h"
 
 namespace {
 
@@ -229,23 +230,6 @@ TEST(TypesetPage, TheLargestCustomPageIsTheLargestLatexSets) {
     fs::remove_all(dir, ec);
 }
 
-// The document the README gives for typesetting a picture on a page of its own: its lines from
-// "\documentclass" to "\end{document}", as they stand there (indented as a code block).
-std::string readmeDocument() {
-    std::ifstream readme(PVO_README_PATH);
-    std::string line, document;
-    bool inside = false;
-    while (std::getline(readme, line)) {
-        const std::size_t start = line.find_first_not_of(' ');
-        const std::string text = start == std::string::npos ? std::string() : line.substr(start);
-        if (!inside && text.rfind("\\documentclass", 0) != 0) continue;
-        inside = true;
-        document += text + "\n";
-        if (text.find("\\end{document}") != std::string::npos) return document;
-    }
-    return std::string();
-}
-
 struct PaperCase {
     const char* name;
     int width;  // 0.1 mm, portrait
@@ -262,39 +246,51 @@ protected:
         : savedMode_(FilterTexAdaptObjects),
           savedWidth_(paperWidth),
           savedHeight_(paperHeight),
-          savedLandscape_(landscape) {
-        std::string pattern = (fs::temp_directory_path() / "pvo-latex-XXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data());
-    }
+          savedLandscape_(landscape) {}
     ~ReadmeDocument() override {
         FilterTexAdaptObjects = savedMode_;
         paperWidth = savedWidth_;
         paperHeight = savedHeight_;
         landscape = savedLandscape_;
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
-    fs::path dir_;
+    latex::TemporaryDirectory dir_;
     int savedMode_, savedWidth_, savedHeight_;
     std::uint8_t savedLandscape_;
 };
 
-// A picture saved with its page size, objects at its corners, set by the README's document: one page,
-// the picture's line neither overfull nor underfull. The picture is exactly as wide and as high as the
-// page (and TeX's 0.1 mm a hair longer than a tenth of its millimetre), is followed by a space, and may
-// be lower than the first line's \topskip: each of these pushed it onto a second page or off its place.
+// Where the dark pixels of a square part of the page lie on average, leaving out a strip of the
+// given width along its left and bottom edges.
+struct Middle {
+    double x = 0, y = 0;  // from the part's left and bottom edges, in pixels
+    int count = 0;
+};
+
+Middle darkMiddle(const latex::Gray& part, int strip) {
+    Middle middle;
+    for (int y = 0; y < part.height - strip; ++y)
+        for (int x = strip; x < part.width; ++x)
+            if (part.dark(x, y)) {
+                middle.x += x + 0.5;
+                middle.y += part.height - y - 0.5;
+                ++middle.count;
+            }
+    if (middle.count > 0) {
+        middle.x /= middle.count;
+        middle.y /= middle.count;
+    }
+    return middle;
+}
+
+// A picture saved with its page size, drawn to its edges, set by the README's document: one page, no
+// box overfull or underfull, and the picture's corners on the page's corners. The picture is exactly as
+// wide and as high as the page (TeX's 0.1 mm a hair longer than a tenth of its millimetre), is followed
+// by a space, may be lower than the first line's \topskip, and on the largest page is as large as TeX's
+// largest dimension: each of these pushed it onto a second page, off its place, or stopped LaTeX.
 TEST_P(ReadmeDocument, SetsAPictureSavedWithItsPageSizeOnOnePage) {
     const PaperCase& paper = GetParam();
-    std::string document = readmeDocument();
-    ASSERT_FALSE(document.empty()) << "no document from \\documentclass to \\end{document} in "
-                                   << PVO_README_PATH;
-    const std::size_t option = document.find("a4paper");
-    ASSERT_NE(option, std::string::npos) << document;
-    document.replace(option, 7, paper.geometry);
-    ASSERT_NE(document.find("\\input{picture.PIC}"), std::string::npos) << document;
-    std::ofstream(dir_ / "main.tex") << document;
-
+    ASSERT_TRUE(latex::installed("pdflatex")) << "pdflatex is missing: install texlive-latex-base";
+    ASSERT_TRUE(latex::installed("pdftoppm")) << "pdftoppm is missing: install poppler-utils";
     FilterTexAdaptObjects = 0;
     paperWidth = paper.width;
     paperHeight = paper.height;
@@ -305,22 +301,39 @@ TEST_P(ReadmeDocument, SetsAPictureSavedWithItsPageSizeOnOnePage) {
     list.addAsLast(std::make_unique<LineObject>(IPoint(0, 0), 1, 0, w));
     list.addAsLast(std::make_unique<LineObject>(IPoint(0, 0), 0, 1, h));
     list.addAsLast(std::make_unique<CircleObject>(IPoint(w, h), 4));
-    ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
-    ASSERT_TRUE(writePictureFile(IString((dir_ / "picture.PIC").string()), list));
-
-    const std::string command =
-        "cd '" + dir_.string() +
-        "' && pdflatex -interaction=nonstopmode -halt-on-error main.tex >run.log 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream log(dir_ / "main.log");
-    std::stringstream logText;
-    logText << log.rdbuf();
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0) << logText.str();
-    EXPECT_NE(logText.str().find("Output written on main.pdf (1 page,"), std::string::npos)
-        << document << logText.str();
+    // A disc 6 mm inside each of two corners, where the page is large enough to hold it.
+    const bool discs = w >= 200 && h >= 200;
+    if (discs) {
+        list.addAsLast(std::make_unique<DiskObject>(IPoint(60, 60), 40));
+        list.addAsLast(std::make_unique<DiskObject>(IPoint(w - 60, h - 60), 40));
+    }
+    const latex::Run run = latex::setWithReadmeDocument(dir_.path(), list, paper.geometry);
+    ASSERT_TRUE(run.pdf) << latex::readmeDocument(paper.geometry) << run.log;
+    EXPECT_NE(run.log.find("Output written on main.pdf (1 page,"), std::string::npos) << run.log;
     // An overfull line puts the picture off its place; an underfull one is a second, empty line.
-    EXPECT_EQ(logText.str().find("full \\hbox"), std::string::npos) << document << logText.str();
+    EXPECT_EQ(run.log.find("full \\hbox"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("full \\vbox"), std::string::npos) << run.log;
+    if (!discs) return;
+    // At 254 dots to the inch a pixel is a picture unit; the page's last row of pixels may be a part of
+    // one, and holds the line along the page's lower edge.
+    const latex::Gray lowerLeft = latex::render(dir_.path(), 254, 0, h - 120, 120, 121);
+    ASSERT_EQ(lowerLeft.width, 120);
+    ASSERT_GE(lowerLeft.height, 120);
+    const Middle disc = darkMiddle(lowerLeft, 5);
+    EXPECT_NEAR(disc.x, 60, 1.5);
+    EXPECT_NEAR(disc.y, 60, 1.5);
+    int bottom = 0, left = 0;
+    for (int i = 20; i < 120; ++i) {
+        bottom += lowerLeft.dark(i, lowerLeft.height - 1) ? 1 : 0;
+        left += lowerLeft.dark(0, lowerLeft.height - 1 - i) ? 1 : 0;
+    }
+    EXPECT_EQ(bottom, 100);
+    EXPECT_EQ(left, 100);
+    const latex::Gray upperRight = latex::render(dir_.path(), 254, w - 120, 0, 120, 120);
+    ASSERT_EQ(upperRight.width, 120);
+    const Middle far = darkMiddle(upperRight, 0);
+    EXPECT_NEAR(far.x, 120 - 60, 1.5);
+    EXPECT_NEAR(far.y, 120 - 60, 1.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,7 +342,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{"A3Landscape", 2970, 4200, 1, "a3paper,landscape"},
                       PaperCase{"A5", 1480, 2100, 0, "a5paper"},
                       PaperCase{"Custom1mm", 10, 10, 0, "paperwidth=1mm,paperheight=1mm"},
-                      PaperCase{"Custom5000x300mm", 50000, 3000, 0, "paperwidth=5000mm,paperheight=300mm"}),
+                      PaperCase{"Custom5000x300mm", 50000, 3000, 0, "paperwidth=5000mm,paperheight=300mm"},
+                      // The largest page the editor keeps, and the longest each way.
+                      PaperCase{"Largest", largestPaperSide, largestPaperSide, 0,
+                                "paperwidth=5758mm,paperheight=5758mm"},
+                      PaperCase{"LargestWide", 1000, largestPaperSide, 1, "paperwidth=5758mm,paperheight=100mm"},
+                      PaperCase{"LargestTall", 1000, largestPaperSide, 0, "paperwidth=100mm,paperheight=5758mm"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(SizeModes, Typeset, ::testing::Values(0, 1),

@@ -13,32 +13,37 @@ std::size_t findUnescaped(const IString& text, char delimiter) {
 void extractGroups(IString& text, ArgumentGroups& groups, char open, char close) {
     groups.count = 0;
     for (IString& t : groups.text) t = IString();
-    // One pass, so that a line of any length splits in linear time. Taking a group out never changes
-    // what the search after it finds: the character before an opening delimiter that counts is never a
-    // backslash, and that character is what follows the taken group, where a closing delimiter stood.
-    // The first character never opens a group.
+    // A backslash escapes the character after it, as LaTeX reads the line: \{ is no group's brace, while
+    // in \\{ the backslash is the escaped one and the brace counts. One pass, so that a line of any
+    // length splits in linear time. Taking a group out never changes what the search after it finds:
+    // a delimiter that counts follows an even run of backslashes, so the backslashes before a taken
+    // group escape nothing after it. The first character never opens a group.
     const std::string_view s = text.view();
     std::string rest;
     std::size_t copied = 0;
-    std::size_t k = 1;
+    std::size_t k = 0;
     while (k < s.size()) {
-        if (s[k] != open || s[k - 1] == '\\') {
+        if (s[k] == '\\') {
+            k += 2;
+            continue;
+        }
+        if (s[k] != open || k == 0) {
             ++k;
             continue;
         }
         std::size_t depth = 1;
         std::size_t i = k + 1;
         for (;; ++i) {
-            if (i >= s.size()) {
-                // Not closed: the open group stays in the text, and so does everything after it.
-                k = s.size();
-                break;
-            }
+            if (i >= s.size()) break;
             const char ch = s[i];
-            const char previous = s[i - 1];
-            if (ch == open && previous != '\\') ++depth;
-            if (ch == close && previous != '\\' && --depth == 0) break;
+            if (ch == '\\') {
+                ++i;
+                continue;
+            }
+            if (ch == open) ++depth;
+            if (ch == close && --depth == 0) break;
         }
+        // Not closed: the open group stays in the text, and so does everything after it.
         if (i >= s.size()) break;
         // The group's characters lie between s[k] and s[i].
         if (groups.count < 3) {

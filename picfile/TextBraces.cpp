@@ -80,8 +80,10 @@ TexReading readAsTex(TexInput input) {
         } else if (ch == '{') {
             ++depth;
         } else if (ch == '}') {
-            if (depth == 0) reading.bracesPair = false;
-            else --depth;
+            if (depth == 0)
+                reading.bracesPair = false;
+            else
+                --depth;
         } else if (ch == '%' || ch == '#' || ch == '\r' || ch == '\n') {
             // A comment or the end of a line drops the rest of the line, the group's closing brace
             // with it; a raw line end also splits the file's line.
@@ -92,19 +94,22 @@ TexReading readAsTex(TexInput input) {
     return reading;
 }
 
-// The reader looks only at the one character before a brace. The text stands between the group's
-// opening brace and its closing one, which must be where the group ends.
+// The reader splits a line as LaTeX reads it, a backslash escaping the character after it, but knows
+// nothing of the "^^" notation: the text's own characters must pair up that way too, and a backslash
+// at the end would escape the closing brace of its group.
 bool balancedForReader(std::string_view text) {
-    std::size_t depth = 1;
-    char previous = '{';
-    for (const char ch : text) {
-        if (previous != '\\') {
-            if (ch == '{') ++depth;
-            if (ch == '}' && --depth == 0) return false;
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\') {
+            if (++i == text.size()) return false;
+        } else if (text[i] == '{') {
+            ++depth;
+        } else if (text[i] == '}') {
+            if (depth == 0) return false;
+            --depth;
         }
-        previous = ch;
     }
-    return previous != '\\' && depth == 1;
+    return depth == 0;
 }
 
 }  // namespace

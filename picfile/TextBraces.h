@@ -4,12 +4,12 @@
 #include <string_view>
 
 // True when the text's braces pair up both as LaTeX reads them and as the picture reader splits a
-// line (a brace right after a backslash does not count), and the text does not end in a backslash
-// that would escape the closing brace of its group. LaTeX reads a text as its input reader does: "^^"
-// with two lowercase hexadecimal digits, or with one other character below 128, stands for one
-// character ("^^7b" is "{"), and a backslash takes the next character, or the letters after it, as the
-// name of a command, so \{ \} and \\ are not group braces. "a{b}c", "\{" and "" are fine; "}",
-// "a{b", "a\", "x^^7by" and "\\{x}" are not.
+// line, and the text does not end in a backslash that would escape the closing brace of its group.
+// LaTeX reads a text as its input reader does: "^^" with two lowercase hexadecimal digits, or with one
+// other character below 128, stands for one character ("^^7b" is "{"), and a backslash takes the next
+// character, or the letters after it, as the name of a command, so \{ \} and \\ are not group braces.
+// The reader too takes a backslash as escaping the next character, but "^^" means nothing to it.
+// "a{b}c", "\{", "a\\", "\\{x}" and "" are fine; "}", "a{b", "a\", "x^^7by", "^^5c{" and "\\}" are not.
 bool bracesBalanced(std::string_view text);
 
 // True when a text typed into a dialog can stand in its group and be read back: its braces are

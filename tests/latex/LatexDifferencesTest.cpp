@@ -43,8 +43,8 @@ public:
         landscape = landscape_;
     }
     std::string geometry() const {
-        return "paperwidth=" + std::to_string(paperWidth / 10) + "mm,paperheight=" + std::to_string(paperHeight / 10) +
-               "mm";
+        return "paperwidth=" + std::to_string(paperWidth / 10) +
+               "mm,paperheight=" + std::to_string(paperHeight / 10) + "mm";
     }
 
 private:
@@ -75,7 +75,8 @@ TEST(LatexDifferences, BezierDotsBeyondTheReadmesFigureNeedTheReadmesRemedy) {
     std::smatch match;
     ASSERT_TRUE(std::regex_search(row, match, std::regex(R"(holds about ([\d,]+) dots)"))) << row;
     const int dots = numberWithCommas(match[1]);
-    ASSERT_TRUE(std::regex_search(row, match, std::regex(R"(`(extra_mem_bot=\d+ pdflatex) main\.tex`)"))) << row;
+    ASSERT_TRUE(std::regex_search(row, match, std::regex(R"(`(extra_mem_bot=\d+ pdflatex) main\.tex`)")))
+        << row;
     const std::string remedy = match[1];
     ASSERT_NE(row.find("`lualatex main.tex`"), std::string::npos) << row;
 
@@ -94,7 +95,8 @@ TEST(LatexDifferences, BezierDotsBeyondTheReadmesFigureNeedTheReadmesRemedy) {
     const auto more = page(dots * 105 / 100);
     const latex::Run plain = latex::setWithReadmeDocument(dir.path(), *more, a4.geometry());
     EXPECT_FALSE(plain.pdf);
-    EXPECT_NE(plain.log.find("! TeX capacity exceeded, sorry [main memory size="), std::string::npos) << plain.log;
+    EXPECT_NE(plain.log.find("! TeX capacity exceeded, sorry [main memory size="), std::string::npos)
+        << plain.log;
     const auto many = page(dots * 130 / 100);
     const latex::Run remedied = latex::setWithReadmeDocument(dir.path(), *many, a4.geometry(), remedy);
     EXPECT_TRUE(remedied.pdf) << remedy << "\n" << remedied.log;

@@ -55,8 +55,8 @@ struct Gray {
     // Below half grey, as the README's measurements count a pixel.
     bool dark(int x, int y) const {
         return x >= 0 && y >= 0 && x < width && y < height &&
-               pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] <
-                   128;
+               pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)] < 128;
     }
 };
 

@@ -170,11 +170,11 @@ TEST_P(Typeset, TheTextsTheDialogsTakeTypesetAndThoseTheyRefuseDoNot) {
     ASSERT_TRUE(pdflatexInstalled()) << "pdflatex is missing: install texlive-latex-base";
     FilterTexAdaptObjects = GetParam();
     // TeX's ^^ notation: ^^25 is %, ^^23 #, ^^7b and ^^7d the braces, ^^5c a backslash, ^^0d and
-    // ^^M the end of a line.
-    const char* const texts[] = {"50\\% off", "\\#1",  "\\%\\#\\{\\}", "$x_1^2$ \\& a~b", "\\^^25",
-                                 "^^7b^^7d", "^^5c%", "50% off",     "#1",               "a\\\\%b",
-                                 "{#}",      "^^25",  "x^^7by",      "^^23",             "^^5e^7b",
-                                 "^^0d b",   "^^M b"};
+    // ^^M the end of a line. LaTeX's \\ before the group's closing brace, or before a group of its own.
+    const char* const texts[] = {"50\\% off", "\\#1",    "\\%\\#\\{\\}", "$x_1^2$ \\& a~b", "\\^^25",
+                                 "^^7b^^7d",  "^^5c%",   "a\\\\",       "\\\\{x}",           "50% off",
+                                 "#1",        "a\\\\%b", "{#}",        "^^25",             "x^^7by",
+                                 "^^23",      "^^5e^7b", "^^0d b",     "^^M b"};
     PictureObjectList taken;
     const IPoint p(500, 500);
     for (const char* text : texts) {
@@ -189,7 +189,7 @@ TEST_P(Typeset, TheTextsTheDialogsTakeTypesetAndThoseTheyRefuseDoNot) {
         refused.addAsLast(std::make_unique<TextObject>(p, text));
         EXPECT_FALSE(typeset(dir_, refused).succeeded) << "refused, yet LaTeX sets " << text;
     }
-    ASSERT_EQ(taken.numberOfElements(), 28u);
+    ASSERT_EQ(taken.numberOfElements(), 36u);
     expectTypesets(dir_, taken);
 }
 

@@ -70,6 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // an escaped delimiter neither opens nor closes a group
                       ExtractCase{"\\a{a\\}b}", '{', '}', "\\a", 1, "a\\}b", "", ""},
                       ExtractCase{"\\a\\{b}", '{', '}', "\\a\\{b}", 0, "", "", ""},
+                      // an escaped backslash escapes nothing: LaTeX's \\ before a brace
+                      ExtractCase{"\\a{a\\\\}", '{', '}', "\\a", 1, "a\\\\", "", ""},
+                      ExtractCase{"\\a{\\\\{x}}", '{', '}', "\\a", 1, "\\\\{x}", "", ""},
+                      ExtractCase{"\\a\\\\{b}", '{', '}', "\\a\\\\", 1, "b", "", ""},
+                      ExtractCase{"\\a{\\\\\\}}", '{', '}', "\\a", 1, "\\\\\\}", "", ""},
                       // the fourth and later groups are removed but not stored
                       ExtractCase{"\\b(0,0)(1,1)(2,2)(3,3)(4,4)", '(', ')', "\\b", 3, "0,0", "1,1", "2,2"},
                       // an unclosed group ends the extraction and stays in the text
@@ -84,9 +89,15 @@ INSTANTIATE_TEST_SUITE_P(
 // The extraction as first written: take the first group out of the text, search the shortened text
 // again from its start. Quadratic in the number of groups, so only for short texts.
 void extractByRemoving(std::string& text, std::vector<std::string>& groups, char open, char close) {
+    // A character is escaped when an odd number of backslashes stands right before it.
+    auto escaped = [&](std::size_t i) {
+        std::size_t run = 0;
+        while (run < i && text[i - 1 - run] == '\\') ++run;
+        return run % 2 == 1;
+    };
     auto find = [&]() -> std::size_t {
         for (std::size_t i = 1; i < text.size(); ++i)
-            if (text[i] == open && text[i - 1] != '\\') return i + 1;
+            if (text[i] == open && !escaped(i)) return i + 1;
         return 0;
     };
     std::size_t start = find();
@@ -95,8 +106,8 @@ void extractByRemoving(std::string& text, std::vector<std::string>& groups, char
         std::size_t i = start;
         for (;;) {
             if (i >= text.size()) return;
-            if (text[i] == open && text[i - 1] != '\\') ++depth;
-            if (text[i] == close && text[i - 1] != '\\' && --depth == 0) break;
+            if (text[i] == open && !escaped(i)) ++depth;
+            if (text[i] == close && !escaped(i) && --depth == 0) break;
             ++i;
         }
         if (groups.size() < 3) groups.push_back(text.substr(start, i - start));

@@ -35,9 +35,11 @@ const BracesCase kCases[] = {
     {"a}b{", false},
     {"{{}", false},
     {"a\\", false},      // escapes the group's own closing brace
-    {"a\\\\", false},    // LaTeX's \\ but the reader sees an escaped brace after it
-    {"\\\\{x}", false},  // a group for LaTeX, an escaped brace for the reader
-    {"\\\\}", false},
+    {"a\\\\", true},     // LaTeX's \\: the group's brace after it still closes the group
+    {"\\\\{x}", true},   // \\ and a group
+    {"\\\\}", false},    // \\ and a stray brace
+    {"\\\\\\", false},   // \\ and a backslash that escapes the group's brace
+    {"^^5c{", false},    // \{ to LaTeX, a brace to the reader
 };
 
 TEST(TextBraces, PairedBracesAreTakenOthersRefused) {

@@ -127,29 +127,39 @@ TEST(LatexDifferences, SlopedLinesShorterThanTheReadmesLengthAreNotDrawn) {
     for (auto it = std::sregex_iterator(row.begin(), row.end(), pair); it != std::sregex_iterator(); ++it)
         steep[{std::stoi((*it)[1]), std::stoi((*it)[2])}] = std::stoi((*it)[3]);
 
+    const auto least = [&](const SlopeEntry& slope) {
+        if (slope.y <= slope.x) return flat;
+        const auto found = steep.find({slope.x, slope.y});
+        return found == steep.end() ? -1 : found->second;
+    };
     struct Cell {
         int a, b, n;
+        bool arrow;
         IPoint at;
     };
     std::vector<Cell> cells;
     PictureObjectList list;
+    const auto add = [&](const SlopeEntry& slope, int n, bool arrow) {
+        const int i = static_cast<int>(cells.size());
+        const IPoint at(30 + 100 * (i % 10), 30 + 100 * (i / 10));
+        cells.push_back(Cell{slope.x, slope.y, n, arrow, at});
+        if (arrow)
+            list.addAsLast(std::make_unique<VectorObject>(at, slope.x, slope.y, n));
+        else
+            list.addAsLast(std::make_unique<LineObject>(at, slope.x, slope.y, n));
+    };
     for (const SlopeEntry& slope : lineSlopeTable) {
         if (slope.x == 0 || slope.y == 0) continue;
-        int least = flat;
-        if (slope.y > slope.x) {
-            const auto found = steep.find({slope.x, slope.y});
-            ASSERT_NE(found, steep.end()) << "no length for (" << slope.x << "," << slope.y << ") in " << row;
-            least = found->second;
-        }
-        for (const int n : {least - 1, least}) {
-            const int i = static_cast<int>(cells.size());
-            const IPoint at(30 + 100 * (i % 10), 30 + 100 * (i / 10));
-            cells.push_back(Cell{slope.x, slope.y, n, at});
-            list.addAsLast(std::make_unique<LineObject>(at, slope.x, slope.y, n));
-        }
+        ASSERT_GT(least(slope), 0) << "no length for (" << slope.x << "," << slope.y << ") in " << row;
+        add(slope, least(slope) - 1, false);
+        add(slope, least(slope), false);
     }
-    ASSERT_EQ(cells.size(), 46u);
-    const PageSize page(1000, 500);
+    // An arrow too short for its shaft: the vector table's slopes, each once.
+    for (std::size_t i = 0; i < 13; ++i)
+        if (vectorSlopeTable[i].x != 0 && vectorSlopeTable[i].y != 0)
+            add(vectorSlopeTable[i], least(vectorSlopeTable[i]) - 1, true);
+    ASSERT_EQ(cells.size(), 57u);
+    const PageSize page(1000, 600);
     latex::TemporaryDirectory dir;
     const latex::Run run = latex::setWithReadmeDocument(dir.path(), list, page.geometry());
     ASSERT_TRUE(run.pdf) << run.log;
@@ -157,16 +167,32 @@ TEST(LatexDifferences, SlopedLinesShorterThanTheReadmesLengthAreNotDrawn) {
     ASSERT_GE(image.width, 1000);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = cells[i];
-        SCOPED_TRACE(testing::Message() << "\\line(" << cell.a << "," << cell.b << "){" << cell.n << "}");
-        const int dark = darkAround(image, cell.at.x(), cell.at.y(), -20, 80);
+        SCOPED_TRACE(testing::Message() << (cell.arrow ? "\\vector(" : "\\line(") << cell.a << "," << cell.b
+                                        << "){" << cell.n << "}");
+        const int x = cell.at.x(), y = cell.at.y();
+        if (cell.arrow) {
+            // Only the head, within 2 mm of the arrow's tip.
+            const int tipX = x + cell.n, tipY = y + cell.b * cell.n / cell.a;
+            int head = 0, elsewhere = 0;
+            for (int py = y - 20; py < y + 80; ++py)
+                for (int px = x - 20; px < x + 80; ++px) {
+                    if (!image.dark(px, image.height - 1 - py)) continue;
+                    const bool near = std::hypot(px + 0.5 - tipX, py + 0.5 - tipY) <= 20;
+                    ++(near ? head : elsewhere);
+                }
+            EXPECT_GT(head, 20);
+            EXPECT_EQ(elsewhere, 0);
+            continue;
+        }
+        const int dark = darkAround(image, x, y, -20, 80);
         // Each slope's shorter line comes first.
         if (i % 2 == 0)
             EXPECT_EQ(dark, 0);
         else
             EXPECT_GT(dark, 30);
     }
-    // The log says so for each line left out.
-    EXPECT_EQ(occurrences(run.log, "\\line size unavailable"), 23u) << run.log;
+    // The log says so for each line and shaft left out.
+    EXPECT_EQ(occurrences(run.log, "\\line size unavailable"), 23u + 11u) << run.log;
 }
 
 // The width of the dark run across a line at a pixel, going the given way.

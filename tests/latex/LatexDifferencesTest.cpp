@@ -100,7 +100,7 @@ TEST(LatexDifferences, BezierDotsBeyondTheReadmesFigureNeedTheReadmesRemedy) {
     const auto many = page(dots * 130 / 100);
     const latex::Run remedied = latex::setWithReadmeDocument(dir.path(), *many, a4.geometry(), remedy);
     EXPECT_TRUE(remedied.pdf) << remedy << "\n" << remedied.log;
-    if (!latex::installed("lualatex")) return;  // texlive-latex-base brings it
+    ASSERT_TRUE(latex::installed("lualatex")) << "lualatex is missing: it comes with texlive-latex-base";
     const latex::Run lua = latex::setWithReadmeDocument(dir.path(), *many, a4.geometry(), "lualatex");
     EXPECT_TRUE(lua.pdf) << lua.log;
 }

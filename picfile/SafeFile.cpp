@@ -23,14 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-SafeFileCalls calls = systemSafeFileCalls();
-
 // Makes the directory's entries durable, the new name among them. A file system that cannot sync a
 // directory (some refuse with EINVAL) has nothing better to offer: the save has succeeded by then.
 void syncDirectory(const fs::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    (void)calls.sync(fd);
+    (void)safeFileCalls().sync(fd);
     ::close(fd);
 }
 
@@ -186,10 +184,6 @@ bool refusesName(const fs::path& target, SaveFailure* failure) {
 
 }  // namespace
 
-SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename}; }
-
-void setSafeFileCalls(const SafeFileCalls& replacement) { calls = replacement; }
-
 bool saveFileSafely(const IString& fileName, const std::function<void(std::ostream&)>& write,
                     SaveFailure* failure) {
     // A file-size limit must fail the write, not end the editor with the user's work.
@@ -235,6 +229,7 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
     if (error == 0 && replacing) takeOverFileAttributes(fd, IString(target.string()));
     // The data must be on the disk before the name points at it: a file system may write the rename
     // first, and a power loss then leaves the name on an empty file instead of the old one.
+    const SafeFileCalls& calls = safeFileCalls();
     if (error == 0 && calls.sync(fd) != 0) error = errno != 0 ? errno : EIO;
     if (::close(fd) != 0 && error == 0) error = errno;
     // The name may have come to stand for something else while the file was written.

@@ -46,14 +46,5 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
 // disk takes its time.
 bool saveFileSafely(const IString& fileName, const std::string& text, SaveFailure* failure = nullptr);
 
-// The two calls that decide what a crash of the machine leaves behind: making an open file's or
-// directory's contents durable (fsync) and replacing a name (rename). Tests put in their own to watch
-// the order in which a save makes things durable, or to make the disk slow.
-struct SafeFileCalls {
-    int (*sync)(int fd);
-    int (*rename)(const char* from, const char* to);
-};
-// The system's fsync and rename.
-SafeFileCalls systemSafeFileCalls();
-// The calls saves use from now on (not while a save runs).
-void setSafeFileCalls(const SafeFileCalls& calls);
+// The calls that make a save durable (fsync, rename) are SafeFileCalls (platform/core/RegularFile.h),
+// shared with every other file written this way.

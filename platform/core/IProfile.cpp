@@ -260,14 +260,15 @@ void IProfile::save() const {
         // A new file: readable by all, as settings files are; nothing private is in it.
         ok = ok && check(::fchmod(fd, 0644) == 0);
     }
-    ok = ok && check(::fsync(fd) == 0);
+    const SafeFileCalls& calls = safeFileCalls();
+    ok = ok && check(calls.sync(fd) == 0);
     ok = check(::close(fd) == 0) && ok;
     // The name may have come to stand for something else meanwhile.
     if (ok && !checkWritableName(IString(target.string())).mayBeWritten()) {
         ok = false;
         reason = "it is not a regular file";
     }
-    ok = ok && check(::rename(tmp.c_str(), target.c_str()) == 0);
+    ok = ok && check(calls.rename(tmp.c_str(), target.c_str()) == 0);
     if (!ok) {
         ::unlink(tmp.c_str());
         throw IException("The profile " + fileName_ + " cannot be written: " + IString(reason), kClass);

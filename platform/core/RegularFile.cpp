@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -113,5 +114,15 @@ void takeOverFileAttributes(int fd, const IString& oldName) {
     }
     (void)::fchmod(fd, mode);
 }
+
+namespace {
+SafeFileCalls currentCalls = systemSafeFileCalls();
+}  // namespace
+
+SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename}; }
+
+void setSafeFileCalls(const SafeFileCalls& calls) { currentCalls = calls; }
+
+const SafeFileCalls& safeFileCalls() { return currentCalls; }
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -54,6 +54,21 @@ WritableName checkWritableName(const IString& name);
 // group. Nothing changes when there is no old file.
 void takeOverFileAttributes(int fd, const IString& oldName);
 
+// The two calls that decide what a crash of the machine leaves behind when a file is replaced safely
+// (a picture, the settings): making an open file's or directory's contents durable (fsync) and
+// replacing a name (rename). Tests put in their own to watch the order in which a save makes things
+// durable, to count the writes of a file, or to make the disk slow.
+struct SafeFileCalls {
+    int (*sync)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+// The system's fsync and rename.
+SafeFileCalls systemSafeFileCalls();
+// The calls saves use from now on (not while a save runs).
+void setSafeFileCalls(const SafeFileCalls& calls);
+// The calls in use.
+const SafeFileCalls& safeFileCalls();
+
 // A write beyond a file-size limit (ulimit -f) then fails with EFBIG, which the writer can report,
 // instead of ending the process with SIGXFSZ. For the whole process; calling it again does no harm.
 void ignoreFileSizeSignal();

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "SettingsGuard.h"
-#include "common/RenamesWatch.h"
+#include "common/FileWritesCount.h"
 #include "picfile/Settings.h"
 #include "platform/core/ApplicationArguments.h"
 #include "platform/core/IException.h"
@@ -285,11 +285,10 @@ TEST_F(SettingsFile, AValueThatCannotBeStoredEndsTheSavingAtItsKey) {
 // Every write of the file is a temporary file, a sync and a rename: the fourteen settings go in one.
 TEST_F(SettingsFile, SavingWritesTheFileOnceWithEveryKey) {
     writeIni("[Pictavo]\nWindow X=3\n");
-    RenamesWatch writes(dir_.string(), "PVO.INI");
-    ASSERT_TRUE(writes.watching());
+    FileWritesCount writes("PVO.INI");
     RasterUnit = 30;
     saveSettings();
-    EXPECT_EQ(writes.renamesOntoName(), 1);
+    EXPECT_EQ(writes.writes(), 1);
     const std::string text = contentsOf(dir_ / "PVO.INI");
     for (const char* key : {"Window X=0\n", "RasterUnit=30\n", "SourcePath=", "KeepWorkingDir=1\n"})
         EXPECT_NE(text.find(key), std::string::npos) << key << text;

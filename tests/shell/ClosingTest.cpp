@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "ShellTestSupport.h"
-#include "common/RenamesWatch.h"
+#include "common/FileWritesCount.h"
 #include "picfile/Settings.h"
 #include "platform/gui/ICommandEvent.h"
 #include "platform/gui/IFrameEvent.h"
@@ -190,11 +190,10 @@ TEST_F(ClosingTest, SavingTheStateStoresThePlacement) {
 TEST_F(ClosingTest, ClosingWritesTheSettingsFileOnce) {
     writeSettings(100, 120, 500, 400, 0);
     build();
-    RenamesWatch writes(settingsDir.path(), "PVO.INI");
-    ASSERT_TRUE(writes.watching());
+    FileWritesCount writes("PVO.INI");
     EXPECT_TRUE(sendCommand(6008));
     ASSERT_TRUE(closed());
-    EXPECT_EQ(writes.renamesOntoName(), 1);
+    EXPECT_EQ(writes.writes(), 1);
     const std::string ini = settingsDir.read("PVO.INI");
     for (const char* line :
          {"Window X=", "ShowStatus=1\n", "FilterTexAdaptObjects=1\n", "KeepWorkingDir=1\n"})

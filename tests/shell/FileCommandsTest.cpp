@@ -106,8 +106,7 @@ protected:
             [&] {
                 return ioMutexFree() && window->infoArea->text() == "Ready";
             },
-            10000); },
-                                  10000);
+            10000);
     }
 
     void add(std::unique_ptr<PictureObject> object) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <streambuf>
 #include <string>
@@ -87,19 +88,28 @@ void removeAbandonedTemporaries(const fs::path& dir) {
     }
 }
 
-// Creates a new temporary file in the directory; -1 when none can be made there (errno says why).
-// It is private when it is to replace a file, whose permissions it gets only once it is written; a new
-// file gets the usual permissions at once, as it has no one's privacy to keep.
-int createTemporary(const fs::path& dir, bool replacing, fs::path& temporary) {
-    const mode_t mode = replacing ? 0600 : 0666;
+// Creates a new, private temporary file in the directory; -1 when none can be made there (errno says
+// why). It gets its final permissions only once it is written.
+int createTemporary(const fs::path& dir, fs::path& temporary) {
     // Another file may have taken a name between the choice and the creation: choose again.
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = dir / temporaryName();
         // O_EXCL: never reuse or follow an existing file of that name.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// The process's file-creation mask, read without changing it (umask() would change it for every thread
+// for a moment); the usual 022 where the system does not tell.
+mode_t creationMask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 022;
 }
 
 // A stream buffer over a file descriptor with a large buffer of its own: a picture is written in many
@@ -209,7 +219,7 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     removeAbandonedTemporaries(dir);
     fs::path temporary;
-    const int fd = createTemporary(dir, replacing, temporary);
+    const int fd = createTemporary(dir, temporary);
     if (fd < 0) {
         const int error = errno;
         const bool refused = error == EACCES || error == EPERM || error == EROFS;
@@ -226,7 +236,9 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
         ::unlink(temporary.c_str());
         throw;
     }
+    // The old file's permissions, owner and group; a new file gets those a file made the usual way gets.
     if (error == 0 && replacing) takeOverFileAttributes(fd, IString(target.string()));
+    if (error == 0 && !replacing && ::fchmod(fd, 0666 & ~creationMask()) != 0) error = errno;
     // The data must be on the disk before the name points at it: a file system may write the rename
     // first, and a power loss then leaves the name on an empty file instead of the old one.
     const SafeFileCalls& calls = safeFileCalls();

@@ -2,9 +2,9 @@
 // Saving a file so that a failed save never costs the old file: the new text goes into a temporary
 // file in the same directory, which replaces the old file only when it was written completely, and
 // a crash of the machine afterwards finds the new file whole under the name, never an empty one.
-// The temporary file is never readable by more users than the old file: it is made private (or, for a
-// new file, with the usual permissions), and gets the old file's permissions, owner and group just
-// before it takes the old file's place.
+// The temporary file is never readable by more users than the old file: it is made private, and gets
+// the old file's permissions, owner and group (a new file: the usual permissions) just before it takes
+// the old file's place.
 #include <functional>
 #include <ostream>
 #include <string>

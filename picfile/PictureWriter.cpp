@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "picfile/SafeFile.h"
 #include "picfile/Settings.h"
 
 namespace {
@@ -110,6 +109,7 @@ void writePictureText(std::ostream& out, const PictureObjectList& list) {
     out << "\\end{picture}";
 }
 
-bool writePictureFile(const IString& fileName, const PictureObjectList& list) {
-    return saveFileSafely(fileName, [&list](std::ostream& out) { writePictureText(out, list); });
+bool writePictureFile(const IString& fileName, const PictureObjectList& list, SaveFailure* failure) {
+    return saveFileSafely(
+        fileName, [&list](std::ostream& out) { writePictureText(out, list); }, failure);
 }

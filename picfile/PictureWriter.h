@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "model/PictureObjectList.h"
+#include "picfile/SafeFile.h"
 #include "platform/core/IRectangle.h"
 #include "platform/core/IString.h"
 
@@ -21,5 +22,5 @@ IRectangle adaptedPictureArea(const PictureObjectList& list);
 // wherever its objects lie. Lines end with LF.
 void writePictureText(std::ostream& out, const PictureObjectList& list);
 // Writes the text into the named file through a temporary file, so that a failed save keeps the old
-// file. False when the file could not be written.
-bool writePictureFile(const IString& fileName, const PictureObjectList& list);
+// file. False when the file could not be written; `failure`, when given, says why.
+bool writePictureFile(const IString& fileName, const PictureObjectList& list, SaveFailure* failure = nullptr);

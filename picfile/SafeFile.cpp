@@ -1,37 +1,57 @@
 #include "picfile/SafeFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-SafeFileCalls calls = systemSafeFileCalls();
-
 // Makes the directory's entries durable, the new name among them. A file system that cannot sync a
 // directory (some refuse with EINVAL) has nothing better to offer: the save has succeeded by then.
 void syncDirectory(const fs::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    (void)calls.sync(fd);
+    (void)safeFileCalls().sync(fd);
     ::close(fd);
 }
 
-// A name that no other save, in this process or another, is likely to use at the same time. It is
-// short and of a fixed length, whatever the file's own name: a name that fills the file system's limit
-// must still leave room for its temporary file.
+// Temporary files are named ".pvo~", the machine, the process id, "~" and a random part: a save that
+// finds one of its machine whose process no longer runs knows that nobody will finish or remove it.
+// The machine's name goes in as a short hash, so that the name has a fixed, short length whatever the
+// file's own name: a name that fills the file system's limit must still leave room for it.
+constexpr std::string_view kTemporaryPrefix = ".pvo~";
+
+const std::string& machineTag() {
+    static const std::string tag = [] {
+        char host[256] = {};
+        (void)::gethostname(host, sizeof host - 1);
+        std::uint32_t hash = 2166136261u;
+        for (const char* c = host; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+        char text[9];
+        std::snprintf(text, sizeof text, "%08x", hash);
+        return std::string(text);
+    }();
+    return tag;
+}
+
 std::string temporaryName() {
     static std::atomic<unsigned> counter{0};
     static const unsigned long long seed = std::random_device{}();
@@ -39,32 +59,69 @@ std::string temporaryName() {
         static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::mt19937_64 mix(seed ^ now ^ (static_cast<unsigned long long>(++counter) << 40));
     static constexpr char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name = ".pvo~";
-    for (int i = 0; i < 12; ++i) name += digits[mix() % (sizeof digits - 1)];
+    std::string name(kTemporaryPrefix);
+    name += machineTag() + "~" + std::to_string(::getpid()) + "~";
+    for (int i = 0; i < 8; ++i) name += digits[mix() % (sizeof digits - 1)];
     return name;
 }
 
-// Creates a new temporary file in the directory; null when none can be made there.
-std::FILE* createTemporary(const fs::path& dir, fs::path& temporary) {
+// Removes the temporary files of this machine's editors that ended without removing them (killed, or
+// the machine went down): they hold a copy of a picture, as large as it, as private as it was, and
+// nothing else would ever remove them. Only regular files of this user, made by a process that no
+// longer runs, are taken.
+void removeAbandonedTemporaries(const fs::path& dir) {
+    const std::string ours = std::string(kTemporaryPrefix) + machineTag() + "~";
+    std::error_code ec;
+    for (fs::directory_iterator entry(dir, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (name.compare(0, ours.size(), ours) != 0) continue;
+        const std::size_t tilde = name.find('~', ours.size());
+        if (tilde == std::string::npos) continue;
+        char* digitsEnd = nullptr;
+        const long pid = std::strtol(name.c_str() + ours.size(), &digitsEnd, 10);
+        if (pid <= 0 || digitsEnd != name.c_str() + tilde || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(entry->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        ::unlink(entry->path().c_str());
+    }
+}
+
+// Creates a new, private temporary file in the directory; -1 when none can be made there (errno says
+// why). It gets its final permissions only once it is written.
+int createTemporary(const fs::path& dir, fs::path& temporary) {
     // Another file may have taken a name between the choice and the creation: choose again.
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = dir / temporaryName();
-        // "x": never reuse or follow an existing file of that name.
-        if (std::FILE* file = std::fopen(temporary.c_str(), "wbx")) return file;
-        if (errno != EEXIST) return nullptr;
+        // O_EXCL: never reuse or follow an existing file of that name.
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
     }
-    return nullptr;
+    return -1;
 }
 
-// A stream buffer over a C file with a large buffer of its own: a picture is written in many small
-// pieces, and these cost a copy here instead of a trip through the file stream's checks.
+// The process's file-creation mask, read without changing it (umask() would change it for every thread
+// for a moment); the usual 022 where the system does not tell.
+mode_t creationMask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 022;
+}
+
+// A stream buffer over a file descriptor with a large buffer of its own: a picture is written in many
+// small pieces, and these cost a copy here instead of a trip through the file stream's checks. The
+// first failure is kept, with the system's error.
 class FileOutputBuffer : public std::streambuf {
 public:
-    explicit FileOutputBuffer(std::FILE* file) : file_(file), buffer_(64 * 1024) {
+    explicit FileOutputBuffer(int fd) : fd_(fd), buffer_(64 * 1024) {
         setp(buffer_.data(), buffer_.data() + buffer_.size());
     }
-    ~FileOutputBuffer() override { flushBuffer(); }
-    bool failed() const { return failed_; }
+    bool flushAll() { return flushBuffer(); }
+    int error() const { return error_; }
 
 protected:
     int_type overflow(int_type c) override {
@@ -83,32 +140,65 @@ protected:
         }
         if (!flushBuffer()) return 0;
         if (n < epptr() - pptr()) return xsputn(s, n);
-        if (std::fwrite(s, 1, static_cast<std::size_t>(n), file_) != static_cast<std::size_t>(n))
-            failed_ = true;
-        return failed_ ? 0 : n;
+        return writeAll(s, static_cast<std::size_t>(n)) ? n : 0;
     }
-    int sync() override { return flushBuffer() && std::fflush(file_) == 0 ? 0 : -1; }
+    int sync() override { return flushBuffer() ? 0 : -1; }
 
 private:
+    bool writeAll(const char* s, std::size_t n) {
+        while (error_ == 0 && n > 0) {
+            const ssize_t done = ::write(fd_, s, n);
+            if (done < 0 && errno == EINTR) continue;
+            if (done <= 0) {
+                error_ = done < 0 ? errno : EIO;
+                break;
+            }
+            s += done;
+            n -= static_cast<std::size_t>(done);
+        }
+        return error_ == 0;
+    }
     bool flushBuffer() {
         const auto n = static_cast<std::size_t>(pptr() - pbase());
-        if (n != 0 && std::fwrite(pbase(), 1, n, file_) != n) failed_ = true;
         setp(buffer_.data(), buffer_.data() + buffer_.size());
-        return !failed_;
+        return writeAll(buffer_.data(), n);
     }
 
-    std::FILE* file_;
+    int fd_;
     std::vector<char> buffer_;
-    bool failed_ = false;
+    int error_ = 0;
 };
+
+bool fail(SaveFailure* failure, SaveFailure::Cause cause, int error,
+          RegularFileIn::Problem kind = RegularFileIn::none) {
+    if (failure) {
+        failure->cause = cause == SaveFailure::systemError && error == EFBIG ? SaveFailure::tooLarge : cause;
+        failure->kind = kind;
+        failure->reason = error != 0 ? IString(std::strerror(error)) : IString();
+    }
+    return false;
+}
+
+// Refuses a name that is no regular file, now and again just before the rename: nothing but a regular
+// file is ever replaced.
+bool refusesName(const fs::path& target, SaveFailure* failure) {
+    const WritableName name = checkWritableName(IString(target.string()));
+    if (name.mayBeWritten()) return false;
+    if (failure) {
+        failure->cause = SaveFailure::notRegular;
+        failure->kind = name.problem;
+        failure->reason = name.reason;
+    }
+    return true;
+}
 
 }  // namespace
 
-SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename}; }
-
-void setSafeFileCalls(const SafeFileCalls& replacement) { calls = replacement; }
-
-bool saveFileSafely(const IString& fileName, const std::function<void(std::ostream&)>& write) {
+bool saveFileSafely(const IString& fileName, const std::function<void(std::ostream&)>& write,
+                    SaveFailure* failure) {
+    // A file-size limit must fail the write, not end the editor with the user's work.
+    ignoreFileSizeSignal();
+    if (failure) *failure = SaveFailure{};
     fs::path target(fileName.str());
     std::error_code ec;
     // Replace the file a link points to, not the link.
@@ -116,36 +206,59 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
         const auto resolved = fs::weakly_canonical(target, ec);
         if (!ec) target = resolved;
     }
-    if (target.filename().empty()) return false;
+    if (target.filename().empty()) return fail(failure, SaveFailure::systemError, EISDIR);
+    if (refusesName(target, failure)) return false;
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    // Root may write any file; a file that allows nobody to write it is kept for root too.
+    if (replacing) {
+        const bool denied = ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0;
+        const int why = denied ? errno : EACCES;
+        if (denied || (old.st_mode & 0222) == 0) return fail(failure, SaveFailure::fileNotWritable, why);
+    }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    removeAbandonedTemporaries(dir);
     fs::path temporary;
-    std::FILE* file = createTemporary(dir, temporary);
-    if (!file) return false;
-    bool ok = false;
+    const int fd = createTemporary(dir, temporary);
+    if (fd < 0) {
+        const int error = errno;
+        const bool refused = error == EACCES || error == EPERM || error == EROFS;
+        return fail(failure, refused ? SaveFailure::folderRefusesNewFile : SaveFailure::systemError, error);
+    }
+    int error = 0;
     try {
-        FileOutputBuffer buffer(file);
+        FileOutputBuffer buffer(fd);
         std::ostream out(&buffer);
         write(out);
-        ok = static_cast<bool>(out.flush()) && !buffer.failed();
+        if (!buffer.flushAll() || !out) error = buffer.error() != 0 ? buffer.error() : EIO;
     } catch (...) {
-        std::fclose(file);
-        fs::remove(temporary, ec);
+        ::close(fd);
+        ::unlink(temporary.c_str());
         throw;
     }
+    // The old file's permissions, owner and group; a new file gets those a file made the usual way gets.
+    if (error == 0 && replacing) takeOverFileAttributes(fd, IString(target.string()));
+    if (error == 0 && !replacing && ::fchmod(fd, 0666 & ~creationMask()) != 0) error = errno;
     // The data must be on the disk before the name points at it: a file system may write the rename
     // first, and a power loss then leaves the name on an empty file instead of the old one.
-    ok = ok && std::fflush(file) == 0 && calls.sync(::fileno(file)) == 0;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) {
-        const auto old = fs::status(target, ec);
-        if (!ec && fs::exists(old)) fs::permissions(temporary, old.permissions(), ec);
-        ok = calls.rename(temporary.c_str(), target.c_str()) == 0;
-    }
-    if (!ok) {
-        fs::remove(temporary, ec);
-        return false;
+    const SafeFileCalls& calls = safeFileCalls();
+    if (error == 0 && calls.sync(fd) != 0) error = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    // The name may have come to stand for something else while the file was written.
+    const bool refused = error == 0 && refusesName(target, failure);
+    if (error == 0 && !refused && calls.rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error != 0 || refused) {
+        ::unlink(temporary.c_str());
+        return refused ? false : fail(failure, SaveFailure::systemError, error);
     }
     // Until the directory is synced the rename itself may be lost, and the old file come back.
     syncDirectory(dir);
     return true;
+}
+
+bool saveFileSafely(const IString& fileName, const std::string& text, SaveFailure* failure) {
+    return saveFileSafely(
+        fileName,
+        [&text](std::ostream& out) { out.write(text.data(), static_cast<std::streamsize>(text.size())); },
+        failure);
 }

@@ -127,14 +127,22 @@ void saveSettings() {
     try {
         IProfile profile(settingsFileName());
         profile.setDefaultApplicationName("Pictavo");
-        for (const StoredSetting& setting : kStoredSettings) {
-            if (setting.value)
-                profile.addOrReplaceElementWithKey(setting.key, long{*setting.value});
-            else
-                profile.addOrReplaceElementWithKey(setting.key, SourcePath);
+        // All entries in one write of the file: each write is a temporary file, a sync and a rename,
+        // and a slow disk would make closing wait for fourteen of them.
+        profile.holdChanges();
+        try {
+            for (const StoredSetting& setting : kStoredSettings) {
+                if (setting.value)
+                    profile.addOrReplaceElementWithKey(setting.key, long{*setting.value});
+                else
+                    profile.addOrReplaceElementWithKey(setting.key, SourcePath);
+            }
+        } catch (const IException&) {
+            // A value that cannot be stored ends the writing at its key; the entries before it are written.
         }
+        profile.writeHeldChanges();
         profile.close();
     } catch (const IException&) {
-        // The directory cannot be written: what was written before stays, as the old file.
+        // The file cannot be written (or is no regular file): the old file stays as it was.
     }
 }

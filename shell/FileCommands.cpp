@@ -3,6 +3,8 @@
 // a time: ioMutex is taken by the command and given back by the reader or writer.
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "model/PictureObjectList.h"
 #include "picfile/PictureReader.h"
 #include "picfile/PictureWriter.h"
+#include "picfile/SafeFile.h"
 #include "picfile/Settings.h"
 #include "platform/core/DosSemaphores.h"
 #include "platform/core/ResourceLibrary.h"
@@ -40,6 +43,9 @@ constexpr unsigned long kTitleText = 4012;
 constexpr unsigned long kReadingText = 4025;
 constexpr unsigned long kNotAPictureFile = 4102;
 constexpr unsigned long kNotWritten = 4103;
+constexpr unsigned long kFolderRefusesNewFile = 4105;
+constexpr unsigned long kFileNotWritable = 4106;
+constexpr unsigned long kFileTooLarge = 4107;
 constexpr unsigned long kNoSuchFile = 4120;
 constexpr unsigned long kNotOpened = 4121;
 constexpr unsigned long kIsDirectory = 4122;
@@ -193,26 +199,66 @@ void measureObjects(PictureObjectList& list) {
 
 }  // namespace
 
+namespace {
+
+// The picture's file text as it stands; the caller holds drawingMutex.
+std::string pictureFileText(PictureObjectList& list) {
+    if (FilterTexAdaptObjects != 0) measureObjects(list);
+    std::ostringstream text;
+    writePictureText(text, list);
+    return std::move(text).str();
+}
+
+// What the user is told when a picture was not saved: the cause, in words the user can act on.
+IString notWrittenMessage(const IString& name, const SaveFailure& failure) {
+    switch (failure.cause) {
+        case SaveFailure::notRegular:
+            return notReadMessage(name, FileOpenFailure{failure.kind, failure.reason});
+        case SaveFailure::folderRefusesNewFile:
+            return loadString(kFolderRefusesNewFile) + name + " (" + failure.reason + ")";
+        case SaveFailure::fileNotWritable:
+            return loadString(kFileNotWritable) + name;
+        case SaveFailure::tooLarge:
+            return loadString(kFileTooLarge) + name + " (" + failure.reason + ")";
+        case SaveFailure::none:
+        case SaveFailure::systemError:
+            break;
+    }
+    if (failure.reason.isEmpty()) return loadString(kNotWritten) + name;
+    return loadString(kNotWritten) + name + " (" + failure.reason + ")";
+}
+
+}  // namespace
+
 void MainWindow::writePicture(IString name) {
+    // The text is made in memory under drawingMutex and written to the disk without it: a slow disk
+    // (a stick, a network) holds only this thread, and the file holds the picture as it was now.
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     infoArea->setText(loadString(kSavingText) + name + " ...");
-    if (FilterTexAdaptObjects != 0) measureObjects(*canvas->objectList);
+    const std::string text = pictureFileText(*canvas->objectList);
+    canvas->releaseDrawingMutex();
+
     // Written through a temporary file: a failed save leaves the file that was there as it was. An empty
     // picture is a picture file too, and opens again.
-    const bool written = writePictureFile(name, *canvas->objectList);
+    SaveFailure failure;
+    const bool written = saveFileSafely(name, text, &failure);
     if (written) {
+        // The picture may have changed while the disk took its time: it counts as saved only when the
+        // file holds it as it is now.
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        const bool unchanged = pictureFileText(*canvas->objectList) == text;
         runOnUserInterfaceThread([&] {
-            canvas->pictureSaved = 1;
+            if (unchanged) canvas->pictureSaved = 1;
             fileName = name;
         });
+        canvas->releaseDrawingMutex();
         title->setObjectText(loadString(kTitleText));
         title->setViewText(withoutDirectory(name));
     }
     infoArea->setText(kReadyText);
-    canvas->releaseDrawingMutex();
     // Still holding ioMutex, so that closing the window waits until the user has seen it; commands that
     // wait for it do not run while the message is up.
-    if (!written) IMessageBox(this).show(loadString(kNotWritten) + name, MB_OK | MB_ERROR);
+    if (!written) IMessageBox(this).show(notWrittenMessage(name, failure), MB_OK | MB_ERROR);
     DosReleaseIoLock(canvas->ioMutex);
 }
 
@@ -318,6 +364,12 @@ void MainWindow::saveFileAs() {
     // Only the file's own name counts: a dot in a directory's name gives no extension.
     if (!withoutDirectory(name).includes('.')) name += kPictureExtension;
     workingDirectory = directoryOf(name);
+    // Before the question: a name that is no regular file is never replaced, whatever the answer.
+    if (const WritableName target = checkWritableName(name); !target.mayBeWritten()) {
+        IMessageBox(this).show(notReadMessage(name, FileOpenFailure{target.problem, target.reason}),
+                               MB_OK | MB_ERROR);
+        return;
+    }
     if (!mayReplaceFile(this, name)) return;
     if (!takeIoLockForCommand(this)) return;
     startFileThread(this, name, &MainWindow::writePicture);

@@ -64,9 +64,9 @@ public:
     // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread,
     // or in the user-interface thread at start-up.
     void readPicture(IString name);
-    // Writes the picture into the file; once written, the picture counts as saved under that name. A
-    // file that cannot be written leaves the picture unsaved and says so. The caller has taken ioMutex;
-    // it is given back here. Runs in a file thread.
+    // Writes the picture as it stands now into the file; once written, the picture takes that name and
+    // counts as saved unless it changed meanwhile. A file that cannot be written leaves the picture
+    // unsaved and says why. The caller has taken ioMutex; it is given back here. Runs in a file thread.
     void writePicture(IString name);
 
     // --- printing and dialogs ---

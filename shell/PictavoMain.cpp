@@ -3,6 +3,7 @@
 #include "model/PropertyEditor.h"
 #include "picfile/Settings.h"
 #include "platform/core/IException.h"
+#include "platform/core/RegularFile.h"
 #include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/IMessageBox.h"
 #include "shell/DialogPropertyEditor.h"
@@ -22,6 +23,9 @@ int pictavoMain(int argc, char** argv) {
     static DialogPropertyEditor propertyEditor;
     static DialogTextPrompter textDialogs;
     ICurrentApplication& application = ICurrentApplication::current();
+    // Every file the editor writes (a picture, a print file, the settings) then fails with a reason
+    // under a file-size limit, instead of the editor ending with the user's work.
+    ignoreFileSizeSignal();
     try {
         application.setArgs(argc, argv);
         application.setName(kProgramName);

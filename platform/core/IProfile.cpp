@@ -10,8 +10,10 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "platform/core/IException.h"
+#include "platform/core/RegularFile.h"
 
 namespace {
 
@@ -162,12 +164,23 @@ void IProfile::replace(const char* key, const std::string& value, const char* ap
         }
         first->lines.push_back(Line{true, std::string(k), value});
     }
+    if (holding_) {
+        changesHeld_ = true;
+        return;
+    }
     try {
         save();
     } catch (...) {
         sections_ = before;
         throw;
     }
+}
+
+void IProfile::writeHeldChanges() {
+    holding_ = false;
+    if (!std::exchange(changesHeld_, false)) return;
+    if (!open_) throw IException("The profile " + fileName_ + " is closed.", kClass);
+    save();
 }
 
 void IProfile::parse(const std::string& text) {
@@ -210,6 +223,7 @@ std::string IProfile::render() const {
 
 void IProfile::save() const {
     namespace fs = std::filesystem;
+    ignoreFileSizeSignal();
     fs::path target(fileName_.str());
     std::error_code ec;
     // Replace the file a link points to, not the link.
@@ -217,8 +231,11 @@ void IProfile::save() const {
         const auto resolved = fs::weakly_canonical(target, ec);
         if (!ec) target = resolved;
     }
+    if (const WritableName name = checkWritableName(IString(target.string())); !name.mayBeWritten())
+        throw IException("The profile " + fileName_ + " is not written: it is not a regular file.", kClass);
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    // mkstemp makes the file private; it gets the old file's permissions, or the usual ones, once written.
     const int fd = ::mkstemp(tmp.data());
     if (fd < 0)
         throw IException("The profile " + fileName_ + " cannot be written: " + IString(systemError()),
@@ -237,10 +254,21 @@ void IProfile::save() const {
         if (ok) done += static_cast<std::size_t>(n);
     }
     struct stat old {};
-    const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    ok = ok && check(::fchmod(fd, mode) == 0) && check(::fsync(fd) == 0);
+    if (::stat(target.c_str(), &old) == 0) {
+        takeOverFileAttributes(fd, IString(target.string()));
+    } else {
+        // A new file: readable by all, as settings files are; nothing private is in it.
+        ok = ok && check(::fchmod(fd, 0644) == 0);
+    }
+    const SafeFileCalls& calls = safeFileCalls();
+    ok = ok && check(calls.sync(fd) == 0);
     ok = check(::close(fd) == 0) && ok;
-    ok = ok && check(::rename(tmp.c_str(), target.c_str()) == 0);
+    // The name may have come to stand for something else meanwhile.
+    if (ok && !checkWritableName(IString(target.string())).mayBeWritten()) {
+        ok = false;
+        reason = "it is not a regular file";
+    }
+    ok = ok && check(calls.rename(tmp.c_str(), target.c_str()) == 0);
     if (!ok) {
         ::unlink(tmp.c_str());
         throw IException("The profile " + fileName_ + " cannot be written: " + IString(reason), kClass);

@@ -1,8 +1,9 @@
 #pragma once
 // A profile: named entries grouped under application names, kept in a readable text INI file
 // ("[application]" lines, then "key=value" lines). Integers are stored in decimal, texts as their
-// characters. Every change is on disk when the call returns, written to a temporary file that then
-// replaces the old one, so a change that cannot be written leaves the file as it was.
+// characters. Every change is on disk when the call returns (unless changes are held, below), written
+// to a private temporary file that then replaces the old one, so a change that cannot be written leaves
+// the file as it was. A name that is no regular file (a pipe, a device ...) is never written.
 #include <string>
 #include <vector>
 
@@ -31,7 +32,14 @@ public:
     IProfile& addOrReplaceElementWithKey(const char* key, const IString& value,
                                          const char* applicationName = nullptr);
 
-    // Ends the use of the profile; later reads and writes raise IException.
+    // From now on changes stay in memory until writeHeldChanges: many entries written together cost one
+    // write of the file, not one each (a slow disk makes each one slow).
+    void holdChanges() { holding_ = true; }
+    // Writes the changes held since holdChanges, if any, in one go, and writes later changes at once
+    // again. Raises IException when the file cannot be written; the file then stays as it was.
+    void writeHeldChanges();
+
+    // Ends the use of the profile; later reads and writes raise IException. Held changes are dropped.
     void close() { open_ = false; }
     bool isOpen() const { return open_; }
 
@@ -59,4 +67,6 @@ private:
     IString defaultApplication_;
     std::vector<Section> sections_;
     bool open_ = true;
+    bool holding_ = false;
+    bool changesHeld_ = false;
 };

@@ -1,6 +1,8 @@
 #include "platform/core/RegularFile.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -81,3 +83,46 @@ RegularFileIn::~RegularFileIn() {
     buffer_.reset();
     if (fd_ >= 0) ::close(fd_);
 }
+
+WritableName checkWritableName(const IString& name) {
+    WritableName result;
+    struct stat entry {};
+    // stat follows links: a link to a pipe is as much a pipe for writing as the pipe itself.
+    if (::stat(name.c_str(), &entry) != 0) {
+        const int error = errno;
+        // A link to nothing: writing makes the file it names.
+        result.problem = error == ENOENT ? RegularFileIn::missing : RegularFileIn::unopenable;
+        result.reason = std::strerror(error);
+        return result;
+    }
+    result.problem = kindOf(entry.st_mode);
+    return result;
+}
+
+void takeOverFileAttributes(int fd, const IString& oldName) {
+    struct stat old {};
+    if (::stat(oldName.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return;
+    mode_t mode = old.st_mode & 07777;
+    // Owner and group first: a change of owner clears the set-user-id bits, which the mode then restores.
+    if (now.st_uid != old.st_uid || now.st_gid != old.st_gid) {
+        // Root may give the file back to its owner; others may at least keep a group they belong to.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+            mode &= ~mode_t{S_IRWXG | S_ISGID};
+    }
+    (void)::fchmod(fd, mode);
+}
+
+namespace {
+SafeFileCalls currentCalls = systemSafeFileCalls();
+}  // namespace
+
+SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename}; }
+
+void setSafeFileCalls(const SafeFileCalls& calls) { currentCalls = calls; }
+
+const SafeFileCalls& safeFileCalls() { return currentCalls; }
+
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -32,3 +32,43 @@ private:
     std::unique_ptr<std::streambuf> buffer_;
     std::istream stream_;
 };
+
+// Whether a file may be written under a name: the one check for every file the program writes (a
+// picture, a print file, the settings). Nothing there, or a link to nothing, may be written; so may a
+// regular file, which the writing then replaces. A pipe, a device, a socket or a directory, also behind
+// a link, is refused and never replaced: writing would block, hand the bytes to a device, or cannot
+// be done. Looked at without opening, so the check never waits for whatever stands behind the name.
+struct WritableName {
+    // none: a regular file is there; missing: nothing is; directory, fifo, socket, device, otherKind:
+    // what the name stands for; unopenable: the name cannot be looked at (reason says why).
+    RegularFileIn::Problem problem = RegularFileIn::none;
+    IString reason;
+
+    bool mayBeWritten() const { return problem == RegularFileIn::none || problem == RegularFileIn::missing; }
+};
+WritableName checkWritableName(const IString& name);
+
+// Makes a new file, open as fd, that is to take the place of the regular file `oldName` as private as
+// that one: the old file's permission bits, and its owner and group where the process may give them.
+// When the group cannot be kept, the group's permissions are dropped rather than handed to another
+// group. Nothing changes when there is no old file.
+void takeOverFileAttributes(int fd, const IString& oldName);
+
+// The two calls that decide what a crash of the machine leaves behind when a file is replaced safely
+// (a picture, the settings): making an open file's or directory's contents durable (fsync) and
+// replacing a name (rename). Tests put in their own to watch the order in which a save makes things
+// durable, to count the writes of a file, or to make the disk slow.
+struct SafeFileCalls {
+    int (*sync)(int fd);
+    int (*rename)(const char* from, const char* to);
+};
+// The system's fsync and rename.
+SafeFileCalls systemSafeFileCalls();
+// The calls saves use from now on (not while a save runs).
+void setSafeFileCalls(const SafeFileCalls& calls);
+// The calls in use.
+const SafeFileCalls& safeFileCalls();
+
+// A write beyond a file-size limit (ulimit -f) then fails with EFBIG, which the writer can report,
+// instead of ending the process with SIGXFSZ. For the whole process; calling it again does no harm.
+void ignoreFileSizeSignal();

@@ -1,12 +1,21 @@
 // Saving through a temporary file: every name the file system takes can be saved, new or replaced.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -207,6 +216,255 @@ TEST_F(SafeFileDirectory, AFileWhoseDataCannotReachTheDiskIsNotSaved) {
     EXPECT_FALSE(saveFileSafely(IString(file.string()), [](std::ostream& out) { out << "new picture"; }));
     EXPECT_EQ(contentsOf(file), "old picture");
     EXPECT_EQ(entries(), 1u) << "no temporary file is left behind";
+}
+
+// The kind of entry a name stands for, without following it.
+std::string kindOf(const fs::path& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) return "nothing";
+    if (S_ISLNK(st.st_mode)) return "link";
+    if (S_ISFIFO(st.st_mode)) return "fifo";
+    if (S_ISSOCK(st.st_mode)) return "socket";
+    if (S_ISCHR(st.st_mode)) return "device";
+    if (S_ISDIR(st.st_mode)) return "directory";
+    return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+// Nothing but a regular file is ever replaced: a named pipe, a device, a socket, a directory, or a link
+// to one of them, stays what it was, and the save says what the name stands for.
+TEST_F(SafeFileDirectory, ANameThatIsNoRegularFileIsRefusedAndStays) {
+    ASSERT_EQ(::mkfifo((dir / "pipe.PIC").c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.PIC");
+    // A device of its own (the null device's numbers), so that nothing of the system is at stake.
+    const bool device = ::mknod((dir / "device.PIC").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketFd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketName = (dir / "socket.PIC").string();
+    ASSERT_LT(socketName.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketName.c_str());
+    ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink(dir / "pipe.PIC", dir / "link-to-pipe.PIC");
+    fs::create_symlink(dir / "folder.PIC", dir / "link-to-folder.PIC");
+
+    const struct {
+        const char* name;
+        RegularFileIn::Problem kind;
+        const char* stays;
+    } cases[] = {
+        {"pipe.PIC", RegularFileIn::fifo, "fifo"},
+        {"folder.PIC", RegularFileIn::directory, "directory"},
+        {"device.PIC", RegularFileIn::device, "device"},
+        {"socket.PIC", RegularFileIn::socket, "socket"},
+        {"link-to-pipe.PIC", RegularFileIn::fifo, "link"},
+        {"link-to-folder.PIC", RegularFileIn::directory, "link"},
+    };
+    const std::size_t before = entries();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kind == RegularFileIn::device && !device) continue;
+        EXPECT_EQ(checkWritableName(IString((dir / c.name).string())).problem, c.kind);
+        SaveFailure failure;
+        bool wrote = false;
+        EXPECT_FALSE(saveFileSafely(
+            IString((dir / c.name).string()), [&wrote](std::ostream& out) { wrote = true, out << "x"; },
+            &failure));
+        EXPECT_FALSE(wrote) << "refused before anything is written";
+        EXPECT_EQ(failure.cause, SaveFailure::notRegular);
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_EQ(kindOf(dir / c.name), c.stays);
+        EXPECT_EQ(entries(), before) << "no temporary file is left behind";
+    }
+    EXPECT_EQ(kindOf(dir / "pipe.PIC"), "fifo");
+    ::close(socketFd);
+    // Nothing there, or a link to nothing, may be written.
+    EXPECT_TRUE(checkWritableName(IString((dir / "new.PIC").string())).mayBeWritten());
+    fs::create_symlink(dir / "gone.PIC", dir / "dangling.PIC");
+    EXPECT_TRUE(checkWritableName(IString((dir / "dangling.PIC").string())).mayBeWritten());
+}
+
+fs::perms permissionsOf(const fs::path& file) { return fs::status(file).permissions(); }
+
+// The temporary file holds the picture before it replaces the old file: it is never readable by anyone
+// the old file kept out, not even before the first byte is in it, and the new file ends with the old
+// file's permissions.
+TEST_F(SafeFileDirectory, TheTemporaryFileIsAsPrivateAsTheFileItReplaces) {
+    const mode_t mask = ::umask(022);
+    for (const mode_t mode : {0600, 0640, 0604}) {
+        SCOPED_TRACE(mode);
+        const fs::path file = dir / "PRIVATE.PIC";
+        std::ofstream(file) << "old";
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        std::vector<mode_t> temporaryModes;
+        const bool saved = saveFileSafely(IString(file.string()), [&](std::ostream& out) {
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                if (entry.path() == file) continue;
+                struct stat st {};
+                ::lstat(entry.path().c_str(), &st);
+                temporaryModes.push_back(st.st_mode & 07777);
+            }
+            out << "new";
+        });
+        ASSERT_TRUE(saved);
+        ASSERT_EQ(temporaryModes.size(), 1u);
+        EXPECT_EQ(temporaryModes[0] & ~mode, 0u) << "no permission the old file did not give";
+        EXPECT_EQ(permissionsOf(file), static_cast<fs::perms>(mode));
+        EXPECT_EQ(contentsOf(file), "new");
+        EXPECT_EQ(entries(), 1u);
+        fs::remove(file);
+    }
+    ::umask(mask);
+}
+
+// Root saving a user's picture leaves it the user's, with the user's group.
+TEST_F(SafeFileDirectory, OwnerAndGroupAreKeptWhereTheProcessMayGiveThem) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const fs::path file = dir / "USERS.PIC";
+    std::ofstream(file) << "old";
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ASSERT_TRUE(saveFileSafely(IString(file.string()), std::string("new")));
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(contentsOf(file), "new");
+}
+
+// Runs `body` in a child process and gives its exit status; the child ends with what body returns.
+int inChildProcess(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// A save beyond the process's file-size limit (ulimit -f, as a quota does) fails with the cause, keeps
+// the old file whole and leaves no temporary file; the editor runs on. The child starts with the
+// signal's default action, which ends a process that writes past the limit.
+TEST_F(SafeFileDirectory, AFileSizeLimitFailsTheSaveInsteadOfEndingTheEditor) {
+    const fs::path file = dir / "LARGE.PIC";
+    std::ofstream(file) << "old picture";
+    const int status = inChildProcess([&] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        struct rlimit limit {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 4096;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 99;
+        SaveFailure failure;
+        const bool saved = saveFileSafely(IString(file.string()), std::string(100000, 'x'), &failure);
+        return saved ? 98 : static_cast<int>(failure.cause);
+    });
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), SaveFailure::tooLarge);
+    EXPECT_EQ(contentsOf(file), "old picture");
+    EXPECT_EQ(entries(), 1u) << "no temporary file is left behind";
+}
+
+// What a user without the right to write may not replace: a file in a folder that lets no new file be
+// made (the old file could be written, but a safe save makes a new one beside it), and a file the user
+// may not write. For root, who may write every file, a file whose permissions let nobody write it counts
+// as write-protected. Saves of another user are made in a child process that has become that user.
+TEST_F(SafeFileDirectory, WhatTheUserMayNotWriteIsNotReplacedAndTheCauseIsGiven) {
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    const fs::path file = dir / "HOUSE.PIC";
+    std::ofstream(file) << "old";
+
+    // Root, and a file that allows nobody to write it.
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    SaveFailure failure;
+    EXPECT_FALSE(saveFileSafely(IString(file.string()), std::string("new"), &failure));
+    EXPECT_EQ(failure.cause, SaveFailure::fileNotWritable);
+    EXPECT_EQ(contentsOf(file), "old");
+    EXPECT_EQ(entries(), 1u);
+
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's saves need root to become that user";
+    const uid_t user = 65534;
+    const auto savedAsUser = [&] {
+        return inChildProcess([&] {
+            if (::setgid(user) != 0 || ::setuid(user) != 0) return 99;
+            SaveFailure why;
+            return saveFileSafely(IString(file.string()), std::string("new"), &why)
+                       ? 98
+                       : static_cast<int>(why.cause);
+        });
+    };
+    const struct {
+        const char* label;
+        uid_t fileOwner, folderOwner;
+        mode_t fileMode;
+        int cause;
+    } cases[] = {
+        {"the user's file in a folder of root's", user, 0, 0644, SaveFailure::folderRefusesNewFile},
+        {"root's file in the user's folder", 0, user, 0644, SaveFailure::fileNotWritable},
+        {"the user's file in the user's folder", user, user, 0644, 98},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::ofstream(file, std::ios::trunc) << "old";
+        ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chown(dir.c_str(), c.folderOwner, c.folderOwner), 0);
+        const int status = savedAsUser();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.cause);
+        EXPECT_EQ(contentsOf(file), c.cause == 98 ? "new" : "old");
+        EXPECT_EQ(entries(), 1u);
+    }
+    ASSERT_EQ(::chown(dir.c_str(), 0, 0), 0);
+}
+
+// An editor that was killed while it saved leaves its temporary file behind: the next save in the folder
+// removes it, and never one of an editor that is still saving.
+TEST_F(SafeFileDirectory, ALaterSaveRemovesTheTemporaryFilesOfEditorsThatNoLongerRun) {
+    const fs::path file = dir / "HOUSE.PIC";
+    std::ofstream(file) << "old";
+    // An editor that is still saving: it waits in its write until the gate closes.
+    int gate[2], started[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe(started), 0);
+    std::fflush(nullptr);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::close(gate[1]);
+        ::close(started[0]);
+        saveFileSafely(IString((dir / "OTHER.PIC").string()), [&](std::ostream& out) {
+            out << "other";
+            char c = 0;
+            (void)::write(started[1], "s", 1);
+            (void)::read(gate[0], &c, 1);
+        });
+        ::_exit(0);
+    }
+    ::close(gate[0]);
+    ::close(started[1]);
+    char c = 0;
+    ASSERT_EQ(::read(started[0], &c, 1), 1);
+    // One killed half-way through its save, as kill -9 does.
+    const int status = inChildProcess([&] {
+        saveFileSafely(IString(file.string()), [](std::ostream& out) {
+            out << std::string(200000, 'x') << std::flush;
+            ::raise(SIGKILL);
+        });
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(entries(), 3u) << "the killed save left its temporary file";
+
+    ASSERT_TRUE(saveFileSafely(IString(file.string()), std::string("new")));
+    EXPECT_EQ(contentsOf(file), "new");
+    EXPECT_EQ(entries(), 2u) << "the killed editor's file is gone, the running one's kept";
+    ::close(gate[1]);
+    ::close(started[0]);
+    int runningStatus = 0;
+    ::waitpid(running, &runningStatus, 0);
+    EXPECT_EQ(contentsOf(dir / "OTHER.PIC"), "other");
+    EXPECT_EQ(entries(), 2u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "SettingsGuard.h"
+#include "common/FileWritesCount.h"
 #include "picfile/Settings.h"
 #include "platform/core/ApplicationArguments.h"
 #include "platform/core/IException.h"
@@ -278,6 +280,38 @@ TEST_F(SettingsFile, AValueThatCannotBeStoredEndsTheSavingAtItsKey) {
     EXPECT_NE(text.find("RasterUnit=30\nFilterTexAdaptObjects=1\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("SourcePath"), std::string::npos) << text;
     EXPECT_EQ(text.find("KeepWorkingDir"), std::string::npos) << text;
+}
+
+// Every write of the file is a temporary file, a sync and a rename: the fourteen settings go in one.
+TEST_F(SettingsFile, SavingWritesTheFileOnceWithEveryKey) {
+    writeIni("[Pictavo]\nWindow X=3\n");
+    FileWritesCount writes("PVO.INI");
+    RasterUnit = 30;
+    saveSettings();
+    EXPECT_EQ(writes.writes(), 1);
+    const std::string text = contentsOf(dir_ / "PVO.INI");
+    for (const char* key : {"Window X=0\n", "RasterUnit=30\n", "SourcePath=", "KeepWorkingDir=1\n"})
+        EXPECT_NE(text.find(key), std::string::npos) << key << text;
+}
+
+// A settings file that is no regular file is neither read nor replaced: a named pipe would block the
+// closing editor, a link to a device would have the device replaced.
+TEST_F(SettingsFile, ASettingsNameThatIsNoRegularFileIsNotReplaced) {
+    ::setenv("PVO_INIPATH", dir_.c_str(), 1);
+    const fs::path ini = dir_ / "PVO.INI";
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    EXPECT_NO_THROW(saveSettings());
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(ini)));
+
+    // It became one after the profile was opened.
+    fs::remove(ini);
+    IProfile profile(IString(ini.string()));
+    profile.setDefaultApplicationName("Pictavo");
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    EXPECT_THROW(profile.addOrReplaceElementWithKey("Window X", 5L), IException);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(ini)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "no temporary file left";
 }
 
 TEST_F(SettingsFile, SavingIntoAMissingDirectoryFailsSilently) {

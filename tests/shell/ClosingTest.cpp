@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "ShellTestSupport.h"
+#include "common/FileWritesCount.h"
 #include "picfile/Settings.h"
 #include "platform/gui/ICommandEvent.h"
 #include "platform/gui/IFrameEvent.h"
@@ -181,6 +182,21 @@ TEST_F(ClosingTest, SavingTheStateStoresThePlacement) {
     const std::string ini = settingsDir.read("PVO.INI");
     for (const char* line : {"Window X=50\n", "Window Y=60\n", "Window Width=400\n", "Window Height=300\n",
                              "Window Maximized=0\n", "ShowStatus=1\n", "KeepWorkingDir=1\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
+}
+
+// Each write of the settings file is a temporary file, a sync and a rename, which a slow disk makes
+// slow: a close writes it once, with every key.
+TEST_F(ClosingTest, ClosingWritesTheSettingsFileOnce) {
+    writeSettings(100, 120, 500, 400, 0);
+    build();
+    FileWritesCount writes("PVO.INI");
+    EXPECT_TRUE(sendCommand(6008));
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(writes.writes(), 1);
+    const std::string ini = settingsDir.read("PVO.INI");
+    for (const char* line :
+         {"Window X=", "ShowStatus=1\n", "FilterTexAdaptObjects=1\n", "KeepWorkingDir=1\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
 }
 

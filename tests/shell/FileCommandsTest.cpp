@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -14,8 +15,10 @@
 #include <string>
 #include <utility>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -28,6 +31,7 @@
 #include "model/LineObject.h"
 #include "model/TextObject.h"
 #include "picfile/PictureWriter.h"
+#include "picfile/SafeFile.h"
 #include "picfile/Settings.h"
 #include "platform/gui/RasterPresSpace.h"
 
@@ -312,11 +316,34 @@ TEST_F(FileCommandsTest, RefusingToReplaceAFileKeepsTheChoicesMadeInTheDialog) {
     EXPECT_TRUE(ioMutexFree());
 }
 
-// Whatever is there under the name is replaced by a save, also what cannot be opened for reading
-// (a file without read permission, for any user but root; a socket, for root too).
-TEST_F(FileCommandsTest, SaveAsAsksAboutEveryExistingFileEvenOneThatCannotBeRead) {
+// A file that is there is replaced by a save after the question, also one that cannot be opened for
+// reading (a file without read permission, for any user but root).
+TEST_F(FileCommandsTest, SaveAsAsksAboutAnExistingFileEvenOneThatCannotBeRead) {
     files.write("unreadable.PIC", "old");
     std::filesystem::permissions(files.file("unreadable.PIC"), std::filesystem::perms::owner_write);
+    addBox();
+    answerMessageBoxes("7");
+    testing::internal::CaptureStderr();
+    FileDialogAnswer answer{files.file("unreadable.PIC")};
+    runWithFileDialog(6004, answer);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        count(said, "message box answered 7: The file " + files.file("unreadable.PIC") + " already exists."),
+        1)
+        << said;
+    EXPECT_EQ(window->fileName, "Untitled");
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+    EXPECT_TRUE(ioMutexFree());
+    EXPECT_EQ(files.read("unreadable.PIC"), "old");
+}
+
+// A name that is no regular file (a named pipe, a device, a socket, a link to one) is never replaced,
+// whatever the answer to a question would be: Save As refuses it before asking, Save when it comes to
+// write, each with the message Open gives for it.
+TEST_F(FileCommandsTest, SaveAndSaveAsRefuseANameThatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo(files.file("pipe.PIC").c_str(), 0600), 0);
+    std::filesystem::create_symlink(files.file("pipe.PIC"), files.file("link.PIC"));
+    const bool device = ::mknod(files.file("device.PIC").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
     const int socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(socketFd, 0);
     sockaddr_un address{};
@@ -325,24 +352,167 @@ TEST_F(FileCommandsTest, SaveAsAsksAboutEveryExistingFileEvenOneThatCannotBeRead
     ASSERT_LT(socketName.size(), sizeof address.sun_path);
     std::strcpy(address.sun_path, socketName.c_str());
     ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-
+    const struct {
+        const char* name;
+        const char* message;
+        bool (*stays)(const std::filesystem::path&);
+    } cases[] = {
+        {"pipe.PIC", "This is a named pipe (FIFO), not a picture file: ",
+         [](const std::filesystem::path& p) { return std::filesystem::is_fifo(p); }},
+        {"link.PIC", "This is a named pipe (FIFO), not a picture file: ",
+         [](const std::filesystem::path& p) { return std::filesystem::is_symlink(p); }},
+        {"socket.PIC", "This is a socket, not a picture file: ",
+         [](const std::filesystem::path& p) { return std::filesystem::is_socket(p); }},
+        {"device.PIC", "This is a device, not a picture file: ",
+         [](const std::filesystem::path& p) { return std::filesystem::is_character_file(p); }},
+    };
     addBox();
-    for (const char* name : {"unreadable.PIC", "socket.PIC"}) {
-        SCOPED_TRACE(name);
-        answerMessageBoxes("7");
-        testing::internal::CaptureStderr();
-        FileDialogAnswer answer{files.file(name)};
-        runWithFileDialog(6004, answer);
-        const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(count(said, "message box answered 7: The file " + files.file(name) + " already exists."), 1)
-            << said;
-        EXPECT_EQ(window->fileName, "Untitled");
-        EXPECT_EQ(window->canvas->pictureSaved, 0);
-        EXPECT_TRUE(ioMutexFree());
+    for (const unsigned long command : {6004ul, 6003ul}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (command == 6003 ? " Save" : " Save As"));
+            if (!device && std::string(c.name) == "device.PIC") continue;
+            const std::string name = files.file(c.name);
+            // Yes to a replace question, should one come; OK to the message.
+            answerMessageBoxes(command == 6003 ? "1" : "1,6");
+            testing::internal::CaptureStderr();
+            if (command == 6003) {
+                window->fileName = IString(name);
+                EXPECT_TRUE(sendCommand(6003));
+                EXPECT_TRUE(waitForFileOperation());
+            } else {
+                window->fileName = "Untitled";
+                FileDialogAnswer answer{name};
+                runWithFileDialog(6004, answer);
+            }
+            const std::string said = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(count(said, "message box answered 1: " + std::string(c.message) + name), 1) << said;
+            EXPECT_EQ(count(said, "already exists"), 0) << said;
+            EXPECT_TRUE(c.stays(std::filesystem::path(name)));
+            EXPECT_EQ(window->canvas->pictureSaved, 0);
+            EXPECT_TRUE(ioMutexFree());
+        }
     }
-    EXPECT_EQ(files.read("unreadable.PIC"), "old");
-    EXPECT_TRUE(std::filesystem::is_socket(socketName));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()),
+                            std::filesystem::directory_iterator()),
+              device ? 4 : 3)
+        << "no temporary file is left behind";
     ::close(socketFd);
+}
+
+// The disk may take seconds to sync (a slow stick, a network disk): the save waits for it without
+// drawingMutex, so the window draws and edits meanwhile. The file holds the picture as it was when
+// the save began, and a change made meanwhile leaves the picture unsaved.
+struct SlowDisk {
+    static inline std::atomic<bool> syncing{false};
+    static inline std::atomic<bool> letGo{false};
+    static int sync(int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            syncing = true;
+            // A generous safety net: a test that never lets go fails instead of hanging.
+            for (int waited = 0; !letGo && waited < 30000; ++waited) ::usleep(1000);
+        }
+        return ::fsync(fd);
+    }
+    SlowDisk() {
+        syncing = false;
+        letGo = false;
+        setSafeFileCalls({&SlowDisk::sync, std::rename});
+    }
+    ~SlowDisk() {
+        letGo = true;
+        setSafeFileCalls(systemSafeFileCalls());
+    }
+};
+
+TEST_F(FileCommandsTest, ASlowDiskHoldsOnlyTheSaveNotTheWindow) {
+    addBox();
+    const std::string name = files.file("slow.PIC");
+    window->fileName = IString(name);
+    bool tookMutex = false;
+    {
+        SlowDisk disk;
+        EXPECT_TRUE(sendCommand(6003));
+        ASSERT_TRUE(processEventsUntil([] { return SlowDisk::syncing.load(); }, 10000));
+        // The user-interface thread, while the disk syncs: drawingMutex is free at once, and the
+        // picture changes, as a tool changes it.
+        tookMutex = DosRequestMutexSem(window->canvas->drawingMutex, SEM_IMMEDIATE_RETURN) == NO_ERROR;
+        if (tookMutex) {
+            window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+            window->canvas->releaseDrawingMutex();
+            window->canvas->pictureSaved = 0;
+        }
+        SlowDisk::letGo = true;
+        EXPECT_TRUE(waitForFileOperation());
+    }
+    EXPECT_TRUE(tookMutex) << "the save held drawingMutex while the disk synced";
+    const std::string text = files.read("slow.PIC");
+    EXPECT_NE(text.find("\\framebox(300,200)[]{}"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\\circle"), std::string::npos) << "the picture as it was at the save: " << text;
+    EXPECT_EQ(window->fileName.str(), name);
+    EXPECT_EQ(window->canvas->pictureSaved, 0) << "the change made during the save is not saved";
+
+    // Saved again, the file holds the change and the picture counts as saved.
+    EXPECT_TRUE(sendCommand(6003));
+    EXPECT_TRUE(waitForFileOperation());
+    EXPECT_NE(files.read("slow.PIC").find("\\circle{60}"), std::string::npos);
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+}
+
+// Under a file-size limit (ulimit -f, as a quota) a save fails with a message that names the cause;
+// the editor runs on, the old file stays whole and no temporary file is left.
+TEST_F(FileCommandsTest, ASaveBeyondTheFileSizeLimitFailsWithItsCause) {
+    files.write("big.PIC", "old picture");
+    const std::string name = files.file("big.PIC");
+    for (int i = 0; i < 3000; ++i) add(std::make_unique<BoxObject>(IPoint(i, i), 300, 200, 0));
+    window->fileName = IString(name);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    // Room for what the test itself writes (the captured messages), not for the picture.
+    small.rlim_cur = 64 * 1024;
+    answerMessageBoxes("1");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_TRUE(sendCommand(6003));
+    EXPECT_TRUE(waitForFileOperation());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(said,
+                    "message box answered 1: The picture stays unsaved, and the file as it was: the file "
+                    "would be larger than the file-size limit of this session allows: " +
+                        name),
+              1)
+        << said;
+    EXPECT_EQ(files.read("big.PIC"), "old picture");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file is left behind";
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+}
+
+// A write-protected picture file is not replaced, for root neither (root may write any file: for it a
+// file counts as write-protected when its permissions let nobody write it), and the message says so.
+TEST_F(FileCommandsTest, AWriteProtectedFileIsNotReplaced) {
+    files.write("protected.PIC", "old");
+    const std::string name = files.file("protected.PIC");
+    ASSERT_EQ(::chmod(name.c_str(), 0444), 0);
+    addBox();
+    window->fileName = IString(name);
+    answerMessageBoxes("1");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(sendCommand(6003));
+    EXPECT_TRUE(waitForFileOperation());
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(said,
+                    "message box answered 1: The picture stays unsaved: the file is write-protected, or you "
+                    "may not write it, so it is not replaced: " +
+                        name),
+              1)
+        << said;
+    EXPECT_EQ(files.read("protected.PIC"), "old");
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
 }
 
 TEST_F(FileCommandsTest, AClearedCheckBoxWritesThePageSizeAlsoForLaterSaves) {

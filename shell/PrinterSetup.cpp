@@ -223,6 +223,12 @@ PRQINFO3* PrinterSetup::findQueue() {
 }
 
 std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
+    const std::int32_t selection = choosePrinter(showDialog);
+    publishChoice(selection);
+    return selection;
+}
+
+std::int32_t PrinterSetup::choosePrinter(bool showDialog) {
     openData = nullptr;
     releaseInformationContext();
     std::free(queues);
@@ -294,8 +300,8 @@ std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
         WinDlgBox(HWND_DESKTOP, ownerWindow, printerDialogProc, resourceModule, kPrinterDialog, this);
     // A print file chosen anew is not the editor's, even under the name it had before.
     if (printToFile == 0 || !toFileBefore || jobFileName() != fileBefore) {
-        const std::lock_guard lock(writtenMutex);
-        written.reset();
+        const std::lock_guard lock(choiceMutex_);
+        ++fileChoice_;
     }
 
     queue = findQueue();
@@ -350,25 +356,53 @@ std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
 
 std::int32_t PrinterSetup::printerSetupDialog() { return selectPrinter(true); }
 
-PrinterSetup::JobChoice PrinterSetup::jobChoice() const {
-    JobChoice c;
-    c.pageUnits = pageUnits;
-    c.anchorBlock = anchorBlock;
-    c.type = jobDCType;
-    c.chosen = openData != nullptr;
-    if (!openData) return c;
-    const auto text = [](const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; };
-    c.logAddress = text(openData->pszLogAddress);
-    c.driverName = text(openData->pszDriverName);
-    c.dataType = text(openData->pszDataType);
-    if (openData->pdriv && openData->pdriv->cb > 0) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(openData->pdriv);
-        c.driverData.assign(bytes, bytes + openData->pdriv->cb);
+void PrinterSetup::publishChoice(std::int32_t selection) {
+    auto c = std::make_shared<PrintChoice>();
+    c->selection = selection;
+    c->pageUnits = pageUnits;
+    c->anchorBlock = anchorBlock;
+    c->type = jobDCType;
+    if (openData) {
+        const auto text = [](const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; };
+        c->logAddress = text(openData->pszLogAddress);
+        c->driverName = text(openData->pszDriverName);
+        c->dataType = text(openData->pszDataType);
+        if (openData->pdriv && openData->pdriv->cb > 0) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(openData->pdriv);
+            c->driverData.assign(bytes, bytes + openData->pdriv->cb);
+        }
     }
-    return c;
+    c->printToFile = printToFile != 0;
+    c->fileName = jobFileName();
+    const std::lock_guard lock(choiceMutex_);
+    c->fileChoice = fileChoice_;
+    inForce_ = std::move(c);
 }
 
-void PrinterSetup::openPrintJob(const JobChoice& choice) {
+std::shared_ptr<const PrintChoice> PrinterSetup::choiceInForce() const {
+    const std::lock_guard lock(choiceMutex_);
+    return inForce_;
+}
+
+void PrinterSetup::notePrintStarted(std::shared_ptr<const PrintChoice> choice) {
+    const std::lock_guard lock(choiceMutex_);
+    started_.push_back(std::move(choice));
+}
+
+void PrinterSetup::dropLastPrintStarted() {
+    const std::lock_guard lock(choiceMutex_);
+    if (!started_.empty()) started_.pop_back();
+}
+
+std::shared_ptr<const PrintChoice> PrinterSetup::takeStartedPrint() {
+    const std::lock_guard lock(choiceMutex_);
+    if (started_.empty()) return nullptr;
+    std::shared_ptr<const PrintChoice> choice = std::move(started_.front());
+    started_.pop_front();
+    return choice;
+}
+
+void PrinterSetup::openPrintJob(const PrintChoice& choice) {
     const auto text = [](const std::optional<std::string>& t) { return t ? t->c_str() : nullptr; };
     DEVOPENSTRUC data{};
     data.pszLogAddress = text(choice.logAddress);
@@ -377,7 +411,8 @@ void PrinterSetup::openPrintJob(const JobChoice& choice) {
                      ? nullptr
                      : reinterpret_cast<DRIVDATA*>(const_cast<unsigned char*>(choice.driverData.data()));
     data.pszDataType = text(choice.dataType);
-    jobDC = DevOpenDC(choice.anchorBlock, choice.type, "*", 9, choice.chosen ? &data : nullptr, 0);
+    const bool chosen = choice.selection == 0;
+    jobDC = DevOpenDC(choice.anchorBlock, choice.type, "*", 9, chosen ? &data : nullptr, 0);
     SIZEL size;
     jobPS = GpiCreatePS(choice.anchorBlock, jobDC, &size, static_cast<ULONG>(choice.pageUnits) | GPIA_ASSOC);
 }
@@ -409,16 +444,18 @@ std::optional<PrinterSetup::WrittenFile> PrinterSetup::identify(const IString& n
     return file;
 }
 
-void PrinterSetup::noteJobFileWritten(const IString& name) {
-    std::optional<WrittenFile> file = identify(name);
-    const std::lock_guard lock(writtenMutex);
-    written = std::move(file);
+void PrinterSetup::noteJobFileWritten(const PrintChoice& choice) {
+    std::optional<WrittenFile> file = identify(choice.fileName);
+    const std::lock_guard lock(choiceMutex_);
+    written_ = std::move(file);
+    writtenUnder_ = choice.fileChoice;
 }
 
-bool PrinterSetup::jobFileIsOurs() {
-    const std::optional<WrittenFile> now = identify(jobFileName());
-    const std::lock_guard lock(writtenMutex);
-    return now && written && *now == *written;
+bool PrinterSetup::jobFileIsOurs(const PrintChoice& choice) {
+    const std::optional<WrittenFile> now = identify(choice.fileName);
+    const std::lock_guard lock(choiceMutex_);
+    return now && written_ && *now == *written_ && writtenUnder_ == fileChoice_ &&
+           choice.fileChoice == fileChoice_;
 }
 
 MRESULT printerDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -74,6 +75,29 @@ public:
 
 private:
     Log* log_;
+};
+
+// An object whose copying for a print goes on only once the window waits for the picture or the test lets it:
+// the print then hands the picture to the window in the middle of its copy, as a long picture's print does.
+class CopyGate : public PictureObject {
+public:
+    struct State {
+        HMTX drawingMutex = 0;
+        std::atomic<bool> copying{false}, open{false};
+    };
+    explicit CopyGate(State& state) : state_(&state) {}
+    std::unique_ptr<PictureObject> clone() const override {
+        state_->copying = true;
+        QElapsedTimer waited;
+        waited.start();
+        while (!state_->open && !userInterfaceWaitsFor(state_->drawingMutex) && waited.elapsed() < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::make_unique<CircleObject>(IPoint(900, 900), 80);
+    }
+    void draw(IPresSpaceHandle) override {}
+
+private:
+    State* state_;
 };
 
 // The fake queues, answering only when the test lets them, as a slow CUPS would; each question notes its
@@ -510,6 +534,92 @@ TEST_F(PrintCommandsTest, AFailedPrinterQueryIsReportedByEveryPrintAndPrinterSet
     EXPECT_EQ(runningPrintThreads(window), 0);
     processEventsFor(200);
     EXPECT_TRUE(std::filesystem::is_empty(printDir.path()));
+}
+
+// Printer setup started while a print copies the picture (the print hands the picture to the window in
+// between): the print goes on with the choice in force when it started, while the dialog is still open,
+// and the dialog's choice holds for the prints after its OK.
+TEST_F(PrintCommandsTest, APrintThatGivesThePictureToPrinterSetupPrintsWithTheChoiceItStartedWith) {
+    build();
+    CopyGate::State gate;
+    gate.drawingMutex = window->canvas->drawingMutex;
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    add(std::make_unique<CopyGate>(gate));
+    add(std::make_unique<BoxObject>(IPoint(300, 300), 800, 400, 0));
+    ASSERT_STREQ(setup().queueName, "INK");
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return gate.copying.load(); }, 10000));
+
+    const std::string file = printDir.file("chosen.pdf");
+    runPrinterDialog([&](QWidget* d) {
+        gate.open = true;
+        EXPECT_TRUE(printThreadsFinish()) << "the print waits for the printer dialog";
+        EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}))
+            << "the print started before the dialog did not print on its queue";
+        pressButton(d, kPrintToFile);
+        setEntryText(d, kPrintFileField, QString::fromStdString(file));
+        pressButton(d, DID_OK);
+    });
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish());
+    EXPECT_TRUE(isCompletePdf(file));
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "chosen.pdf"}));
+}
+
+// Prints and printer set-ups in quick alternation, prints started before the dialog, inside it and after
+// its OK, while earlier prints still draw: every print lands where the choice in force at its start said,
+// none is lost and none says anything.
+TEST_F(PrintCommandsTest, PrintsAndPrinterSetupsInterleavedEachPrintWhereItsStartSaid) {
+    build();
+    addProbe(15);
+    add(std::make_unique<LineObject>(IPoint(200, 2000), 1, 1, 600));
+    struct Target {
+        bool file = false;
+        std::string name;  // the queue, or the print file's path
+    };
+    std::map<std::string, int> expected;
+    const auto print = [&](const Target& target) {
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        ++expected[target.name];
+    };
+    // Every third round prints into a file; the others go to LASER and INK in turn (rows of the list).
+    const char* queues[] = {"LASER", "", "INK"};
+    const std::map<std::string, int> rowOf{{"LASER", 0}, {"INK", 1}};
+    Target previous{false, "INK"};
+    ASSERT_STREQ(setup().queueName, "INK");
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const Target next = round % 3 == 1 ? Target{true, printDir.file("round-" + std::to_string(round) + ".pdf")}
+                                           : Target{false, queues[round % 3]};
+        // A print file is printed into once: a second print into it while the first still writes would
+        // rightly ask before replacing it.
+        if (!previous.file) print(previous);
+        runPrinterDialog([&](QWidget* d) {
+            if (!previous.file) print(previous);
+            if (isCheckBoxSelected(d, kPrintToFile) != next.file) pressButton(d, kPrintToFile);
+            if (next.file)
+                setEntryText(d, kPrintFileField, QString::fromStdString(next.name));
+            else
+                selectListRow(d, kQueueList, rowOf.at(next.name));
+            pressButton(d, DID_OK);
+        });
+        print(next);
+        previous = next;
+    }
+    ASSERT_TRUE(printThreadsFinish(120000));
+    for (const auto& [target, prints] : expected) {
+        SCOPED_TRACE(target);
+        if (target.starts_with("/")) {
+            EXPECT_EQ(prints, 1);
+            EXPECT_TRUE(isCompletePdf(target));
+            continue;
+        }
+        for (int n = 1; n <= prints; ++n) EXPECT_TRUE(isCompletePdf(printDir.file(target + "-" + std::to_string(n) + ".pdf")));
+        EXPECT_FALSE(std::filesystem::exists(printDir.file(target + "-" + std::to_string(prints + 1) + ".pdf")))
+            << "more prints went to " << target << " than were started for it";
+    }
 }
 
 TEST_F(PrintCommandsTest, TwoPrintsInQuickSuccessionGiveTwoDocumentsOneAfterTheOther) {

@@ -77,8 +77,10 @@ void MainWindow::printFile() {
         IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
         return;
     }
-    // A print file takes the place of whatever has its name, as a save does: ask first, unless it is
-    // what the editor itself printed there.
+    // A print file takes the place of whatever has its name, as a save does: never that of a pipe or a
+    // device, whose opening could wait for ever; and only after asking, unless it is what the editor
+    // itself printed there.
+    if (choice->printToFile && !mayWriteFile(this, choice->fileName)) return;
     if (choice->printToFile && !setup->jobFileIsOurs(*choice) && !mayReplaceFile(this, choice->fileName))
         return;
     setup->notePrintStarted(choice);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/gui/IFrameWindow.h"
+#include "shell/ReplaceQuestion.h"
 
 namespace {
 
@@ -144,14 +145,19 @@ void printerDialogCommand(HWND window, MPARAM mp1) {
             .asLong();
     PRQINFO3* queue = selected >= 0 && selected < work->queueCount ? &work->queues[selected] : nullptr;
     switch (mp1.number1()) {
-        case DID_OK:
+        case DID_OK: {
+            char fileName[PrinterSetup::printFileNameSize];
+            WinQueryDlgItemText(window, kPrintFileField, sizeof fileName, fileName);
+            // Refused as Open and Save refuse it, the dialog staying open for another name.
+            if (work->printToFile != 0 && fileName[0] != '\0' && !mayWriteFile(window, fileName)) break;
             if (queue) copyText(work->queueName, queue->pszName);
-            WinQueryDlgItemText(window, kPrintFileField, sizeof work->printFileName, work->printFileName);
+            copyText(work->printFileName, fileName);
             if (work->printFileName[0] == '\0') work->printToFile = 0;
             copyChoice(*work, *work->original);
             dropWorkCopy(window);
             WinDismissDlg(window, DID_OK);
             break;
+        }
         case kJobPropertiesButton:
             if (queue && queue->pDriverData) {
                 const std::string driverName = queue->pszDriverName ? queue->pszDriverName : "";

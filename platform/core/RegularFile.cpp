@@ -81,3 +81,10 @@ RegularFileIn::~RegularFileIn() {
     buffer_.reset();
     if (fd_ >= 0) ::close(fd_);
 }
+
+RegularFileIn::Problem problemWritingTo(const IString& name) {
+    // stat follows links, as opening for writing does: a link counts as what it points to.
+    struct stat entry {};
+    if (name.isEmpty() || ::stat(name.c_str(), &entry) != 0) return RegularFileIn::none;
+    return kindOf(entry.st_mode);
+}

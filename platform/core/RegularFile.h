@@ -32,3 +32,9 @@ private:
     std::unique_ptr<std::streambuf> buffer_;
     std::istream stream_;
 };
+
+// Whether a file may be written under the name, decided without opening anything: none when the name is
+// absent (a link to nothing included) or a regular file, a link to one included; otherwise what it stands
+// for (directory, fifo, socket, device, otherKind), and nothing may be written there. A name that cannot be
+// looked at (no such directory, no permission) gives none: writing it fails by itself and says so.
+RegularFileIn::Problem problemWritingTo(const IString& name);

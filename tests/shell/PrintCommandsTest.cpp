@@ -1,6 +1,9 @@
 // The print command: refused without a printer, otherwise one document per command, printed in a print
 // thread from a copy of the picture, into the queue or the print file; closing the window waits for it.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -435,6 +438,62 @@ TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(sendCommand(kPrintCommand));
     ASSERT_TRUE(printThreadsFinish());
     EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
+}
+
+// A print file name that is no regular file (a named pipe, a device, a directory, a link to one) is refused
+// as Open and Save refuse it: the printer dialog stays open with the old choice kept, and a print whose
+// file has become such a thing since prints nothing and starts no thread that could wait on it for ever.
+TEST_F(PrintCommandsTest, APrintFileThatIsNoRegularFileIsRefusedByPrinterSetupAndPrint) {
+    build();
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    const std::string pipe = printDir.file("pipe.pdf"), toPipe = printDir.file("to-pipe.pdf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), toPipe.c_str()), 0);
+    const struct {
+        std::string name;
+        unsigned long message;
+    } cases[] = {
+        {pipe, 4123}, {toPipe, 4123}, {"/dev/null", 4125}, {printDir.path(), 4122},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString refusal = resourceText(c.message) + QString::fromStdString(c.name);
+        runPrinterDialog([&](QWidget* d) {
+            if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+            setEntryText(d, kPrintFileField, QString::fromStdString(c.name));
+            pressButton(d, DID_OK);
+            processEventsFor(50);
+            EXPECT_TRUE(d->isVisible()) << "OK took the name";
+            EXPECT_EQ(boxes.texts, (std::vector<QString>{refusal}));
+            EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{d->window()}));
+            pressButton(d, DID_CANCEL);
+        });
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_EQ(setup().printToFile, 0);
+        EXPECT_EQ(setup().jobDCType, OD_QUEUED);
+    }
+
+    // Chosen while it was a file, a pipe by the time of the print.
+    const std::string file = printDir.file("became-a-pipe.pdf");
+    runPrinterDialog([&](QWidget* d) {
+        pressButton(d, kPrintToFile);
+        setEntryText(d, kPrintFileField, QString::fromStdString(file));
+        pressButton(d, DID_OK);
+    });
+    ASSERT_EQ(setup().jobDCType, OD_DIRECT);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4123) + QString::fromStdString(file)}));
+    EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
+    boxes.texts.clear();
+    boxes.owners.clear();
+    EXPECT_EQ(runningPrintThreads(window), 0) << "a print thread was started into the pipe";
+    // A print that went into the pipe after all is let out, so that the test ends.
+    const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_TRUE(printThreadsFinish());
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 TEST_F(PrintCommandsTest, PrintingToAnExistingFileAsksFirst) {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/gui/IFrameWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/PrintWait.h"
 #include "shell/ReplaceQuestion.h"
 
 namespace {
@@ -137,6 +139,21 @@ void printerDialogControl(HWND window, MPARAM mp1) {
     }
 }
 
+// The printer's own dialog edits the job properties of the queue at that index in place.
+void showJobProperties(HWND window, LONG index) {
+    PrinterDialogData* work = workCopy(window);
+    if (!work || index < 0 || index >= work->queueCount) return;
+    PRQINFO3& queue = work->queues[index];
+    if (!queue.pDriverData) return;
+    const std::string driverName = queue.pszDriverName ? queue.pszDriverName : "";
+    const std::size_t stop = driverName.find('.');
+    const std::string driver = driverName.substr(0, stop);
+    const std::string device = stop == std::string::npos ? std::string() : driverName.substr(stop + 1);
+    const std::string printer = textBefore(queue.pszPrinters, ',');
+    DevPostDeviceModes(work->anchorBlock, queue.pDriverData, driver.c_str(), device.c_str(), printer.c_str(),
+                       DPDM_POSTJOBPROP);
+}
+
 void printerDialogCommand(HWND window, MPARAM mp1) {
     PrinterDialogData* work = workCopy(window);
     if (!work) return;
@@ -159,17 +176,13 @@ void printerDialogCommand(HWND window, MPARAM mp1) {
             break;
         }
         case kJobPropertiesButton:
-            if (queue && queue->pDriverData) {
-                const std::string driverName = queue->pszDriverName ? queue->pszDriverName : "";
-                const std::size_t stop = driverName.find('.');
-                const std::string driver = driverName.substr(0, stop);
-                const std::string device =
-                    stop == std::string::npos ? std::string() : driverName.substr(stop + 1);
-                const std::string printer = textBefore(queue->pszPrinters, ',');
-                // The printer's own dialog edits the queue's job properties in place.
-                DevPostDeviceModes(work->anchorBlock, queue->pDriverData, driver.c_str(), device.c_str(),
-                                   printer.c_str(), DPDM_POSTJOBPROP);
-            }
+            // The print system is asked for the printer's paper beside the window, which may wait long
+            // for it: the job properties come up in the dialog once it has answered.
+            if (queue && queue->pDriverData)
+                askPrintSystemForDialog(
+                    dynamic_cast<MainWindow*>(work->ownerWindow), window,
+                    [printer = IString(textBefore(queue->pszPrinters, ','))] { askSpoolerForJobProperties(printer); },
+                    [window, selected] { showJobProperties(window, selected); });
             break;
         case DID_CANCEL:
             dropWorkCopy(window);
@@ -478,6 +491,7 @@ MRESULT printerDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
         case WM_DESTROY:
             // A run that ended without OK or Cancel (its owner went) still lets go of the work copy.
             dropWorkCopy(window);
+            forgetDialogPrintWaits(window);
             return 0;
         default:
             return WinDefDlgProc(window, message, mp1, mp2);

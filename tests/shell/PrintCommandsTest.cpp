@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QRadioButton>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFont>
@@ -173,6 +174,38 @@ private:
     std::mutex mutex_;
     std::condition_variable answered_;
     bool asked_ = false, answering_ = false;
+};
+
+// Queues that answered the question for them, whose print system then stops answering when asked for a
+// printer's paper: the question waits until the test lets it, or five seconds, so that a window that
+// waits for it makes the test fail instead of hang. Each question notes its thread.
+class SilentPaperQueues : public FakeQueueSource {
+public:
+    explicit SilentPaperQueues(const std::string& directory)
+        : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
+
+    void askedForPageSizes() override {
+        std::unique_lock lock(mutex_);
+        askedOn_.push_back(std::this_thread::get_id());
+        answered_.wait_for(lock, std::chrono::seconds(5), [this] { return answering_; });
+    }
+    void answer() {
+        {
+            const std::lock_guard lock(mutex_);
+            answering_ = true;
+        }
+        answered_.notify_all();
+    }
+    std::vector<std::thread::id> askedOn() {
+        const std::lock_guard lock(mutex_);
+        return askedOn_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool answering_ = false;
+    std::vector<std::thread::id> askedOn_;
 };
 
 // A print system that cannot be asked: every question about its queues fails.
@@ -856,6 +889,82 @@ TEST_F(SilentPrintSystemTest, AWaitingCommandGoesOnOnlyAfterADialogThatCameUpMea
     EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
     boxes.texts.clear();
     boxes.owners.clear();
+}
+
+// "Job properties..." asks the print system for the printer's paper beside the window: the window goes on
+// answering, says that it asks and shows the busy pointer; a print system that does not answer within
+// the patience gets the message over the printer dialog, which stays; once it answers, the job
+// properties come up and what they set is taken.
+class PrintSystemPatienceTest : public PrintCommandsTest {
+protected:
+    void SetUp() override {
+        PrintCommandsTest::SetUp();
+        setSpoolerPatienceForTesting(kPatience);
+    }
+    void TearDown() override {
+        PrintCommandsTest::TearDown();
+        setSpoolerPatienceForTesting(10s);
+    }
+    static bool showsBusyPointer() {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    static constexpr std::chrono::milliseconds kPatience{1500};
+};
+
+TEST_F(PrintSystemPatienceTest, JobPropertiesAskBesideTheWindowAndGiveUpWithAMessageOverTheDialog) {
+    const auto silent = std::make_shared<SilentPaperQueues>(printDir.path());
+    useQueueSourceForTesting(silent);
+    build();
+    ASSERT_STREQ(setup().queueName, "INK");
+    const auto jobPropertiesShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<QWidget*>("pageSizeCombo")) return true;
+        return false;
+    };
+    runPrinterDialog([&](QWidget* d) {
+        QElapsedTimer waited;
+        waited.start();
+        pressButton(d, kJobProperties);
+        EXPECT_LT(waited.elapsed(), 500) << "the button waited for the print system";
+        ASSERT_TRUE(processEventsUntil([&] { return !silent->askedOn().empty(); }, 10000));
+        EXPECT_EQ(window->infoArea->text(), loadString(4030));
+        EXPECT_TRUE(showsBusyPointer());
+        // Pressed again while it waits: one wait, one message.
+        pressButton(d, kJobProperties);
+        ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 10000)) << "the dialog never gave up";
+        EXPECT_GE(waited.elapsed(), kPatience.count() - 50);
+        processEventsFor(100);
+        EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
+        EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{d->window()}));
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(jobPropertiesShown());
+        EXPECT_EQ(window->infoArea->text(), loadString(4000));
+        EXPECT_FALSE(showsBusyPointer());
+
+        // The print system answers the question given up on, then the next one at once.
+        silent->answer();
+        ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+        processEventsFor(100);
+        EXPECT_FALSE(jobPropertiesShown()) << "the job properties came up after the window gave up on them";
+        bool shown = false;
+        whenModalDialogShows([&](QWidget* modal) {
+            shown = true;
+            auto* landscape = modal->findChild<QRadioButton*>("landscape");
+            ASSERT_NE(landscape, nullptr);
+            landscape->click();
+            qobject_cast<QDialog*>(modal)->accept();
+        });
+        pressButton(d, kJobProperties);
+        ASSERT_TRUE(processEventsUntil([&] { return shown; }, 10000)) << "no job properties dialog";
+        EXPECT_TRUE(d->isVisible());
+        pressButton(d, DID_OK);
+    });
+    EXPECT_TRUE(propertiesOf(setup().driverData).landscape);
+    for (const std::thread::id& thread : silent->askedOn())
+        EXPECT_NE(thread, std::this_thread::get_id()) << "the user-interface thread asked the print system";
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 }  // namespace

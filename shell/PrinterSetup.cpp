@@ -181,7 +181,9 @@ void printerDialogCommand(HWND window, MPARAM mp1) {
             if (queue && queue->pDriverData)
                 askPrintSystemForDialog(
                     dynamic_cast<MainWindow*>(work->ownerWindow), window,
-                    [printer = IString(textBefore(queue->pszPrinters, ','))] { askSpoolerForJobProperties(printer); },
+                    [printer = IString(textBefore(queue->pszPrinters, ','))] {
+                        askSpoolerForJobProperties(printer);
+                    },
                     [window, selected] { showJobProperties(window, selected); });
             break;
         case DID_CANCEL:

@@ -2,11 +2,11 @@
 #include "platform/gui/PrintDevices.h"
 
 #include <QApplication>
-#include <QPointer>
-#include <QWidget>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrinter>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -268,7 +268,8 @@ std::optional<QueueDescription> queueOfPrinter(QueueSource& source, const IStrin
 void askSpoolerForJobProperties(const IString& printer) {
     if (!insideSpoolerQuery) return;
     const std::shared_ptr<QueueSource> source = queueSource();
-    if (const std::optional<QueueDescription> queue = queueOfPrinter(*source, printer)) source->pageSizes(*queue);
+    if (const std::optional<QueueDescription> queue = queueOfPrinter(*source, printer))
+        source->pageSizes(*queue);
 }
 
 HAB WinQueryAnchorBlock(HWND) { return 1; }

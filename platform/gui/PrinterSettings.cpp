@@ -46,6 +46,7 @@ JobProperties jobPropertiesOf(const QPrinter& printer) {
 std::vector<JobProperties> standardPageSizes() {
     std::vector<JobProperties> sizes;
     for (int id = 0; id < QPageSize::LastPageSize + 1; ++id)
-        if (id != QPageSize::Custom) sizes.push_back(pagePropertiesOf(QPageSize(static_cast<QPageSize::PageSizeId>(id))));
+        if (id != QPageSize::Custom)
+            sizes.push_back(pagePropertiesOf(QPageSize(static_cast<QPageSize::PageSizeId>(id))));
     return sizes;
 }

@@ -2,8 +2,8 @@
 // The system's print queues: the CUPS destinations as Qt's print support sees them.
 #include <map>
 #include <mutex>
-#include <string>
 #include <optional>
+#include <string>
 
 #include "platform/gui/QueueSource.h"
 

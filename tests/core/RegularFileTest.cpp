@@ -60,7 +60,8 @@ TEST(WritingCheck, OnlyAnAbsentNameOrARegularFileMayBeWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto checked = std::async(std::launch::async, [&c] { return problemWritingTo(IString(c.name)); });
-        ASSERT_EQ(checked.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the check blocked";
+        ASSERT_EQ(checked.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+            << "the check blocked";
         EXPECT_EQ(checked.get(), c.problem);
     }
     // Nothing was made or changed by looking.

@@ -1,17 +1,17 @@
 // The print command: refused without a printer, otherwise one document per command, printed in a print
 // thread from a copy of the picture, into the queue or the print file; closing the window waits for it.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDialog>
-#include <QRadioButton>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QString>
 #include <atomic>
@@ -22,8 +22,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -486,7 +486,10 @@ TEST_F(PrintCommandsTest, APrintFileThatIsNoRegularFileIsRefusedByPrinterSetupAn
         std::string name;
         unsigned long message;
     } cases[] = {
-        {pipe, 4123}, {toPipe, 4123}, {"/dev/null", 4125}, {printDir.path(), 4122},
+        {pipe, 4123},
+        {toPipe, 4123},
+        {"/dev/null", 4125},
+        {printDir.path(), 4122},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -683,8 +686,9 @@ TEST_F(PrintCommandsTest, PrintsAndPrinterSetupsInterleavedEachPrintWhereItsStar
     constexpr int kRounds = 12;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
-        const Target next = round % 3 == 1 ? Target{true, printDir.file("round-" + std::to_string(round) + ".pdf")}
-                                           : Target{false, queues[round % 3]};
+        const Target next = round % 3 == 1
+                                ? Target{true, printDir.file("round-" + std::to_string(round) + ".pdf")}
+                                : Target{false, queues[round % 3]};
         // A print file is printed into once: a second print into it while the first still writes would
         // rightly ask before replacing it.
         if (!previous.file) print(previous);
@@ -708,8 +712,10 @@ TEST_F(PrintCommandsTest, PrintsAndPrinterSetupsInterleavedEachPrintWhereItsStar
             EXPECT_TRUE(isCompletePdf(target));
             continue;
         }
-        for (int n = 1; n <= prints; ++n) EXPECT_TRUE(isCompletePdf(printDir.file(target + "-" + std::to_string(n) + ".pdf")));
-        EXPECT_FALSE(std::filesystem::exists(printDir.file(target + "-" + std::to_string(prints + 1) + ".pdf")))
+        for (int n = 1; n <= prints; ++n)
+            EXPECT_TRUE(isCompletePdf(printDir.file(target + "-" + std::to_string(n) + ".pdf")));
+        EXPECT_FALSE(
+            std::filesystem::exists(printDir.file(target + "-" + std::to_string(prints + 1) + ".pdf")))
             << "more prints went to " << target << " than were started for it";
     }
 }
@@ -931,7 +937,8 @@ TEST_F(PrintSystemPatienceTest, JobPropertiesAskBesideTheWindowAndGiveUpWithAMes
         EXPECT_TRUE(showsBusyPointer());
         // Pressed again while it waits: one wait, one message.
         pressButton(d, kJobProperties);
-        ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 10000)) << "the dialog never gave up";
+        ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 10000))
+            << "the dialog never gave up";
         EXPECT_GE(waited.elapsed(), kPatience.count() - 50);
         processEventsFor(100);
         EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));

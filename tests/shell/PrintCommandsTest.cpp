@@ -189,10 +189,10 @@ public:
         askedOn_.push_back(std::this_thread::get_id());
         answered_.wait_for(lock, std::chrono::seconds(5), [this] { return answering_; });
     }
-    void answer() {
+    void answer(bool answering = true) {
         {
             const std::lock_guard lock(mutex_);
-            answering_ = true;
+            answering_ = answering;
         }
         answered_.notify_all();
     }
@@ -969,9 +969,25 @@ TEST_F(PrintSystemPatienceTest, JobPropertiesAskBesideTheWindowAndGiveUpWithAMes
         pressButton(d, DID_OK);
     });
     EXPECT_TRUE(propertiesOf(setup().driverData).landscape);
+
+    // The printer dialog ends while its job properties wait: nothing of them comes afterwards.
+    silent->answer(false);
+    runPrinterDialog([&](QWidget* d) {
+        const std::size_t asked = silent->askedOn().size();
+        pressButton(d, kJobProperties);
+        ASSERT_TRUE(processEventsUntil([&] { return silent->askedOn().size() > asked; }, 10000));
+        EXPECT_EQ(window->infoArea->text(), loadString(4030));
+        pressButton(d, DID_CANCEL);
+    });
+    EXPECT_EQ(window->infoArea->text(), loadString(4000));
+    EXPECT_FALSE(showsBusyPointer());
+    silent->answer();
+    processEventsFor(static_cast<int>(kPatience.count()) + 300);
+    EXPECT_FALSE(jobPropertiesShown());
+    EXPECT_TRUE(boxes.texts.empty());
+
     for (const std::thread::id& thread : silent->askedOn())
         EXPECT_NE(thread, std::this_thread::get_id()) << "the user-interface thread asked the print system";
-    EXPECT_TRUE(boxes.texts.empty());
 }
 
 }  // namespace

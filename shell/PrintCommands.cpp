@@ -107,9 +107,11 @@ void MainWindow::setUpPrinter() {
 
 void MainWindow::printPicture(PrinterSetup* setup) {
     // The setup's job is this thread's from opening to closing; the next print thread waits here.
-    const std::lock_guard oneJobAtATime(printJobs);
+    std::unique_lock oneJobAtATime(printJobs);
     const std::shared_ptr<const PrintChoice> choice = setup->takeStartedPrint();
     if (!choice) {
+        // Started other than by the print command: there is no choice it was given.
+        oneJobAtATime.unlock();
         IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
         return;
     }

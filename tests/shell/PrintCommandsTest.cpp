@@ -105,8 +105,9 @@ private:
 };
 
 // The fake queues, answering only when the test lets them, as a slow CUPS would; each question notes its
-// thread. A question that is never let through is answered after a second, so that a window that
-// waits for it makes the test fail instead of hang.
+// thread. A question that is never let through is answered after ten seconds, so that a window that
+// waits for it makes the test fail instead of hang; not sooner, or a window that a loaded machine builds
+// slowly finds the print system answered before its command comes.
 class SlowQueues : public FakeQueueSource {
 public:
     explicit SlowQueues(const std::string& directory)
@@ -136,7 +137,7 @@ private:
     void awaitAnswer() {
         std::unique_lock lock(mutex_);
         askedOn_.push_back(std::this_thread::get_id());
-        answered_.wait_for(lock, std::chrono::seconds(1), [this] { return answering_; });
+        answered_.wait_for(lock, std::chrono::seconds(10), [this] { return answering_; });
     }
 
     std::mutex mutex_;

@@ -1,8 +1,7 @@
-// The commands that choose a printer and print the picture. The user-interface thread only checks that a
-// printer can be reached and starts a print thread; the print thread copies the picture and the printer
-// choice under drawingMutex, then opens its job and draws the copy into it without. Print threads take turns, so several
-// print commands print one after the other.
-#include <condition_variable>
+// The commands that choose a printer and print the picture. The print command takes the printer choice in
+// force, checks that it can print and starts a print thread with it; the print thread copies the picture
+// under drawingMutex, then opens its job and draws the copy into it without. Print threads take turns, so
+// several print commands print one after the other, each with the choice it started with.
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -54,59 +53,10 @@ std::vector<std::unique_ptr<PictureObject>> copyToPrint(PictureObjectList& list,
     return copies;
 }
 
-// While the printer dialog chooses, the printer setup changes without drawingMutex, which the window
-// must not hold while it waits for the user. A print thread opens its job from the setup under
-// drawingMutex, so the choice begins only while drawingMutex is held (no job is being opened then), and a
-// print thread that finds it under way waits for its end holding nothing.
-class PrinterDialogTurn {
-public:
-    void begin(DrawingCanvas* canvas) {
-        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        {
-            const std::lock_guard lock(mutex_);
-            underWay_ = true;
-        }
-        canvas->releaseDrawingMutex();
-    }
-
-    void end() {
-        {
-            const std::lock_guard lock(mutex_);
-            underWay_ = false;
-        }
-        ended_.notify_all();
-    }
-
-    // Takes drawingMutex once no choice is under way.
-    void takeDrawingMutexOutsideAChoice(DrawingCanvas* canvas) {
-        for (;;) {
-            DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-            std::unique_lock lock(mutex_);
-            if (!underWay_) return;
-            lock.unlock();
-            canvas->releaseDrawingMutex();
-            lock.lock();
-            ended_.wait(lock, [this] { return !underWay_; });
-        }
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool underWay_ = false;
-};
-
-PrinterDialogTurn choosing;
-
-// The printer dialog, once the print system has answered.
+// The printer dialog, once the print system has answered. A print that starts meanwhile, or is under way,
+// keeps the choice it started with: the dialog makes the next one.
 void showPrinterDialog(MainWindow* window) {
-    PrinterSetup* setup = window->printerSetup();
-    if (!setup) return;
-    choosing.begin(window->canvas);
-    struct EndChoice {
-        ~EndChoice() { choosing.end(); }
-    } endChoice;
-    setup->printerSetupDialog();
+    if (PrinterSetup* setup = window->printerSetup()) setup->printerSetupDialog();
 }
 
 }  // namespace
@@ -118,19 +68,28 @@ void MainWindow::printFile() {
         IMessageBox(this).messageBoxShowId(kNoPrinterFound, MB_OK | MB_ERROR);
         return;
     }
-    if (setup->queueCount == 0) {
+    const std::shared_ptr<const PrintChoice> choice = setup->choiceInForce();
+    if (choice->selection == 1) {
         IMessageBox(this).messageBoxShowId(kNoQueue, MB_OK | MB_ERROR);
         return;
     }
-    if (!setup->infoPS) {
+    if (choice->selection != 0) {
         IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
         return;
     }
-    // A print file takes the place of whatever has its name, as a save does: ask first, unless it is
-    // what the editor itself printed there.
-    if (setup->printToFile != 0 && !setup->jobFileIsOurs() && !mayReplaceFile(this, setup->jobFileName()))
+    // A print file takes the place of whatever has its name, as a save does: never that of a pipe or a
+    // device, whose opening could wait for ever; and only after asking, unless it is what the editor
+    // itself printed there.
+    if (choice->printToFile && !mayWriteFile(this, choice->fileName)) return;
+    if (choice->printToFile && !setup->jobFileIsOurs(*choice) && !mayReplaceFile(this, choice->fileName))
         return;
-    startPrintThread(this, &MainWindow::printPicture, setup);
+    setup->notePrintStarted(choice);
+    try {
+        startPrintThread(this, &MainWindow::printPicture, setup);
+    } catch (...) {
+        setup->dropLastPrintStarted();
+        throw;
+    }
 }
 
 void MainWindow::setUpPrinter() {
@@ -148,18 +107,23 @@ void MainWindow::setUpPrinter() {
 
 void MainWindow::printPicture(PrinterSetup* setup) {
     // The setup's job is this thread's from opening to closing; the next print thread waits here.
-    const std::lock_guard oneJobAtATime(printJobs);
-    choosing.takeDrawingMutexOutsideAChoice(canvas);
+    std::unique_lock oneJobAtATime(printJobs);
+    const std::shared_ptr<const PrintChoice> choice = setup->takeStartedPrint();
+    if (!choice) {
+        // Started other than by the print command: there is no choice it was given.
+        oneJobAtATime.unlock();
+        IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
+        return;
+    }
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     infoArea->setText(kPrintingText);
     std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
-    // Taken with the picture: the choice may change once drawingMutex is given back.
-    const PrinterSetup::JobChoice choice = setup->jobChoice();
-    const bool toFile = setup->jobDCType == OD_DIRECT;
-    const IString printFile = setup->jobFileName();
+    const bool toFile = choice->type == OD_DIRECT;
+    const IString printFile = choice->fileName;
     // The job is opened and the page drawn without holding up the window: making a printer may wait for
     // a print system that does not answer.
     canvas->releaseDrawingMutex();
-    setup->openPrintJob(choice);
+    setup->openPrintJob(*choice);
     bool printed = setup->jobDC != 0 && setup->jobPS;
 
     // The document's name in the spooler.
@@ -173,7 +137,7 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     printed = DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr) == DEV_OK && printed;
 
     setup->closePrintJob();
-    if (printed && toFile) setup->noteJobFileWritten(printFile);
+    if (printed && toFile) setup->noteJobFileWritten(*choice);
     infoArea->setText(kReadyText);
     // As a failed save does; the picture can be painted behind the box.
     if (!printed && toFile)

@@ -1,6 +1,7 @@
 #include "shell/PrintWait.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,13 @@ std::vector<std::pair<const MainWindow*, PrintWaitKind>>& waiting() {
 
 bool isWaiting(const MainWindow* window) {
     return std::ranges::any_of(waiting(), [window](const auto& w) { return w.first == window; });
+}
+
+// The dialogs that wait, with the window whose info line says so (null when none). User-interface thread
+// only.
+std::map<IWindow*, MainWindow*>& dialogsWaiting() {
+    static std::map<IWindow*, MainWindow*> d;
+    return d;
 }
 
 void endWait(MainWindow* window, PrintWaitKind kind) {
@@ -54,4 +62,39 @@ bool printSystemAnswered(MainWindow* window, PrintWaitKind kind, std::function<v
 void forgetPrintWaits(const MainWindow* window) {
     cancelSpoolerWaits(window);
     std::erase_if(waiting(), [window](const auto& w) { return w.first == window; });
+}
+
+void askPrintSystemForDialog(MainWindow* window, IWindow* dialog, std::function<void()> query,
+                             std::function<void()> then) {
+    if (dialogsWaiting().contains(dialog)) return;
+    startSpoolerQuery(std::move(query));
+    dialogsWaiting()[dialog] = window;
+    if (window) {
+        waiting().emplace_back(window, PrintWaitKind::jobProperties);
+        window->infoArea->setText(kAskingPrintSystemText);
+    }
+    const auto ended = [dialog] {
+        MainWindow* const window = dialogsWaiting()[dialog];
+        dialogsWaiting().erase(dialog);
+        if (window) endWait(window, PrintWaitKind::jobProperties);
+    };
+    whenSpoolerQueryEnds(
+        dialog,
+        [ended, then = std::move(then)] {
+            ended();
+            then();
+        },
+        [ended, dialog] {
+            ended();
+            IMessageBox(dialog).messageBoxShowId(kPrintSystemSilent, MB_OK | MB_ERROR);
+        });
+}
+
+void forgetDialogPrintWaits(IWindow* dialog) {
+    const auto found = dialogsWaiting().find(dialog);
+    if (found == dialogsWaiting().end()) return;
+    MainWindow* const window = found->second;
+    dialogsWaiting().erase(found);
+    cancelSpoolerWaits(dialog);
+    if (window) endWait(window, PrintWaitKind::jobProperties);
 }

@@ -6,14 +6,25 @@
 // ends there.
 #include <functional>
 
+class IWindow;
 class MainWindow;
 
 // Kinds of command that wait: a second command of a kind that already waits is dropped, so that keys
 // pressed again while the window waits bring up one dialog or message, not several.
-enum class PrintWaitKind { print, printerSetup };
+enum class PrintWaitKind { print, printerSetup, jobProperties };
 
 // True when no spooler query runs: the command goes on at once. Otherwise false, and `then` runs in the
 // user-interface thread once the query has ended. User-interface thread only.
 bool printSystemAnswered(MainWindow* window, PrintWaitKind kind, std::function<void()> then);
 // The window's waiting commands are dropped (it closes or goes).
 void forgetPrintWaits(const MainWindow* window);
+
+// A button of a dialog that needs the print system: `query` asks it in a spooler query, and `then` runs
+// in the dialog once it has answered. Meanwhile the window's info line (when there is a window) says that
+// the print system is asked and the pointer is busy; after spoolerPatience() the message that it does not
+// answer stands over the dialog, which stays. Pressed again while it waits: dropped. User-interface
+// thread only.
+void askPrintSystemForDialog(MainWindow* window, IWindow* dialog, std::function<void()> query,
+                             std::function<void()> then);
+// The dialog ends: nothing of its wait runs any more.
+void forgetDialogPrintWaits(IWindow* dialog);

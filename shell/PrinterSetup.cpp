@@ -10,6 +10,9 @@
 #include <string>
 
 #include "platform/gui/IFrameWindow.h"
+#include "shell/MainWindow.h"
+#include "shell/PrintWait.h"
+#include "shell/ReplaceQuestion.h"
 
 namespace {
 
@@ -136,6 +139,21 @@ void printerDialogControl(HWND window, MPARAM mp1) {
     }
 }
 
+// The printer's own dialog edits the job properties of the queue at that index in place.
+void showJobProperties(HWND window, LONG index) {
+    PrinterDialogData* work = workCopy(window);
+    if (!work || index < 0 || index >= work->queueCount) return;
+    PRQINFO3& queue = work->queues[index];
+    if (!queue.pDriverData) return;
+    const std::string driverName = queue.pszDriverName ? queue.pszDriverName : "";
+    const std::size_t stop = driverName.find('.');
+    const std::string driver = driverName.substr(0, stop);
+    const std::string device = stop == std::string::npos ? std::string() : driverName.substr(stop + 1);
+    const std::string printer = textBefore(queue.pszPrinters, ',');
+    DevPostDeviceModes(work->anchorBlock, queue.pDriverData, driver.c_str(), device.c_str(), printer.c_str(),
+                       DPDM_POSTJOBPROP);
+}
+
 void printerDialogCommand(HWND window, MPARAM mp1) {
     PrinterDialogData* work = workCopy(window);
     if (!work) return;
@@ -144,26 +162,29 @@ void printerDialogCommand(HWND window, MPARAM mp1) {
             .asLong();
     PRQINFO3* queue = selected >= 0 && selected < work->queueCount ? &work->queues[selected] : nullptr;
     switch (mp1.number1()) {
-        case DID_OK:
+        case DID_OK: {
+            char fileName[PrinterSetup::printFileNameSize];
+            WinQueryDlgItemText(window, kPrintFileField, sizeof fileName, fileName);
+            // Refused as Open and Save refuse it, the dialog staying open for another name.
+            if (work->printToFile != 0 && fileName[0] != '\0' && !mayWriteFile(window, fileName)) break;
             if (queue) copyText(work->queueName, queue->pszName);
-            WinQueryDlgItemText(window, kPrintFileField, sizeof work->printFileName, work->printFileName);
+            copyText(work->printFileName, fileName);
             if (work->printFileName[0] == '\0') work->printToFile = 0;
             copyChoice(*work, *work->original);
             dropWorkCopy(window);
             WinDismissDlg(window, DID_OK);
             break;
+        }
         case kJobPropertiesButton:
-            if (queue && queue->pDriverData) {
-                const std::string driverName = queue->pszDriverName ? queue->pszDriverName : "";
-                const std::size_t stop = driverName.find('.');
-                const std::string driver = driverName.substr(0, stop);
-                const std::string device =
-                    stop == std::string::npos ? std::string() : driverName.substr(stop + 1);
-                const std::string printer = textBefore(queue->pszPrinters, ',');
-                // The printer's own dialog edits the queue's job properties in place.
-                DevPostDeviceModes(work->anchorBlock, queue->pDriverData, driver.c_str(), device.c_str(),
-                                   printer.c_str(), DPDM_POSTJOBPROP);
-            }
+            // The print system is asked for the printer's paper beside the window, which may wait long
+            // for it: the job properties come up in the dialog once it has answered.
+            if (queue && queue->pDriverData)
+                askPrintSystemForDialog(
+                    dynamic_cast<MainWindow*>(work->ownerWindow), window,
+                    [printer = IString(textBefore(queue->pszPrinters, ','))] {
+                        askSpoolerForJobProperties(printer);
+                    },
+                    [window, selected] { showJobProperties(window, selected); });
             break;
         case DID_CANCEL:
             dropWorkCopy(window);
@@ -223,6 +244,12 @@ PRQINFO3* PrinterSetup::findQueue() {
 }
 
 std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
+    const std::int32_t selection = choosePrinter(showDialog);
+    publishChoice(selection);
+    return selection;
+}
+
+std::int32_t PrinterSetup::choosePrinter(bool showDialog) {
     openData = nullptr;
     releaseInformationContext();
     std::free(queues);
@@ -294,8 +321,8 @@ std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
         WinDlgBox(HWND_DESKTOP, ownerWindow, printerDialogProc, resourceModule, kPrinterDialog, this);
     // A print file chosen anew is not the editor's, even under the name it had before.
     if (printToFile == 0 || !toFileBefore || jobFileName() != fileBefore) {
-        const std::lock_guard lock(writtenMutex);
-        written.reset();
+        const std::lock_guard lock(choiceMutex_);
+        ++fileChoice_;
     }
 
     queue = findQueue();
@@ -350,25 +377,53 @@ std::int32_t PrinterSetup::selectPrinter(bool showDialog) {
 
 std::int32_t PrinterSetup::printerSetupDialog() { return selectPrinter(true); }
 
-PrinterSetup::JobChoice PrinterSetup::jobChoice() const {
-    JobChoice c;
-    c.pageUnits = pageUnits;
-    c.anchorBlock = anchorBlock;
-    c.type = jobDCType;
-    c.chosen = openData != nullptr;
-    if (!openData) return c;
-    const auto text = [](const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; };
-    c.logAddress = text(openData->pszLogAddress);
-    c.driverName = text(openData->pszDriverName);
-    c.dataType = text(openData->pszDataType);
-    if (openData->pdriv && openData->pdriv->cb > 0) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(openData->pdriv);
-        c.driverData.assign(bytes, bytes + openData->pdriv->cb);
+void PrinterSetup::publishChoice(std::int32_t selection) {
+    auto c = std::make_shared<PrintChoice>();
+    c->selection = selection;
+    c->pageUnits = pageUnits;
+    c->anchorBlock = anchorBlock;
+    c->type = jobDCType;
+    if (openData) {
+        const auto text = [](const char* t) { return t ? std::optional<std::string>(t) : std::nullopt; };
+        c->logAddress = text(openData->pszLogAddress);
+        c->driverName = text(openData->pszDriverName);
+        c->dataType = text(openData->pszDataType);
+        if (openData->pdriv && openData->pdriv->cb > 0) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(openData->pdriv);
+            c->driverData.assign(bytes, bytes + openData->pdriv->cb);
+        }
     }
-    return c;
+    c->printToFile = printToFile != 0;
+    c->fileName = jobFileName();
+    const std::lock_guard lock(choiceMutex_);
+    c->fileChoice = fileChoice_;
+    inForce_ = std::move(c);
 }
 
-void PrinterSetup::openPrintJob(const JobChoice& choice) {
+std::shared_ptr<const PrintChoice> PrinterSetup::choiceInForce() const {
+    const std::lock_guard lock(choiceMutex_);
+    return inForce_;
+}
+
+void PrinterSetup::notePrintStarted(std::shared_ptr<const PrintChoice> choice) {
+    const std::lock_guard lock(choiceMutex_);
+    started_.push_back(std::move(choice));
+}
+
+void PrinterSetup::dropLastPrintStarted() {
+    const std::lock_guard lock(choiceMutex_);
+    if (!started_.empty()) started_.pop_back();
+}
+
+std::shared_ptr<const PrintChoice> PrinterSetup::takeStartedPrint() {
+    const std::lock_guard lock(choiceMutex_);
+    if (started_.empty()) return nullptr;
+    std::shared_ptr<const PrintChoice> choice = std::move(started_.front());
+    started_.pop_front();
+    return choice;
+}
+
+void PrinterSetup::openPrintJob(const PrintChoice& choice) {
     const auto text = [](const std::optional<std::string>& t) { return t ? t->c_str() : nullptr; };
     DEVOPENSTRUC data{};
     data.pszLogAddress = text(choice.logAddress);
@@ -377,7 +432,8 @@ void PrinterSetup::openPrintJob(const JobChoice& choice) {
                      ? nullptr
                      : reinterpret_cast<DRIVDATA*>(const_cast<unsigned char*>(choice.driverData.data()));
     data.pszDataType = text(choice.dataType);
-    jobDC = DevOpenDC(choice.anchorBlock, choice.type, "*", 9, choice.chosen ? &data : nullptr, 0);
+    const bool chosen = choice.selection == 0;
+    jobDC = DevOpenDC(choice.anchorBlock, choice.type, "*", 9, chosen ? &data : nullptr, 0);
     SIZEL size;
     jobPS = GpiCreatePS(choice.anchorBlock, jobDC, &size, static_cast<ULONG>(choice.pageUnits) | GPIA_ASSOC);
 }
@@ -409,16 +465,18 @@ std::optional<PrinterSetup::WrittenFile> PrinterSetup::identify(const IString& n
     return file;
 }
 
-void PrinterSetup::noteJobFileWritten(const IString& name) {
-    std::optional<WrittenFile> file = identify(name);
-    const std::lock_guard lock(writtenMutex);
-    written = std::move(file);
+void PrinterSetup::noteJobFileWritten(const PrintChoice& choice) {
+    std::optional<WrittenFile> file = identify(choice.fileName);
+    const std::lock_guard lock(choiceMutex_);
+    written_ = std::move(file);
+    writtenUnder_ = choice.fileChoice;
 }
 
-bool PrinterSetup::jobFileIsOurs() {
-    const std::optional<WrittenFile> now = identify(jobFileName());
-    const std::lock_guard lock(writtenMutex);
-    return now && written && *now == *written;
+bool PrinterSetup::jobFileIsOurs(const PrintChoice& choice) {
+    const std::optional<WrittenFile> now = identify(choice.fileName);
+    const std::lock_guard lock(choiceMutex_);
+    return now && written_ && *now == *written_ && writtenUnder_ == fileChoice_ &&
+           choice.fileChoice == fileChoice_;
 }
 
 MRESULT printerDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
@@ -435,6 +493,7 @@ MRESULT printerDialogProc(HWND window, ULONG message, MPARAM mp1, MPARAM mp2) {
         case WM_DESTROY:
             // A run that ended without OK or Cancel (its owner went) still lets go of the work copy.
             dropWorkCopy(window);
+            forgetDialogPrintWaits(window);
             return 0;
         default:
             return WinDefDlgProc(window, message, mp1, mp2);

@@ -3,12 +3,13 @@
 // an information device context and presentation space for it, and the device context of a running
 // print job. The main window makes one at start-up; nothing of the choice outlives the run.
 //
-// selectPrinter, the dialog and the destructor run in the user-interface thread. A print thread copies
-// the choice (jobChoice) while it holds the canvas's drawingMutex and no printer dialog is under way, then
-// opens its job from the copy without holding anything (opening may wait for the print system), and
-// closes it in the same thread once the page is drawn; the job is that thread's alone, the print threads
-// take turns.
+// selectPrinter, the dialog and the destructor run in the user-interface thread, and only they touch the
+// fields below. What a print needs of them is made into a PrintChoice at the end of every selection: a
+// record that never changes once made, which the print command takes when it starts and its print thread
+// prints with, whatever the printer dialog does meanwhile. The job itself is the print threads' alone;
+// they take turns, in the order their commands started.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,26 @@
 #include "platform/core/IString.h"
 #include "platform/gui/DialogBox.h"
 #include "platform/gui/PrintDevices.h"
+
+// What a print takes of the printer setup when it starts. Made whole, then only read: it is shared by the
+// prints that started with it, from any thread, without a lock.
+struct PrintChoice {
+    // selectPrinter's result: 0 a printer was chosen and reached, 1 no print queue, 2 the printer could not
+    // be reached, 3 out of memory.
+    std::int32_t selection = 1;
+    std::int32_t pageUnits = 0;
+    HAB anchorBlock{};
+    // OD_QUEUED or OD_DIRECT.
+    std::int32_t type = 0;
+    // What the job's device context is opened with (openData); unset texts were null there.
+    std::optional<std::string> logAddress, driverName, dataType;
+    std::vector<unsigned char> driverData;  // a DRIVDATA of its own size; empty when none
+    bool printToFile = false;
+    // The file a job writes when printToFile.
+    IString fileName;
+    // Counts the choosings of the print file: a file written under an earlier one is not the editor's.
+    std::uint64_t fileChoice = 0;
+};
 
 class PrinterSetup {
 public:
@@ -37,27 +58,26 @@ public:
     std::int32_t printerSetupDialog();
     // The enumerated queue named queueName (exact, case-sensitive), or null.
     PRQINFO3* findQueue();
-    // What opening a job reads of the choice, copied: the job opens from it while the choice may change.
-    struct JobChoice {
-        std::int32_t pageUnits = 0;
-        HAB anchorBlock{};
-        std::int32_t type = 0;
-        bool chosen = false;  // openData was set
-        std::optional<std::string> logAddress, driverName, dataType;
-        std::vector<unsigned char> driverData;  // a DRIVDATA of its own size; empty when none
-    };
-    JobChoice jobChoice() const;
+    // The choice in force, as the last selection left it; never null once constructed. Any thread.
+    std::shared_ptr<const PrintChoice> choiceInForce() const;
+    // The print command has started a print with `choice`; its thread takes it at its turn. A print whose
+    // thread could not be started takes its choice back (the last one noted).
+    void notePrintStarted(std::shared_ptr<const PrintChoice> choice);
+    void dropLastPrintStarted();
+    // A print thread at its turn: the choice of the earliest print started that has not taken its own; null
+    // when none waits.
+    std::shared_ptr<const PrintChoice> takeStartedPrint();
     // Results are the print thread's to test: a failed device context leaves jobDC 0 and jobPS null.
-    void openPrintJob(const JobChoice& choice);
+    void openPrintJob(const PrintChoice& choice);
     void closePrintJob();
     // The file that a job writes while print to file is chosen: the print file's name, or the default
     // name when none is given.
     IString jobFileName() const;
-    // Print thread: a job has just written the print file of that name.
-    void noteJobFileWritten(const IString& name);
-    // True when the file that a job would now write is the one a job of this setup wrote last, unchanged
-    // since and under the name still chosen: replacing it needs no question.
-    bool jobFileIsOurs();
+    // Print thread: a job of that choice has just written its print file.
+    void noteJobFileWritten(const PrintChoice& choice);
+    // True when the file that a job of the choice would write is the one a job wrote last, unchanged since,
+    // and the print file has not been chosen anew since: replacing it needs no question.
+    bool jobFileIsOurs(const PrintChoice& choice);
 
     // --- from here through printFileName: what the printer dialog works on a copy of ---
     std::int32_t pageUnits;
@@ -85,7 +105,10 @@ public:
     HPS jobPS;
 
 private:
+    std::int32_t choosePrinter(bool showDialog);
     void releaseInformationContext();
+    // A new PrintChoice of the fields as they are now.
+    void publishChoice(std::int32_t selection);
 
     // What identifies the print file a job wrote: where it is and which file it is, as it was left.
     struct WrittenFile {
@@ -95,9 +118,15 @@ private:
         friend bool operator==(const WrittenFile&, const WrittenFile&) = default;
     };
     static std::optional<WrittenFile> identify(const IString& name);
-    // Set by a print thread, read by the user-interface thread.
-    std::mutex writtenMutex;
-    std::optional<WrittenFile> written;
+
+    // Guards the choice in force, the prints started and the print file's history, and nothing longer
+    // than a copy of a pointer or a record is done under it.
+    mutable std::mutex choiceMutex_;
+    std::shared_ptr<const PrintChoice> inForce_;
+    std::deque<std::shared_ptr<const PrintChoice>> started_;
+    std::uint64_t fileChoice_ = 0;
+    std::optional<WrittenFile> written_;
+    std::uint64_t writtenUnder_ = 0;
 };
 
 // The printer choice that the main window makes beside itself in a spooler query. Shared with the

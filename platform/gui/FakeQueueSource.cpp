@@ -40,11 +40,9 @@ std::unique_ptr<QPrinter> FakeQueueSource::jobPrinter(const QueueDescription& qu
     return printer;
 }
 
-std::unique_ptr<QPrinter> FakeQueueSource::settingsPrinter(const QueueDescription& queue) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    applyJobProperties(*printer, queue.defaults);
-    return printer;
+std::vector<JobProperties> FakeQueueSource::pageSizes(const QueueDescription&) {
+    if (inSpoolerQuery()) askedForPageSizes();
+    return standardPageSizes();
 }
 
 IString FakeQueueSource::lastFile(const IString& queue) {

@@ -14,7 +14,8 @@ public:
     std::vector<QueueDescription> queues() override;
     IString profileDefault() override { return profileDefault_; }
     std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) override;
-    std::unique_ptr<QPrinter> settingsPrinter(const QueueDescription& queue) override;
+    // The standard sizes.
+    std::vector<JobProperties> pageSizes(const QueueDescription& queue) override;
 
     // The file of the queue's last job, "" when it has had none.
     IString lastFile(const IString& queue);
@@ -22,6 +23,8 @@ public:
 protected:
     // Called as a job's printer is made, where a real print system would be asked for the queue.
     virtual void askedForJobPrinter() {}
+    // Called where a real print system would be asked for a printer's page sizes (in a spooler query).
+    virtual void askedForPageSizes() {}
 
 private:
     std::vector<FakeQueue> queues_;

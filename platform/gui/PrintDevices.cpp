@@ -2,10 +2,11 @@
 #include "platform/gui/PrintDevices.h"
 
 #include <QApplication>
-#include <QPageSetupDialog>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrinter>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -14,12 +15,14 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/core/DosTypes.h"
 #include "platform/core/TestSwitch.h"
 #include "platform/core/UiThread.h"
 #include "platform/gui/FakeQueueSource.h"
+#include "platform/gui/JobPropertiesDialog.h"
 #include "platform/gui/PrintDevice.h"
 #include "platform/gui/PrinterPresSpace.h"
 #include "platform/gui/PrinterSettings.h"
@@ -101,6 +104,9 @@ struct SpoolerWait {
     const void* owner;
     std::chrono::steady_clock::time_point deadline;
     std::function<void()> then, gaveUp;
+    // The modal dialog on top when the wait began, if any.
+    bool inDialog = false;
+    QPointer<QWidget> dialog;
 };
 
 struct SpoolerWaits {
@@ -133,12 +139,14 @@ void checkSpoolerWaits() {
     const auto now = std::chrono::steady_clock::now();
     // A command taken up again here must not run inside the loop of a dialog or message that came up
     // meanwhile: it waits until that has ended, as a command typed ahead does.
-    const bool modalUp = QApplication::activeModalWidget() != nullptr;
+    QWidget* const modal = QApplication::activeModalWidget();
     // Taken out before any of them runs: a function may show a message, whose loop checks again, or
     // wait anew.
     std::vector<std::function<void()>> due;
     for (auto it = w.waits.begin(); it != w.waits.end();) {
-        if (!modalUp && (ended || now >= it->deadline)) {
+        if (it->inDialog && !it->dialog) {
+            it = w.waits.erase(it);
+        } else if (modal == it->dialog.data() && (ended || now >= it->deadline)) {
             due.push_back(std::move(ended ? it->then : it->gaveUp));
             it = w.waits.erase(it);
         } else {
@@ -221,8 +229,9 @@ void whenSpoolerQueryEnds(const void* owner, std::function<void()> then, std::fu
         return;
     }
     SpoolerWaits& w = spoolerWaits();
-    w.waits.push_back(
-        {owner, std::chrono::steady_clock::now() + spoolerPatience(), std::move(then), std::move(gaveUp)});
+    QWidget* const modal = QApplication::activeModalWidget();
+    w.waits.push_back({owner, std::chrono::steady_clock::now() + spoolerPatience(), std::move(then),
+                       std::move(gaveUp), modal != nullptr, modal});
     showBusyPointer(true);
     if (!w.checking) {
         w.checking = true;
@@ -243,6 +252,24 @@ bool waitsForSpooler(const void* owner) {
 
 void askSpoolerAgain() {
     if (insideSpoolerQuery) queueSource()->askAgain();
+}
+
+namespace {
+
+// The queue whose first printer, or whose name, is `printer`.
+std::optional<QueueDescription> queueOfPrinter(QueueSource& source, const IString& printer) {
+    for (QueueDescription& q : source.queues())
+        if (firstPrinter(q.printer) == printer || q.name == printer) return q;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void askSpoolerForJobProperties(const IString& printer) {
+    if (!insideSpoolerQuery) return;
+    const std::shared_ptr<QueueSource> source = queueSource();
+    if (const std::optional<QueueDescription> queue = queueOfPrinter(*source, printer))
+        source->pageSizes(*queue);
 }
 
 HAB WinQueryAnchorBlock(HWND) { return 1; }
@@ -376,30 +403,19 @@ LONG DevPostDeviceModes(HAB, DRIVDATA* data, const char*, const char* device, co
     if (!data) return DRIVDATA_SIZE;
     if (data->cb < DRIVDATA_SIZE || options != DPDM_POSTJOBPROP || !waitForSpoolerQuery()) return DEV_ERROR;
     const std::shared_ptr<QueueSource> source = queueSource();
-    const IString wanted = printer ? printer : "";
-    std::optional<QueueDescription> queue;
-    for (QueueDescription& q : source->queues())
-        if (firstPrinter(q.printer) == wanted || q.name == wanted) {
-            queue = q;
-            break;
-        }
+    const std::optional<QueueDescription> queue = queueOfPrinter(*source, printer ? printer : "");
     if (!queue) return DEV_ERROR;
 
     JobProperties properties = queue->defaults;
     decodeDriverData(data, &properties);
+    const std::vector<JobProperties> sizes = source->pageSizes(*queue);
     LONG result = DEV_ERROR;
     runOnUserInterfaceThread([&] {
-        const std::unique_ptr<QPrinter> qprinter = source->settingsPrinter(*queue);
-        if (!qprinter) return;
-        applyJobProperties(*qprinter, properties);
         QWidget* owner = QApplication::activeModalWidget();
-        QPageSetupDialog dialog(qprinter.get(), owner ? owner : QApplication::activeWindow());
-        if (dialog.exec() == QDialog::Accepted) {
-            properties = jobPropertiesOf(*qprinter);
-            result = DEV_OK;
-        } else {
-            result = DEV_PROP_CANCELLED;
-        }
+        const IString title = queue->comment.isEmpty() ? queue->name : queue->comment;
+        result = editJobProperties(owner ? owner : QApplication::activeWindow(), title, sizes, properties)
+                     ? DEV_OK
+                     : DEV_PROP_CANCELLED;
     });
     if (result != DEV_OK) return result;
     char deviceName[sizeof data->szDeviceName + 1] = {};

@@ -86,9 +86,11 @@ inline constexpr LONG DEVESC_NOTIMPLEMENTED = 0;
 // DEV_OK on success; DEVESC_ERROR for a bad handle, a document started twice, an end without a start or
 // a printer that could not be opened; DEVESC_NOTIMPLEMENTED for other codes and for information DCs.
 LONG DevEscape(HDC hdc, LONG code, LONG inCount, const char* inData, LONG* outCount, char* outData);
-// Runs the printer's job-properties dialog (page size, orientation, ... of that printer), editing the
-// driver data in place. Modal; user-interface thread. The queue is the one whose first printer (or
-// whose name) is `printer`; `driver` is not used, `device` names the device when the record has none.
+// Runs the printer's job-properties dialog (the paper, from the sizes the printer takes, and the
+// orientation), editing the driver data in place. Modal; user-interface thread. It asks the print system
+// nothing: the sizes are those askSpoolerForJobProperties was told last (the standard sizes when it was
+// never asked for the printer). The queue is the one whose first printer (or whose name) is `printer`;
+// `driver` is not used, `device` names the device when the record has none.
 // With data 0: returns the size the driver data needs (DRIVDATA_SIZE), nothing shown. Otherwise
 // DEV_OK after OK (data written), DEV_PROP_CANCELLED after Cancel (data unchanged), DEV_ERROR when the
 // printer is unknown or the data is too short.
@@ -134,13 +136,20 @@ bool waitForSpoolerQuery();
 // it in a spooler query; elsewhere it does nothing.
 void askSpoolerAgain();
 
+// Asks the print system what the job-properties dialog of the printer (named as DevPostDeviceModes names
+// it) offers. Run it in a spooler query; elsewhere it does nothing.
+void askSpoolerForJobProperties(const IString& printer);
+
 // How long a window lets the print system take to answer before it gives up (10 s; tests set less).
 std::chrono::milliseconds spoolerPatience();
 void setSpoolerPatienceForTesting(std::chrono::milliseconds patience);
 // What the user-interface thread does instead of waiting for a spooler query: `then` runs at once when
 // none runs, else in the user-interface thread's event loop once none does; when one still runs after
-// spoolerPatience(), `gaveUp` runs instead. Meanwhile the pointer is the busy pointer over every window
-// of the program. User-interface thread only; returns at once.
+// spoolerPatience(), `gaveUp` runs instead. Either runs only while the modal dialog on top is the one
+// that was on top when the wait began (none, for a window's command): never inside the loop of a dialog
+// or message that came up meanwhile. A wait begun inside a dialog that has gone ends without either.
+// Meanwhile the pointer is the busy pointer over every window of the program. User-interface thread
+// only; returns at once.
 void whenSpoolerQueryEnds(const void* owner, std::function<void()> then, std::function<void()> gaveUp);
 // Drops the owner's waits that have not ended yet: neither of their functions runs.
 void cancelSpoolerWaits(const void* owner);

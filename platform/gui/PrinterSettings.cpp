@@ -1,5 +1,7 @@
 #include "platform/gui/PrinterSettings.h"
 
+#include "platform/gui/QueueSource.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -39,4 +41,12 @@ JobProperties jobPropertiesOf(const QPrinter& printer) {
     p.copies = printer.copyCount();
     p.duplex = printer.duplex() != QPrinter::DuplexNone;
     return p;
+}
+
+std::vector<JobProperties> standardPageSizes() {
+    std::vector<JobProperties> sizes;
+    for (int id = 0; id < QPageSize::LastPageSize + 1; ++id)
+        if (id != QPageSize::Custom)
+            sizes.push_back(pagePropertiesOf(QPageSize(static_cast<QPageSize::PageSizeId>(id))));
+    return sizes;
 }

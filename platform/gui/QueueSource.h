@@ -35,8 +35,10 @@ public:
     // A printer for a job on the queue, its settings the queue's defaults; null for an unknown queue.
     // Called in the thread that opens the job, which may wait here for the print system.
     virtual std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) = 0;
-    // A printer to edit the queue's settings on (nothing is printed with it). User-interface thread.
-    virtual std::unique_ptr<QPrinter> settingsPrinter(const QueueDescription& queue) = 0;
+    // The page sizes the queue's printer takes, for its job properties dialog. In a spooler query it asks
+    // the print system; elsewhere it never does and gives what the last query was told for the queue (the
+    // standard sizes when none was).
+    virtual std::vector<JobProperties> pageSizes(const QueueDescription& queue) = 0;
 
     std::optional<QueueDescription> find(const IString& name) {
         for (QueueDescription& q : queues())
@@ -44,6 +46,9 @@ public:
         return std::nullopt;
     }
 };
+
+// Every size QPageSize knows but the custom one: what a printer that names none of its own is offered.
+std::vector<JobProperties> standardPageSizes();
 
 // From now on the printing calls see `source` (tests only).
 void useQueueSourceForTesting(std::shared_ptr<QueueSource> source);

@@ -91,6 +91,19 @@ std::unique_ptr<QPrinter> SystemQueueSource::jobPrinter(const QueueDescription& 
     return printerFor(queue);
 }
 
-std::unique_ptr<QPrinter> SystemQueueSource::settingsPrinter(const QueueDescription& queue) {
-    return printerFor(queue);
+std::vector<JobProperties> SystemQueueSource::pageSizes(const QueueDescription& queue) {
+    if (!inSpoolerQuery()) {
+        const std::lock_guard lock(mutex_);
+        const auto known = pageSizes_.find(queue.name.str());
+        return known == pageSizes_.end() ? standardPageSizes() : known->second;
+    }
+    std::vector<JobProperties> sizes;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(queue.name.str()));
+    if (!info.isNull())
+        for (const QPageSize& size : info.supportedPageSizes())
+            if (size.isValid()) sizes.push_back(pagePropertiesOf(size));
+    if (sizes.empty()) sizes = standardPageSizes();
+    const std::lock_guard lock(mutex_);
+    pageSizes_[queue.name.str()] = sizes;
+    return sizes;
 }

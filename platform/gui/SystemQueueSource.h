@@ -1,7 +1,9 @@
 #pragma once
 // The system's print queues: the CUPS destinations as Qt's print support sees them.
+#include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "platform/gui/QueueSource.h"
 
@@ -14,7 +16,7 @@ public:
     IString profileDefault() override;
     void askAgain() override;
     std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) override;
-    std::unique_ptr<QPrinter> settingsPrinter(const QueueDescription& queue) override;
+    std::vector<JobProperties> pageSizes(const QueueDescription& queue) override;
 
 private:
     std::vector<QueueDescription> askQueues();
@@ -23,4 +25,5 @@ private:
     std::mutex mutex_;
     std::optional<std::vector<QueueDescription>> queues_;
     std::optional<IString> profileDefault_;
+    std::map<std::string, std::vector<JobProperties>> pageSizes_;
 };

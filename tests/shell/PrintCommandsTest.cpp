@@ -1,13 +1,17 @@
 // The print command: refused without a printer, otherwise one document per command, printed in a print
 // thread from a copy of the picture, into the queue or the print file; closing the window waits for it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QString>
 #include <atomic>
@@ -15,10 +19,11 @@
 #include <condition_variable>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -76,9 +81,33 @@ private:
     Log* log_;
 };
 
+// An object whose copying for a print goes on only once the window waits for the picture or the test lets it:
+// the print then hands the picture to the window in the middle of its copy, as a long picture's print does.
+class CopyGate : public PictureObject {
+public:
+    struct State {
+        HMTX drawingMutex = 0;
+        std::atomic<bool> copying{false}, open{false};
+    };
+    explicit CopyGate(State& state) : state_(&state) {}
+    std::unique_ptr<PictureObject> clone() const override {
+        state_->copying = true;
+        QElapsedTimer waited;
+        waited.start();
+        while (!state_->open && !userInterfaceWaitsFor(state_->drawingMutex) && waited.elapsed() < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::make_unique<CircleObject>(IPoint(900, 900), 80);
+    }
+    void draw(IPresSpaceHandle) override {}
+
+private:
+    State* state_;
+};
+
 // The fake queues, answering only when the test lets them, as a slow CUPS would; each question notes its
-// thread. A question that is never let through is answered after a second, so that a window that
-// waits for it makes the test fail instead of hang.
+// thread. A question that is never let through is answered after ten seconds, so that a window that
+// waits for it makes the test fail instead of hang; not sooner, or a window that a loaded machine builds
+// slowly finds the print system answered before its command comes.
 class SlowQueues : public FakeQueueSource {
 public:
     explicit SlowQueues(const std::string& directory)
@@ -108,7 +137,7 @@ private:
     void awaitAnswer() {
         std::unique_lock lock(mutex_);
         askedOn_.push_back(std::this_thread::get_id());
-        answered_.wait_for(lock, std::chrono::seconds(1), [this] { return answering_; });
+        answered_.wait_for(lock, std::chrono::seconds(10), [this] { return answering_; });
     }
 
     std::mutex mutex_;
@@ -146,6 +175,38 @@ private:
     std::mutex mutex_;
     std::condition_variable answered_;
     bool asked_ = false, answering_ = false;
+};
+
+// Queues that answered the question for them, whose print system then stops answering when asked for a
+// printer's paper: the question waits until the test lets it, or five seconds, so that a window that
+// waits for it makes the test fail instead of hang. Each question notes its thread.
+class SilentPaperQueues : public FakeQueueSource {
+public:
+    explicit SilentPaperQueues(const std::string& directory)
+        : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
+
+    void askedForPageSizes() override {
+        std::unique_lock lock(mutex_);
+        askedOn_.push_back(std::this_thread::get_id());
+        answered_.wait_for(lock, std::chrono::seconds(5), [this] { return answering_; });
+    }
+    void answer(bool answering = true) {
+        {
+            const std::lock_guard lock(mutex_);
+            answering_ = answering;
+        }
+        answered_.notify_all();
+    }
+    std::vector<std::thread::id> askedOn() {
+        const std::lock_guard lock(mutex_);
+        return askedOn_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool answering_ = false;
+    std::vector<std::thread::id> askedOn_;
 };
 
 // A print system that cannot be asked: every question about its queues fails.
@@ -413,6 +474,65 @@ TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
 }
 
+// A print file name that is no regular file (a named pipe, a device, a directory, a link to one) is refused
+// as Open and Save refuse it: the printer dialog stays open with the old choice kept, and a print whose
+// file has become such a thing since prints nothing and starts no thread that could wait on it for ever.
+TEST_F(PrintCommandsTest, APrintFileThatIsNoRegularFileIsRefusedByPrinterSetupAndPrint) {
+    build();
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    const std::string pipe = printDir.file("pipe.pdf"), toPipe = printDir.file("to-pipe.pdf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(pipe.c_str(), toPipe.c_str()), 0);
+    const struct {
+        std::string name;
+        unsigned long message;
+    } cases[] = {
+        {pipe, 4123},
+        {toPipe, 4123},
+        {"/dev/null", 4125},
+        {printDir.path(), 4122},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString refusal = resourceText(c.message) + QString::fromStdString(c.name);
+        runPrinterDialog([&](QWidget* d) {
+            if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+            setEntryText(d, kPrintFileField, QString::fromStdString(c.name));
+            pressButton(d, DID_OK);
+            processEventsFor(50);
+            EXPECT_TRUE(d->isVisible()) << "OK took the name";
+            EXPECT_EQ(boxes.texts, (std::vector<QString>{refusal}));
+            EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{d->window()}));
+            pressButton(d, DID_CANCEL);
+        });
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_EQ(setup().printToFile, 0);
+        EXPECT_EQ(setup().jobDCType, OD_QUEUED);
+    }
+
+    // Chosen while it was a file, a pipe by the time of the print.
+    const std::string file = printDir.file("became-a-pipe.pdf");
+    runPrinterDialog([&](QWidget* d) {
+        pressButton(d, kPrintToFile);
+        setEntryText(d, kPrintFileField, QString::fromStdString(file));
+        pressButton(d, DID_OK);
+    });
+    ASSERT_EQ(setup().jobDCType, OD_DIRECT);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4123) + QString::fromStdString(file)}));
+    EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
+    boxes.texts.clear();
+    boxes.owners.clear();
+    EXPECT_EQ(runningPrintThreads(window), 0) << "a print thread was started into the pipe";
+    // A print that went into the pipe after all is let out, so that the test ends.
+    const int reader = ::open(file.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_TRUE(printThreadsFinish());
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+}
+
 TEST_F(PrintCommandsTest, PrintingToAnExistingFileAsksFirst) {
     build();
     const std::string file = printDir.file("house.PIC");
@@ -510,6 +630,95 @@ TEST_F(PrintCommandsTest, AFailedPrinterQueryIsReportedByEveryPrintAndPrinterSet
     EXPECT_EQ(runningPrintThreads(window), 0);
     processEventsFor(200);
     EXPECT_TRUE(std::filesystem::is_empty(printDir.path()));
+}
+
+// Printer setup started while a print copies the picture (the print hands the picture to the window in
+// between): the print goes on with the choice in force when it started, while the dialog is still open,
+// and the dialog's choice holds for the prints after its OK.
+TEST_F(PrintCommandsTest, APrintThatGivesThePictureToPrinterSetupPrintsWithTheChoiceItStartedWith) {
+    build();
+    CopyGate::State gate;
+    gate.drawingMutex = window->canvas->drawingMutex;
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    add(std::make_unique<CopyGate>(gate));
+    add(std::make_unique<BoxObject>(IPoint(300, 300), 800, 400, 0));
+    ASSERT_STREQ(setup().queueName, "INK");
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return gate.copying.load(); }, 10000));
+
+    const std::string file = printDir.file("chosen.pdf");
+    runPrinterDialog([&](QWidget* d) {
+        gate.open = true;
+        EXPECT_TRUE(printThreadsFinish()) << "the print waits for the printer dialog";
+        EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}))
+            << "the print started before the dialog did not print on its queue";
+        pressButton(d, kPrintToFile);
+        setEntryText(d, kPrintFileField, QString::fromStdString(file));
+        pressButton(d, DID_OK);
+    });
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(printThreadsFinish());
+    EXPECT_TRUE(isCompletePdf(file));
+    EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "chosen.pdf"}));
+}
+
+// Prints and printer set-ups in quick alternation, prints started before the dialog, inside it and after
+// its OK, while earlier prints still draw: every print lands where the choice in force at its start said,
+// none is lost and none says anything.
+TEST_F(PrintCommandsTest, PrintsAndPrinterSetupsInterleavedEachPrintWhereItsStartSaid) {
+    build();
+    addProbe(15);
+    add(std::make_unique<LineObject>(IPoint(200, 2000), 1, 1, 600));
+    struct Target {
+        bool file = false;
+        std::string name;  // the queue, or the print file's path
+    };
+    std::map<std::string, int> expected;
+    const auto print = [&](const Target& target) {
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        ++expected[target.name];
+    };
+    // Every third round prints into a file; the others go to LASER and INK in turn (rows of the list).
+    const char* queues[] = {"LASER", "", "INK"};
+    const std::map<std::string, int> rowOf{{"LASER", 0}, {"INK", 1}};
+    Target previous{false, "INK"};
+    ASSERT_STREQ(setup().queueName, "INK");
+    constexpr int kRounds = 12;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const Target next = round % 3 == 1
+                                ? Target{true, printDir.file("round-" + std::to_string(round) + ".pdf")}
+                                : Target{false, queues[round % 3]};
+        // A print file is printed into once: a second print into it while the first still writes would
+        // rightly ask before replacing it.
+        if (!previous.file) print(previous);
+        runPrinterDialog([&](QWidget* d) {
+            if (!previous.file) print(previous);
+            if (isCheckBoxSelected(d, kPrintToFile) != next.file) pressButton(d, kPrintToFile);
+            if (next.file)
+                setEntryText(d, kPrintFileField, QString::fromStdString(next.name));
+            else
+                selectListRow(d, kQueueList, rowOf.at(next.name));
+            pressButton(d, DID_OK);
+        });
+        print(next);
+        previous = next;
+    }
+    ASSERT_TRUE(printThreadsFinish(120000));
+    for (const auto& [target, prints] : expected) {
+        SCOPED_TRACE(target);
+        if (target.starts_with("/")) {
+            EXPECT_EQ(prints, 1);
+            EXPECT_TRUE(isCompletePdf(target));
+            continue;
+        }
+        for (int n = 1; n <= prints; ++n)
+            EXPECT_TRUE(isCompletePdf(printDir.file(target + "-" + std::to_string(n) + ".pdf")));
+        EXPECT_FALSE(
+            std::filesystem::exists(printDir.file(target + "-" + std::to_string(prints + 1) + ".pdf")))
+            << "more prints went to " << target << " than were started for it";
+    }
 }
 
 TEST_F(PrintCommandsTest, TwoPrintsInQuickSuccessionGiveTwoDocumentsOneAfterTheOther) {
@@ -687,6 +896,135 @@ TEST_F(SilentPrintSystemTest, AWaitingCommandGoesOnOnlyAfterADialogThatCameUpMea
     EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
     boxes.texts.clear();
     boxes.owners.clear();
+}
+
+// "Job properties..." asks the print system for the printer's paper beside the window: the window goes on
+// answering, says that it asks and shows the busy pointer; a print system that does not answer within
+// the patience gets the message over the printer dialog, which stays; once it answers, the job
+// properties come up and what they set is taken.
+class PrintSystemPatienceTest : public PrintCommandsTest {
+protected:
+    void SetUp() override {
+        PrintCommandsTest::SetUp();
+        setSpoolerPatienceForTesting(kPatience);
+    }
+    void TearDown() override {
+        PrintCommandsTest::TearDown();
+        setSpoolerPatienceForTesting(10s);
+        unsetenv("CUPS_SERVER");
+    }
+    static bool showsBusyPointer() {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    }
+    static constexpr std::chrono::milliseconds kPatience{1500};
+};
+
+TEST_F(PrintSystemPatienceTest, JobPropertiesAskBesideTheWindowAndGiveUpWithAMessageOverTheDialog) {
+    const auto silent = std::make_shared<SilentPaperQueues>(printDir.path());
+    useQueueSourceForTesting(silent);
+    build();
+    ASSERT_STREQ(setup().queueName, "INK");
+    const auto jobPropertiesShown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->findChild<QWidget*>("pageSizeCombo")) return true;
+        return false;
+    };
+    runPrinterDialog([&](QWidget* d) {
+        QElapsedTimer waited;
+        waited.start();
+        pressButton(d, kJobProperties);
+        ASSERT_TRUE(processEventsUntil([&] { return !silent->askedOn().empty(); }, 10000));
+        EXPECT_LT(waited.elapsed(), 1000) << "the button waited for the print system";
+        EXPECT_EQ(window->infoArea->text(), loadString(4030));
+        EXPECT_TRUE(showsBusyPointer());
+        // Pressed again while it waits: one wait, one message.
+        pressButton(d, kJobProperties);
+        ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 10000))
+            << "the dialog never gave up";
+        EXPECT_GE(waited.elapsed(), kPatience.count() - 50);
+        processEventsFor(100);
+        EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
+        EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{d->window()}));
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(jobPropertiesShown());
+        EXPECT_EQ(window->infoArea->text(), loadString(4000));
+        EXPECT_FALSE(showsBusyPointer());
+
+        // The print system answers the question given up on, then the next one at once.
+        silent->answer();
+        ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+        processEventsFor(100);
+        EXPECT_FALSE(jobPropertiesShown()) << "the job properties came up after the window gave up on them";
+        bool shown = false;
+        whenModalDialogShows([&](QWidget* modal) {
+            shown = true;
+            auto* landscape = modal->findChild<QRadioButton*>("landscape");
+            ASSERT_NE(landscape, nullptr);
+            landscape->click();
+            qobject_cast<QDialog*>(modal)->accept();
+        });
+        pressButton(d, kJobProperties);
+        ASSERT_TRUE(processEventsUntil([&] { return shown; }, 10000)) << "no job properties dialog";
+        EXPECT_TRUE(d->isVisible());
+        pressButton(d, DID_OK);
+    });
+    EXPECT_TRUE(propertiesOf(setup().driverData).landscape);
+
+    // The printer dialog ends while its job properties wait: nothing of them comes afterwards.
+    silent->answer(false);
+    runPrinterDialog([&](QWidget* d) {
+        const std::size_t asked = silent->askedOn().size();
+        pressButton(d, kJobProperties);
+        ASSERT_TRUE(processEventsUntil([&] { return silent->askedOn().size() > asked; }, 10000));
+        EXPECT_EQ(window->infoArea->text(), loadString(4030));
+        pressButton(d, DID_CANCEL);
+    });
+    EXPECT_EQ(window->infoArea->text(), loadString(4000));
+    EXPECT_FALSE(showsBusyPointer());
+    silent->answer();
+    processEventsFor(static_cast<int>(kPatience.count()) + 300);
+    EXPECT_FALSE(jobPropertiesShown());
+    EXPECT_TRUE(boxes.texts.empty());
+
+    for (const std::thread::id& thread : silent->askedOn())
+        EXPECT_NE(thread, std::this_thread::get_id()) << "the user-interface thread asked the print system";
+}
+
+// The system's CUPS, reached through a stand-in that passes its answers on until the printer dialog is
+// up and then stops answering: the dialog lists the queues, and "Job properties..." asks CUPS for the
+// printer's paper beside the window and gives up after the patience, with the dialog still answering.
+TEST_F(PrintSystemPatienceTest, JobPropertiesOfACupsQueueWhosePrintSystemStopsAnsweringAfterNamingIt) {
+    ASSERT_TRUE(runProgram("lpstat", {"-r"}).contains("scheduler is running"))
+        << "the CUPS scheduler is not running: run scripts/start-cups.sh";
+    SilentServer server(631);
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    useSystemQueues();
+    build();
+    ASSERT_GT(setup().queueCount, 0) << "CUPS named no queue through the stand-in";
+    runPrinterDialog([&](QWidget* d) {
+        ASSERT_GE(selectedListRow(d, kQueueList), 0);
+        server.silence();
+        const int connections = server.connections();
+        QElapsedTimer waited;
+        waited.start();
+        pressButton(d, kJobProperties);
+        ASSERT_TRUE(processEventsUntil([&] { return server.connections() > connections; }, 10000))
+            << "CUPS was not asked";
+        EXPECT_LT(waited.elapsed(), 1000) << "the button waited for the print system";
+        EXPECT_EQ(window->infoArea->text(), loadString(4030));
+        // The window answers meanwhile: its event loop runs, and it gives up by itself.
+        ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 10000)) << "the dialog never gave up";
+        processEventsFor(100);
+        EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
+        EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{d->window()}));
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(window->infoArea->text(), loadString(4000));
+        pressButton(d, DID_CANCEL);
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QRadioButton>
+#include <filesystem>
 #include <future>
 #include <string>
 #include <vector>
@@ -319,9 +320,9 @@ TEST_F(PrinterDialogTest, DoubleClickOrEnterInTheListActsAsOk) {
     }
 }
 
-// While the dialog waits for the user the picture stays free for paint threads; a print that wants to
-// open its job meanwhile waits for the dialog's end and prints where the user chose.
-TEST_F(PrinterDialogTest, PrintJobsWaitWhileTheDialogIsOpenButPaintsDoNot) {
+// While the dialog waits for the user the picture stays free for paint threads; a print started meanwhile
+// prints at once with the choice in force, and the dialog's choice holds from its OK on.
+TEST_F(PrinterDialogTest, APrintStartedWhileTheDialogIsOpenPrintsWithTheChoiceInForceAndPaintsGoOn) {
     const std::string file = printDir.file("chosen.pdf");
     runPrinterDialog([&](QWidget* d) {
         const APIRET tried = std::async(std::launch::async, [&] {
@@ -330,16 +331,18 @@ TEST_F(PrinterDialogTest, PrintJobsWaitWhileTheDialogIsOpenButPaintsDoNot) {
                                  return rc;
                              }).get();
         EXPECT_EQ(tried, NO_ERROR) << "the dialog holds the picture while it waits for the user";
-        startPrintThread(window, &MainWindow::printPicture, &setup());
-        processEventsFor(300);
-        EXPECT_EQ(runningPrintThreads(window), 1) << "the print went on while the printer was being chosen";
         pressButton(d, kPrintToFile);
         setEntryText(d, kPrintFileField, QString::fromStdString(file));
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        EXPECT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000))
+            << "the print waited for the printer dialog";
+        EXPECT_TRUE(printing_test::isCompletePdf(printDir.file("INK-1.pdf")));
         pressButton(d, DID_OK);
     });
-    EXPECT_FALSE(currentThreadHolds(window->canvas->drawingMutex));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the print took a choice made after it started";
+    EXPECT_TRUE(sendCommand(kPrintCommand));
     ASSERT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
-    EXPECT_TRUE(printing_test::isCompletePdf(file)) << "the waiting print did not take the choice made";
+    EXPECT_TRUE(printing_test::isCompletePdf(file)) << "the print after OK did not take the choice made";
 }
 
 }  // namespace

@@ -13,17 +13,18 @@ public:
 
     std::vector<QueueDescription> queues() override;
     IString profileDefault() override { return profileDefault_; }
-    std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) override;
+    std::unique_ptr<JobSender> jobSender(const QueueDescription& queue, const JobProperties& properties) override;
     std::unique_ptr<QPrinter> settingsPrinter(const QueueDescription& queue) override;
 
     // The file of the queue's last job, "" when it has had none.
     IString lastFile(const IString& queue);
 
 protected:
-    // Called as a job's printer is made, where a real print system would be asked for the queue.
-    virtual void askedForJobPrinter() {}
+    // Called as a job is sent, where a real print system would be asked to take it.
+    virtual void askedToTakeJob() {}
 
 private:
+    class Sender;
     std::vector<FakeQueue> queues_;
     IString profileDefault_;
     IString directory_;

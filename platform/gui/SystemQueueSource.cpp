@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 
 #include "platform/core/UiThread.h"
+#include "platform/gui/CupsJob.h"
 #include "platform/gui/PrinterSettings.h"
 
 namespace {
@@ -87,8 +88,9 @@ void SystemQueueSource::askAgain() {
     askProfileDefault();
 }
 
-std::unique_ptr<QPrinter> SystemQueueSource::jobPrinter(const QueueDescription& queue) {
-    return printerFor(queue);
+std::unique_ptr<JobSender> SystemQueueSource::jobSender(const QueueDescription& queue,
+                                                        const JobProperties& properties) {
+    return std::make_unique<CupsJob>(queue.name.str(), CupsJob::optionsFor(properties));
 }
 
 std::unique_ptr<QPrinter> SystemQueueSource::settingsPrinter(const QueueDescription& queue) {

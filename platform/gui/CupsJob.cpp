@@ -23,7 +23,9 @@ struct Cups {
     int (*startDocument)(void* http, const char* name, int job, const char* docName, const char* format,
                          int lastDocument);
     int (*writeRequestData)(void* http, const char* buffer, std::size_t length);
-    int (*finishDocument)(void* http, const char* name);
+    void* (*getResponse)(void* http, const char* resource);
+    int (*statusCode)(void* ipp);
+    void (*deleteIpp)(void* ipp);
     int (*cancelJob2)(void* http, const char* name, int job, int purge);
     int (*lastError)();
     const char* (*lastErrorString)();
@@ -44,7 +46,8 @@ const Cups& cups() {
         c.loaded = bind(library, "cupsCreateJob", c.createJob) &&
                    bind(library, "cupsStartDocument", c.startDocument) &&
                    bind(library, "cupsWriteRequestData", c.writeRequestData) &&
-                   bind(library, "cupsFinishDocument", c.finishDocument) &&
+                   bind(library, "cupsGetResponse", c.getResponse) &&
+                   bind(library, "ippGetStatusCode", c.statusCode) && bind(library, "ippDelete", c.deleteIpp) &&
                    bind(library, "cupsCancelJob2", c.cancelJob2) && bind(library, "cupsLastError", c.lastError) &&
                    bind(library, "cupsLastErrorString", c.lastErrorString);
         return c;
@@ -118,8 +121,15 @@ bool CupsJob::send(const QString& pdfFile, const IString& title, IString* reason
             break;
         }
     }
-    if (c.finishDocument(nullptr, queue_.c_str()) >= kFirstIppError) {
-        IString why = lastError(c);
+    // The answer to the document, read here rather than by cupsFinishDocument: that one reports a
+    // connection that ended without any answer as the success of the request before.
+    void* response = c.getResponse(nullptr, ("/printers/" + queue_).c_str());
+    const int status = response ? c.statusCode(response) : kFirstIppError;
+    if (response) c.deleteIpp(response);
+    if (status >= kFirstIppError) {
+        IString why = !response && c.lastError() < kFirstIppError
+                          ? IString("the print system gave no answer that could be read")
+                          : lastError(c);
         cancelJob(job);
         return fail(why);
     }

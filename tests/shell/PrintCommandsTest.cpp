@@ -30,6 +30,7 @@
 #include "PrintingTestSupport.h"
 #include "common/OwnCupsQueue.h"
 #include "common/SilentServer.h"
+#include "common/StandInPrintSystem.h"
 #include "platform/gui/FakeQueueSource.h"
 #include "model/BoxObject.h"
 #include "model/CircleObject.h"
@@ -762,6 +763,66 @@ TEST_F(SilentPrintSystemTest, AWaitingCommandGoesOnOnlyAfterADialogThatCameUpMea
     EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
     boxes.texts.clear();
     boxes.owners.clear();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+using Failure = StandInPrintSystem::Failure;
+
+// The system's print support pointed at a print system of the test's own, which names its queue and then
+// fails each job in one of the ways a real one does. Every print that fails says so, naming the queue and
+// the reason; the info line does not say "Ready" as if it had printed.
+class FailingPrintSystemTest : public PrintCommandsTest {
+protected:
+    void TearDown() override {
+        PrintCommandsTest::TearDown();
+        unsetenv("CUPS_SERVER");
+    }
+};
+
+TEST_F(FailingPrintSystemTest, EveryWayAJobFailsEndsWithAMessageNamingQueueAndReason) {
+    struct Case {
+        const char* name;
+        Failure failure;
+    } cases[] = {
+        {"the print system takes the job (the stand-in itself works)", Failure::none},
+        {"it closes the connection", Failure::closeConnection},
+        {"it answers garbage", Failure::garbage},
+        {"it answers HTTP 500", Failure::http500},
+        {"it answers the document with an IPP error", Failure::ippError},
+        {"it refuses the job", Failure::refuseJob},
+    };
+    const QString notPrinted = resourceText(4105) + "STANDIN: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInPrintSystem server("STANDIN", c.failure);
+        ASSERT_TRUE(server.hasPpd()) << "the cups-pdf PPD is missing: install printer-driver-cups-pdf";
+        setenv("CUPS_SERVER", server.address().c_str(), 1);
+        useSystemQueues();
+        build();
+        ASSERT_STREQ(setup().queueName, "STANDIN") << "the stand-in's queue was not chosen";
+        add(std::make_unique<LineObject>(IPoint(200, 200), 1, 0, 1000));
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        ASSERT_TRUE(printThreadsFinish(60000));
+        EXPECT_EQ(server.requests(StandInPrintSystem::kCreateJob), 1);
+        if (c.failure == Failure::none) {
+            EXPECT_EQ(server.requests(StandInPrintSystem::kSendDocument), 1);
+            EXPECT_TRUE(boxes.texts.empty());
+            EXPECT_EQ(window->infoArea->text(), loadString(4000));
+        } else {
+            EXPECT_EQ(boxes.texts.size(), 1u);
+            for (const QString& text : boxes.texts)
+                EXPECT_TRUE(text.startsWith(notPrinted) && text.size() > notPrinted.size()) << text.toStdString();
+            EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
+            EXPECT_EQ(window->infoArea->text(), loadString(4026));
+        }
+        boxes.texts.clear();
+        boxes.owners.clear();
+        destroyWindow();
+    }
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // A print system of the test's own: an IPP server on the loopback interface that names one queue, as
 // CUPS does (CUPS-Get-Printers, CUPS-Get-Default, Get-Printer-Attributes and the queue's PPD), and then
 // fails every job in the way it is told: it closes the connection, answers garbage, answers HTTP 500,
-// answers the document with an IPP error, or refuses the job. Pointing CUPS_SERVER at address() makes
-// libcups, and Qt's print support over it, talk to it. Every request is answered or refused at once; the
-// server ends its connections when it goes.
+// answers the document with an IPP error, or refuses the job; or it takes the job and never answers its
+// document. Pointing CUPS_SERVER at address() makes
+// libcups, and Qt's print support over it, talk to it. Every other request is answered at once; the
+// server ends its connections when it goes, which ends a wait for an answer it never gave.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -27,7 +28,7 @@
 
 class StandInPrintSystem {
 public:
-    enum class Failure { none, closeConnection, garbage, http500, ippError, refuseJob };
+    enum class Failure { none, closeConnection, garbage, http500, ippError, refuseJob, noAnswer };
 
     static constexpr std::uint16_t kCreateJob = 0x0005, kSendDocument = 0x0006, kCancelJob = 0x0008,
                                    kGetPrinterAttributes = 0x000B, kGetDefault = 0x4001, kGetPrinters = 0x4002;
@@ -237,6 +238,8 @@ private:
                     case Failure::http500:
                         connection.send(http("500 Internal Server Error", "text/plain", "broken"));
                         return false;
+                    case Failure::noAnswer:
+                        return true;
                     case Failure::ippError:
                         ipp = status(0x0500, id) + operationGroup("The stand-in failed the document") + '\x03';
                         break;

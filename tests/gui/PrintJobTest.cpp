@@ -365,7 +365,13 @@ TEST_F(PrintJobTest, AbandonedJobsLeaveNoPrintFileAndAreCancelledWhereThePrintSy
     ASSERT_TRUE(server->hasPpd()) << "the cups-pdf PPD is missing: install printer-driver-cups-pdf";
     setenv("CUPS_SERVER", server->address().c_str(), 1);
     useSystemQueues();
-    ASSERT_EQ(enumerateQueues().count, 1u);
+    // Asked in a thread of its own, as the program asks: libcups keeps each thread's server, and this
+    // one may have talked to the system's CUPS already.
+    startSpoolerQuery([] { askSpoolerAgain(); });
+    ASSERT_TRUE(eventually([] { return !spoolerQueryRunning(); }));
+    QueueList queues = enumerateQueues();
+    ASSERT_EQ(queues.count, 1u);
+    ASSERT_STREQ(queues.at(0)->pszName, "STANDIN");
     std::atomic<bool> ended{false};
     LONG endResult = DEV_OK;
     JobFailure failure;
@@ -379,7 +385,8 @@ TEST_F(PrintJobTest, AbandonedJobsLeaveNoPrintFileAndAreCancelledWhereThePrintSy
         ended = true;
     });
     EXPECT_TRUE(eventually([&] { return server->requests(StandInPrintSystem::kSendDocument) == 1; }))
-        << "the job never reached the print system";
+        << "the job never reached the print system: " << server->requests(StandInPrintSystem::kCreateJob)
+        << " jobs created, " << server->requests(StandInPrintSystem::kSendDocument) << " documents";
     abandonPrintJobs();
     EXPECT_TRUE(eventually([&] {
         return server->requests(StandInPrintSystem::kCancelJob) >= 1 && cancellationsPending() == 0;

@@ -1,9 +1,9 @@
 #pragma once
 // Print queues, job properties, device contexts and printer presentation spaces.
 //
-// Queues are the CUPS destinations seen through Qt's print support; a job device context is a printer
-// (OD_QUEUED: the queue; OD_DIRECT: a PDF file) and its presentation space paints on the page in 0.1 mm
-// units with the origin at the page's lower left.
+// Queues are the CUPS destinations seen through Qt's print support; a job device context writes a PDF
+// (OD_QUEUED: handed to the queue through libcups once it is finished; OD_DIRECT: into the print file)
+// and its presentation space paints on the page in 0.1 mm units with the origin at the page's lower left.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -198,8 +198,9 @@ bool decodeDriverData(const DRIVDATA* data, JobProperties* properties);
 // --- test seam: a queue list instead of the system's ---
 
 // A queue as tests describe it. `driver` is "DRIVER.DEVICE"; its job DCs (OD_QUEUED) print into
-// "<PVO_TEST_PRINT_DIR or /tmp>/<name>-<n>.pdf", n counting from 1 per queue since
-// useFakeQueuesForTesting. DevPostDeviceModes works for these queues as for real ones (A4 default).
+// "<PVO_TEST_PRINT_DIR or /tmp>/<name>-<n>.pdf", n counting from 1 per queue in the
+// order the jobs are sent, since useFakeQueuesForTesting. DevPostDeviceModes works for these queues as
+// for real ones (A4 default).
 struct FakeQueue {
     IString name, comment, printer, driver;
 };

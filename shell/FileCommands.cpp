@@ -26,6 +26,7 @@
 #include "platform/gui/PrinterPresSpace.h"
 #include "platform/gui/ITitle.h"
 #include "platform/gui/WindowHandle.h"
+#include "shell/FileProblemMessage.h"
 #include "shell/FileThreadFn.h"
 #include "shell/MainWindow.h"
 #include "shell/ReplaceQuestion.h"
@@ -46,13 +47,6 @@ constexpr unsigned long kNotWritten = 4103;
 constexpr unsigned long kFolderRefusesNewFile = 4105;
 constexpr unsigned long kFileNotWritable = 4106;
 constexpr unsigned long kFileTooLarge = 4107;
-constexpr unsigned long kNoSuchFile = 4120;
-constexpr unsigned long kNotOpened = 4121;
-constexpr unsigned long kIsDirectory = 4122;
-constexpr unsigned long kIsFifo = 4123;
-constexpr unsigned long kIsSocket = 4124;
-constexpr unsigned long kIsDevice = 4125;
-constexpr unsigned long kNotRegular = 4126;
 constexpr unsigned long kFileOperationRunning = 4127;
 constexpr unsigned long kSaveBeforeNew = 4201;
 constexpr unsigned long kSaveBeforeOpening = 4202;
@@ -81,25 +75,8 @@ IString directoryOf(const IString& name) {
 // What the user is told when a name gave no picture: what the name stands for, or why it could not be
 // opened in the system's words.
 IString notReadMessage(const IString& name, const FileOpenFailure& failure) {
-    switch (failure.problem) {
-        case RegularFileIn::none:
-            return loadString(kNotAPictureFile);
-        case RegularFileIn::missing:
-            return loadString(kNoSuchFile) + name + " (" + failure.reason + ")";
-        case RegularFileIn::unopenable:
-            return loadString(kNotOpened) + name + " (" + failure.reason + ")";
-        case RegularFileIn::directory:
-            return loadString(kIsDirectory) + name;
-        case RegularFileIn::fifo:
-            return loadString(kIsFifo) + name;
-        case RegularFileIn::socket:
-            return loadString(kIsSocket) + name;
-        case RegularFileIn::device:
-            return loadString(kIsDevice) + name;
-        case RegularFileIn::otherKind:
-            break;
-    }
-    return loadString(kNotRegular) + name;
+    if (failure.problem == RegularFileIn::none) return loadString(kNotAPictureFile);
+    return fileProblemMessage(name, failure.problem, failure.reason);
 }
 
 IFileDialog::Settings pictureFileDialogSettings(unsigned long titleId) {

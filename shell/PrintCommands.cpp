@@ -15,6 +15,7 @@
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/ITitle.h"
 #include "platform/gui/PrintDevices.h"
+#include "shell/FileProblemMessage.h"
 #include "shell/MainWindow.h"
 #include "shell/PrintThreadFn.h"
 #include "shell/PrintWait.h"
@@ -27,8 +28,31 @@ constexpr unsigned long kReadyText = 4000;
 constexpr unsigned long kPrintingText = 4011;
 constexpr unsigned long kNoQueue = 4100;
 constexpr unsigned long kNoPrinter = 4101;
+constexpr unsigned long kNotPrintedText = 4026;
 constexpr unsigned long kPrintFileNotWritten = 4104;
+constexpr unsigned long kNotPrintedOnQueue = 4105;
+constexpr unsigned long kQueueNotReached = 4106;
 constexpr unsigned long kNoPrinterFound = 4111;
+
+// Why a print printed nothing: the print file and what its name stands for, or the queue and what the
+// print system said.
+IString notPrintedMessage(bool toFile, const IString& target, const JobFailure& failure) {
+    if (!toFile) {
+        const IString reason = failure.reason.isEmpty() ? loadString(kQueueNotReached) : failure.reason;
+        return loadString(kNotPrintedOnQueue) + target + ": " + reason;
+    }
+    switch (failure.fileProblem) {
+        case RegularFileIn::none:
+        case RegularFileIn::missing:
+        case RegularFileIn::unopenable:
+            break;
+        default:
+            return fileProblemMessage(target, failure.fileProblem, failure.reason);
+    }
+    IString message = loadString(kPrintFileNotWritten) + target;
+    if (!failure.reason.isEmpty()) message += IString(" (") + failure.reason + ")";
+    return message;
+}
 
 // Print threads take the printer setup's job one after the other; only print threads take this lock.
 std::mutex printJobs;
@@ -120,6 +144,7 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
     const bool toFile = choice->type == OD_DIRECT;
     const IString printFile = choice->fileName;
+    const IString queue = choice->logAddress ? IString(*choice->logAddress) : IString();
     // The job is opened and the page drawn without holding up the window: making a printer may wait for
     // a print system that does not answer.
     canvas->releaseDrawingMutex();
@@ -136,10 +161,12 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     for (const std::unique_ptr<PictureObject>& object : page) object->draw(setup->jobPS);
     printed = DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr) == DEV_OK && printed;
 
+    const JobFailure failure = DevQueryJobFailure(setup->jobDC);
     setup->closePrintJob();
     if (printed && toFile) setup->noteJobFileWritten(*choice);
-    infoArea->setText(kReadyText);
+    // A print that was given up (the editor quits) is not reported: nobody waits for the answer.
+    if (!printed && failure.abandoned) return;
+    infoArea->setText(printed ? kReadyText : kNotPrintedText);
     // As a failed save does; the picture can be painted behind the box.
-    if (!printed && toFile)
-        IMessageBox(this).show(loadString(kPrintFileNotWritten) + printFile, MB_OK | MB_ERROR);
+    if (!printed) IMessageBox(this).show(notPrintedMessage(toFile, toFile ? printFile : queue, failure), MB_OK | MB_ERROR);
 }

@@ -5,40 +5,18 @@
 #include "platform/core/RegularFile.h"
 #include "platform/core/ResourceLibrary.h"
 #include "platform/gui/IMessageBox.h"
+#include "shell/FileProblemMessage.h"
 
 namespace {
 constexpr unsigned long kReplaceQuestionStart = 4008;
 constexpr unsigned long kReplaceQuestionEnd = 4009;
-constexpr unsigned long kIsDirectory = 4122;
-constexpr unsigned long kIsFifo = 4123;
-constexpr unsigned long kIsSocket = 4124;
-constexpr unsigned long kIsDevice = 4125;
-constexpr unsigned long kNotRegular = 4126;
 }  // namespace
 
 bool mayWriteFile(IWindow* owner, const IString& name) {
-    unsigned long message = kNotRegular;
-    switch (checkWritableName(name).problem) {
-        case RegularFileIn::none:
-        case RegularFileIn::missing:
-        case RegularFileIn::unopenable:
-            return true;
-        case RegularFileIn::directory:
-            message = kIsDirectory;
-            break;
-        case RegularFileIn::fifo:
-            message = kIsFifo;
-            break;
-        case RegularFileIn::socket:
-            message = kIsSocket;
-            break;
-        case RegularFileIn::device:
-            message = kIsDevice;
-            break;
-        case RegularFileIn::otherKind:
-            break;
-    }
-    IMessageBox(owner).show(loadString(message) + name, MB_OK | MB_ERROR);
+    const WritableName target = checkWritableName(name);
+    // A name that cannot even be looked at is left to the writing, which fails and says why.
+    if (target.mayBeWritten() || target.problem == RegularFileIn::unopenable) return true;
+    IMessageBox(owner).show(fileProblemMessage(name, target.problem, target.reason), MB_OK | MB_ERROR);
     return false;
 }
 

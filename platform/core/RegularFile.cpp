@@ -126,3 +126,65 @@ void setSafeFileCalls(const SafeFileCalls& calls) { currentCalls = calls; }
 const SafeFileCalls& safeFileCalls() { return currentCalls; }
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+RegularFileOut::RegularFileOut(const IString& name) : name_(name) {
+    if (const WritableName target = checkWritableName(name); !target.mayBeWritten()) {
+        problem_ = target.problem;
+        reason_ = target.reason;
+        return;
+    }
+    // Not emptied in the opening: what was opened may not be what was looked at.
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        const int error = errno;
+        problem_ = error == ENOENT ? RegularFileIn::missing : RegularFileIn::unopenable;
+        reason_ = std::strerror(error);
+        return;
+    }
+    struct stat entry {};
+    if (::fstat(fd_, &entry) != 0 || (problem_ = kindOf(entry.st_mode)) != RegularFileIn::none) {
+        if (problem_ == RegularFileIn::none) {
+            problem_ = RegularFileIn::unopenable;
+            reason_ = std::strerror(errno);
+        }
+        ::close(std::exchange(fd_, -1));
+        return;
+    }
+    device_ = static_cast<unsigned long long>(entry.st_dev);
+    inode_ = static_cast<unsigned long long>(entry.st_ino);
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (::ftruncate(fd_, 0) != 0 || flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        problem_ = RegularFileIn::unopenable;
+        reason_ = std::strerror(errno);
+        ::close(std::exchange(fd_, -1));
+    }
+}
+
+RegularFileOut::~RegularFileOut() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool RegularFileOut::close() {
+    if (fd_ < 0) return false;
+    // A full disk or a quota may show only now, on file systems that write late.
+    if (::fsync(fd_) != 0 && errno != EINVAL) {
+        reason_ = std::strerror(errno);
+        ::close(std::exchange(fd_, -1));
+        return false;
+    }
+    if (::close(std::exchange(fd_, -1)) != 0) {
+        reason_ = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void RegularFileOut::remove() {
+    if (device_ == 0 && inode_ == 0) return;
+    struct stat entry {};
+    if (::lstat(name_.c_str(), &entry) != 0 || !S_ISREG(entry.st_mode) ||
+        static_cast<unsigned long long>(entry.st_dev) != device_ ||
+        static_cast<unsigned long long>(entry.st_ino) != inode_)
+        return;
+    ::unlink(name_.c_str());
+}

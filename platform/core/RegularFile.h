@@ -1,5 +1,5 @@
 #pragma once
-// Reading a file that must be a regular file. Opening never blocks: a FIFO without a writer, a terminal
+// Reading and writing a file that must be a regular file. Opening never blocks: a FIFO without a writer, a terminal
 // or another device would hold the opening thread for as long as nobody answers, so anything but a
 // regular file is refused before any byte is read, and the refusal says what the name stands for.
 #include <istream>
@@ -72,3 +72,36 @@ const SafeFileCalls& safeFileCalls();
 // A write beyond a file-size limit (ulimit -f) then fails with EFBIG, which the writer can report,
 // instead of ending the process with SIGXFSZ. For the whole process; calling it again does no harm.
 void ignoreFileSizeSignal();
+
+// Writing a file that must be a regular file, created when absent and emptied when present. The name is
+// checked as checkWritableName does, and what was opened is looked at again: opening never waits, so a
+// named pipe without a reader, a terminal or any other device cannot hold the writing thread.
+class RegularFileOut {
+public:
+    using Problem = RegularFileIn::Problem;
+
+    explicit RegularFileOut(const IString& name);
+    ~RegularFileOut();
+    RegularFileOut(const RegularFileOut&) = delete;
+    RegularFileOut& operator=(const RegularFileOut&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    Problem problem() const { return problem_; }
+    // The system's own words for why missing or unopenable came about; empty otherwise.
+    const IString& reason() const { return reason_; }
+    const IString& name() const { return name_; }
+    // The open descriptor (blocking writes), still owned here; -1 when not open.
+    int fd() const { return fd_; }
+    // Closes the descriptor; false (with the reason) when the system reports a failed write then.
+    bool close();
+    // Removes the file that was opened, when the name still stands for it: a file that someone put in
+    // its place since is left alone. Never blocks.
+    void remove();
+
+private:
+    IString name_;
+    int fd_ = -1;
+    Problem problem_ = RegularFileIn::none;
+    IString reason_;
+    unsigned long long device_ = 0, inode_ = 0;
+};

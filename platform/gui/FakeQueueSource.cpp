@@ -1,5 +1,6 @@
 #include "platform/gui/FakeQueueSource.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -24,20 +25,33 @@ std::vector<QueueDescription> FakeQueueSource::queues() {
     return list;
 }
 
-std::unique_ptr<QPrinter> FakeQueueSource::jobPrinter(const QueueDescription& queue) {
-    askedForJobPrinter();
-    int n;
-    IString file;
-    {
-        std::lock_guard lock(mutex_);
-        n = ++jobs_[queue.name.str()];
-        file = directory_ + "/" + queue.name + "-" + IString::fromInt(n) + ".pdf";
+// A job lands as a copy of its PDF, numbered in the order the jobs are sent.
+class FakeQueueSource::Sender : public JobSender {
+public:
+    Sender(FakeQueueSource* source, IString queue) : source_(source), queue_(std::move(queue)) {}
+    bool send(const QString& pdfFile, const IString&, IString* reason) override {
+        source_->askedToTakeJob();
+        IString file;
+        {
+            std::lock_guard lock(source_->mutex_);
+            const int n = ++source_->jobs_[queue_.str()];
+            file = source_->directory_ + "/" + queue_ + "-" + IString::fromInt(n) + ".pdf";
+        }
+        const QString target = QString::fromStdString(file.str());
+        QFile::remove(target);
+        if (QFile::copy(pdfFile, target)) return true;
+        if (reason) *reason = IString("the job could not be copied to ") + file;
+        return false;
     }
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromStdString(file.str()));
-    applyJobProperties(*printer, queue.defaults);
-    return printer;
+
+private:
+    // Sources live as long as the registry refers to them, and a sender's job holds one.
+    FakeQueueSource* source_;
+    IString queue_;
+};
+
+std::unique_ptr<JobSender> FakeQueueSource::jobSender(const QueueDescription& queue, const JobProperties&) {
+    return std::make_unique<Sender>(this, queue.name);
 }
 
 std::vector<JobProperties> FakeQueueSource::pageSizes(const QueueDescription&) {

@@ -13,7 +13,7 @@ public:
 
     std::vector<QueueDescription> queues() override;
     IString profileDefault() override { return profileDefault_; }
-    std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) override;
+    std::unique_ptr<JobSender> jobSender(const QueueDescription& queue, const JobProperties& properties) override;
     // The standard sizes.
     std::vector<JobProperties> pageSizes(const QueueDescription& queue) override;
 
@@ -21,12 +21,13 @@ public:
     IString lastFile(const IString& queue);
 
 protected:
-    // Called as a job's printer is made, where a real print system would be asked for the queue.
-    virtual void askedForJobPrinter() {}
+    // Called as a job is sent, where a real print system would be asked to take it.
+    virtual void askedToTakeJob() {}
     // Called where a real print system would be asked for a printer's page sizes (in a spooler query).
     virtual void askedForPageSizes() {}
 
 private:
+    class Sender;
     std::vector<FakeQueue> queues_;
     IString profileDefault_;
     IString directory_;

@@ -21,7 +21,9 @@
 #include "platform/core/DosTypes.h"
 #include "platform/core/TestSwitch.h"
 #include "platform/core/UiThread.h"
+#include "platform/gui/CupsJob.h"
 #include "platform/gui/FakeQueueSource.h"
+#include "platform/gui/JobOutputs.h"
 #include "platform/gui/JobPropertiesDialog.h"
 #include "platform/gui/PrintDevice.h"
 #include "platform/gui/PrinterPresSpace.h"
@@ -41,6 +43,8 @@ struct Registry {
     std::map<const PresSpace*, std::unique_ptr<PrinterPresSpace>> spaces;
     std::shared_ptr<QueueSource> source = std::make_shared<SystemQueueSource>();
     std::shared_ptr<FakeQueueSource> fake;
+    // Set by abandonPrintJobs: jobs opened from then on are given up at once.
+    bool abandoning = false;
 };
 
 Registry& registry() {
@@ -65,6 +69,7 @@ HDC keep(std::unique_ptr<PrintDevice> device) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     const HDC hdc = r.next++;
+    if (r.abandoning) device->abandon();
     r.devices.emplace(hdc, std::move(device));
     return hdc;
 }
@@ -336,24 +341,18 @@ ULONG PrfQueryProfileString(HINI ini, const char* app, const char* key, const ch
 }
 
 HDC DevOpenDC(HAB, LONG type, const char*, LONG count, const DEVOPENSTRUC* data, HDC) {
-    // Even a print file: a printer made for it asks the print system for its default queue. So printers
-    // are made in the calling thread, a print thread, which may wait for the print system where the
-    // window must not.
-    if (!data || count < 1 || !waitForSpoolerQuery()) return 0;
+    if (!data || count < 1) return 0;
     const IString address = data->pszLogAddress ? data->pszLogAddress : "";
     JobProperties given;
     const bool haveGiven = count >= 3 && decodeDriverData(data->pdriv, &given);
 
+    // A print file is this program's own business: the print system is not asked.
     if (type == OD_DIRECT) {
         const IString file = address.isEmpty() ? IString("PRINTER.OUT") : address;
-        const JobProperties properties = haveGiven ? given : a4();
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(file.str()));
-        applyJobProperties(*printer, properties);
-        return keep(std::make_unique<PrintDevice>(std::move(printer)));
+        return keep(std::make_unique<PrintDevice>(haveGiven ? given : a4(), printFileOutput(file)));
     }
     if (type != OD_QUEUED && type != OD_INFO) return 0;
+    if (!waitForSpoolerQuery()) return 0;
 
     const std::shared_ptr<QueueSource> source = queueSource();
     std::optional<QueueDescription> queue = source->find(address);
@@ -362,9 +361,9 @@ HDC DevOpenDC(HAB, LONG type, const char*, LONG count, const DEVOPENSTRUC* data,
     if (!queue) return 0;
     if (haveGiven) queue->defaults = given;
     if (type == OD_INFO) return keep(std::make_unique<PrintDevice>(queue->defaults));
-    std::unique_ptr<QPrinter> printer = source->jobPrinter(*queue);
-    if (!printer) return 0;
-    return keep(std::make_unique<PrintDevice>(std::move(printer)));
+    std::unique_ptr<JobSender> sender = source->jobSender(*queue, queue->defaults);
+    if (!sender) return 0;
+    return keep(std::make_unique<PrintDevice>(queue->defaults, queueOutput(source, std::move(sender))));
 }
 
 BOOL DevCloseDC(HDC hdc) {
@@ -379,8 +378,8 @@ BOOL DevCloseDC(HDC hdc) {
         for (auto& [key, space] : r.spaces)
             if (space->device() == device.get()) space->associate(nullptr);
     }
-    // Ends an open document and gives the printer back, outside the lock: that may wait for the
-    // user-interface thread, which may be making calls here.
+    // Ends an open document, which may send it to the print system: outside the lock, which
+    // abandonPrintJobs takes and which must never wait for the print system.
     device.reset();
     return true;
 }
@@ -397,6 +396,26 @@ LONG DevEscape(HDC hdc, LONG code, LONG inCount, const char* inData, LONG*, char
     }
     return device->endDocument() ? DEV_OK : DEVESC_ERROR;
 }
+
+JobFailure DevQueryJobFailure(HDC hdc) {
+    PrintDevice* device = deviceOf(hdc);
+    return device ? device->failure() : JobFailure();
+}
+
+void abandonPrintJobs() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.abandoning = true;
+    for (auto& [hdc, device] : r.devices) device->abandon();
+}
+
+void resumePrintJobsForTesting() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    r.abandoning = false;
+}
+
+int cancellationsPending() { return cupsCancellationsPending(); }
 
 LONG DevPostDeviceModes(HAB, DRIVDATA* data, const char*, const char* device, const char* printer,
                         ULONG options) {

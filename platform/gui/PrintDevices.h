@@ -1,9 +1,9 @@
 #pragma once
 // Print queues, job properties, device contexts and printer presentation spaces.
 //
-// Queues are the CUPS destinations seen through Qt's print support; a job device context is a printer
-// (OD_QUEUED: the queue; OD_DIRECT: a PDF file) and its presentation space paints on the page in 0.1 mm
-// units with the origin at the page's lower left.
+// Queues are the CUPS destinations seen through Qt's print support; a job device context writes a PDF
+// (OD_QUEUED: handed to the queue through libcups once it is finished; OD_DIRECT: into the print file)
+// and its presentation space paints on the page in 0.1 mm units with the origin at the page's lower left.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,7 @@
 #include "platform/core/DosTypes.h"  // NO_ERROR, ERROR_INVALID_PARAMETER
 #include "platform/core/IString.h"
 #include "platform/core/PresSpace.h"  // HPS (IPresSpaceHandle), LONG, ULONG, BOOL
+#include "platform/core/RegularFile.h"
 #include "platform/gui/WindowHandle.h"
 
 using HAB = std::uintptr_t;      // anchor block of a thread; WinQueryAnchorBlock(frame) gives it
@@ -72,9 +73,9 @@ inline constexpr LONG OD_INFO = 6;    // information only: measures, prints noth
 // type ...). OD_INFO with a log address that is no queue (a print file) is measured by the driver data
 // and fails only without it. The driver data, when given and ours (decodeDriverData), sets the page and job
 // settings, else the queue's own are used. OD_DIRECT with no log address writes "PRINTER.OUT" in the working
-// directory; its queue is not looked up. Creating and destroying the printer of a job context runs in
-// the user-interface thread (runOnUserInterfaceThread): called from another thread, DevOpenDC and
-// DevCloseDC need the user-interface thread to serve requests.
+// directory; it needs no print system at all: its queue is not looked up, and the file is checked and
+// opened at DEVESC_STARTDOC without ever waiting (a name that is no regular file fails there). A job
+// context writes its document as a PDF; a queue's job is handed to the print system at DEVESC_ENDDOC.
 HDC DevOpenDC(HAB hab, LONG type, const char* token, LONG count, const DEVOPENSTRUC* data, HDC compatible);
 // Closes the context; a document still open is ended (sent or written) first.
 BOOL DevCloseDC(HDC hdc);
@@ -83,9 +84,38 @@ inline constexpr LONG DEVESC_ENDDOC = 8151;    // ends and sends (or writes) the
 inline constexpr LONG DEV_OK = 1;
 inline constexpr LONG DEVESC_ERROR = -1;
 inline constexpr LONG DEVESC_NOTIMPLEMENTED = 0;
-// DEV_OK on success; DEVESC_ERROR for a bad handle, a document started twice, an end without a start or
-// a printer that could not be opened; DEVESC_NOTIMPLEMENTED for other codes and for information DCs.
+// DEV_OK on success; DEVESC_ERROR for a bad handle, a document started twice, an end without a start, a
+// print file that could not be opened or written, or a job the print system did not take
+// (DevQueryJobFailure says why); DEVESC_NOTIMPLEMENTED for other codes and for information DCs.
 LONG DevEscape(HDC hdc, LONG code, LONG inCount, const char* inData, LONG* outCount, char* outData);
+
+// Why a job context printed nothing.
+struct JobFailure {
+    enum Where { nowhere, printFile, printSystem };
+    Where where = nowhere;
+    // A print file: what its name stands for when it is no regular file (missing or unopenable when it
+    // could not be made or written); none for the print system.
+    RegularFileIn::Problem fileProblem = RegularFileIn::none;
+    // In the system's or the print system's own words.
+    IString reason;
+    // Given up by abandonPrintJobs.
+    bool abandoned = false;
+};
+// The failure of the context's job so far; where == nowhere when none (or no such job context).
+JobFailure DevQueryJobFailure(HDC hdc);
+
+// Gives up every job context's job, and every one opened after it, from any thread, without waiting for
+// anything: what is still drawn
+// is thrown away, a job that the print system has taken is cancelled (in a thread of its own, where the
+// print system answers), and a print file that a job was writing is removed (only the file the job
+// made: a file put under its name meanwhile is left alone). The jobs' own threads then end their
+// documents with DEVESC_ERROR, their failures marked abandoned. For a program that quits with prints
+// running; its quitting may wait for cancellationsPending() to reach 0, as long as it chooses to.
+void abandonPrintJobs();
+// Cancellations of abandoned jobs that have not got their answer from the print system yet.
+int cancellationsPending();
+// Jobs opened from now on print again (tests only).
+void resumePrintJobsForTesting();
 // Runs the printer's job-properties dialog (the paper, from the sizes the printer takes, and the
 // orientation), editing the driver data in place. Modal; user-interface thread. It asks the print system
 // nothing: the sizes are those askSpoolerForJobProperties was told last (the standard sizes when it was
@@ -177,8 +207,9 @@ bool decodeDriverData(const DRIVDATA* data, JobProperties* properties);
 // --- test seam: a queue list instead of the system's ---
 
 // A queue as tests describe it. `driver` is "DRIVER.DEVICE"; its job DCs (OD_QUEUED) print into
-// "<PVO_TEST_PRINT_DIR or /tmp>/<name>-<n>.pdf", n counting from 1 per queue since
-// useFakeQueuesForTesting. DevPostDeviceModes works for these queues as for real ones (A4 default).
+// "<PVO_TEST_PRINT_DIR or /tmp>/<name>-<n>.pdf", n counting from 1 per queue in the
+// order the jobs are sent, since useFakeQueuesForTesting. DevPostDeviceModes works for these queues as
+// for real ones (A4 default).
 struct FakeQueue {
     IString name, comment, printer, driver;
 };

@@ -23,12 +23,24 @@ JobProperties pagePropertiesOf(const QPageSize& size) {
     return p;
 }
 
+namespace {
+
+// Standard sizes come back as themselves (with their name), anything else as a custom size.
+QPageSize paperOf(const JobProperties& properties) {
+    return QPageSize(QSizeF(properties.paperWidth / 10.0, properties.paperHeight / 10.0), QPageSize::Millimeter,
+                     QString(), QPageSize::FuzzyMatch);
+}
+
+}  // namespace
+
+QPageLayout pageLayoutOf(const JobProperties& properties) {
+    return QPageLayout(paperOf(properties), properties.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
 void applyJobProperties(QPrinter& printer, const JobProperties& properties) {
     printer.setFullPage(true);
-    // Standard sizes come back as themselves (with their name), anything else as a custom size.
-    const QPageSize size(QSizeF(properties.paperWidth / 10.0, properties.paperHeight / 10.0),
-                         QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-    printer.setPageSize(size);
+    printer.setPageSize(paperOf(properties));
     printer.setPageOrientation(properties.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(properties.copies);
     printer.setDuplex(properties.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);

@@ -7,6 +7,18 @@
 #include "platform/gui/PrintDevices.h"
 
 class QPrinter;
+class QString;
+
+// Hands one job's finished PDF to a queue. send runs in the job's thread and may wait for the print
+// system; cancel comes from any thread and never waits.
+class JobSender {
+public:
+    virtual ~JobSender() = default;
+    // False, with the reason in the print system's words, when the queue did not take the job.
+    virtual bool send(const QString& pdfFile, const IString& title, IString* reason) = 0;
+    // The job prints nothing more: what the print system has of it is cancelled.
+    virtual void cancel() {}
+};
 
 // True in the thread that startSpoolerQuery runs: Qt's print support is its alone while it runs.
 bool inSpoolerQuery();
@@ -32,9 +44,10 @@ public:
     // Asks the queues and the default queue anew, for a source that keeps what it was told. In a spooler
     // query only.
     virtual void askAgain() {}
-    // A printer for a job on the queue, its settings the queue's defaults; null for an unknown queue.
-    // Called in the thread that opens the job, which may wait here for the print system.
-    virtual std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) = 0;
+    // What sends a job on the queue with these settings. Asks the print system nothing: that is left to
+    // the sending, in the job's thread.
+    virtual std::unique_ptr<JobSender> jobSender(const QueueDescription& queue,
+                                                 const JobProperties& properties) = 0;
     // The page sizes the queue's printer takes, for its job properties dialog. In a spooler query it asks
     // the print system; elsewhere it never does and gives what the last query was told for the queue (the
     // standard sizes when none was).

@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 
 #include "platform/core/UiThread.h"
+#include "platform/gui/CupsJob.h"
 #include "platform/gui/PrinterSettings.h"
 
 namespace {
@@ -22,14 +23,6 @@ QueueDescription describe(const QPrinterInfo& info) {
                                                                    : QPageSize(QPageSize::A4));
     q.defaults.duplex = info.defaultDuplexMode() != QPrinter::DuplexNone;
     return q;
-}
-
-std::unique_ptr<QPrinter> printerFor(const QueueDescription& queue) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(queue.name.str()));
-    if (info.isNull()) return nullptr;
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    applyJobProperties(*printer, queue.defaults);
-    return printer;
 }
 
 // Qt's print support keeps its printer list and plugin state without locks of its own, so every query
@@ -87,8 +80,9 @@ void SystemQueueSource::askAgain() {
     askProfileDefault();
 }
 
-std::unique_ptr<QPrinter> SystemQueueSource::jobPrinter(const QueueDescription& queue) {
-    return printerFor(queue);
+std::unique_ptr<JobSender> SystemQueueSource::jobSender(const QueueDescription& queue,
+                                                        const JobProperties& properties) {
+    return std::make_unique<CupsJob>(queue.name.str(), CupsJob::optionsFor(properties));
 }
 
 std::vector<JobProperties> SystemQueueSource::pageSizes(const QueueDescription& queue) {

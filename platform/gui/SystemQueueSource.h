@@ -15,7 +15,7 @@ public:
     std::vector<QueueDescription> queues() override;
     IString profileDefault() override;
     void askAgain() override;
-    std::unique_ptr<QPrinter> jobPrinter(const QueueDescription& queue) override;
+    std::unique_ptr<JobSender> jobSender(const QueueDescription& queue, const JobProperties& properties) override;
     std::vector<JobProperties> pageSizes(const QueueDescription& queue) override;
 
 private:

@@ -6,10 +6,14 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "PrintTestSupport.h"
 #include "common/OwnCupsQueue.h"
+#include "common/StandInPrintSystem.h"
 #include "platform/core/UiThread.h"
 
 namespace {
@@ -303,6 +307,96 @@ TEST_F(PrintJobTest, AQueuedJobOnTheCupsPdfQueueCompletes) {
     while (queue.completedJobs() == 0 && std::chrono::steady_clock::now() < limit)
         std::this_thread::sleep_for(200ms);
     EXPECT_EQ(queue.completedJobs(), 1) << "the job did not complete on the CUPS queue within 60 s";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Until `done`; false after 30 s.
+bool eventually(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + 30s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+// A program that quits with prints running gives them up: a print file being written goes, a job opened
+// afterwards prints nothing, and a job that the print system has taken is cancelled there.
+TEST_F(PrintJobTest, AbandonedJobsLeaveNoPrintFileAndAreCancelledWhereThePrintSystemHasThem) {
+    struct Resume {
+        ~Resume() {
+            resumePrintJobsForTesting();
+            unsetenv("CUPS_SERVER");
+        }
+    } resume;
+    const QString file = path("abandoned.pdf");
+    const QByteArray name = file.toUtf8();
+    const DEVOPENSTRUC data = openData(name.constData());
+    const HDC dc = DevOpenDC(1, OD_DIRECT, "*", 4, &data, 0);
+    HPS ps = GpiCreatePS(1, dc, nullptr, PU_LOMETRIC | GPIA_ASSOC);
+    ASSERT_EQ(DevEscape(dc, DEVESC_STARTDOC, 9, "Abandoned", nullptr, nullptr), DEV_OK);
+    drawSample(ps);
+    ASSERT_TRUE(QFile::exists(file));
+    abandonPrintJobs();
+    EXPECT_FALSE(QFile::exists(file)) << "the half-written print file is still there";
+    drawSample(ps);
+    EXPECT_EQ(DevEscape(dc, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr), DEVESC_ERROR);
+    EXPECT_TRUE(DevQueryJobFailure(dc).abandoned);
+    GpiDestroyPS(ps);
+    EXPECT_TRUE(DevCloseDC(dc));
+    EXPECT_FALSE(QFile::exists(file));
+
+    const QByteArray laterName = path("later.pdf").toUtf8();
+    const DEVOPENSTRUC laterData = openData(laterName.constData());
+    const HDC later = DevOpenDC(1, OD_DIRECT, "*", 4, &laterData, 0);
+    EXPECT_EQ(DevEscape(later, DEVESC_STARTDOC, 5, "Later", nullptr, nullptr), DEVESC_ERROR);
+    EXPECT_TRUE(DevCloseDC(later));
+    EXPECT_FALSE(QFile::exists(path("later.pdf")));
+    resumePrintJobsForTesting();
+
+    // The stand-in takes the job and never answers its document, as a print system that hangs does.
+    std::optional<StandInPrintSystem> server;
+    server.emplace("STANDIN", StandInPrintSystem::Failure::noAnswer);
+    ASSERT_TRUE(server->hasPpd()) << "the cups-pdf PPD is missing: install printer-driver-cups-pdf";
+    setenv("CUPS_SERVER", server->address().c_str(), 1);
+    useSystemQueues();
+    // Asked in a thread of its own, as the program asks: libcups keeps each thread's server, and this
+    // one may have talked to the system's CUPS already.
+    startSpoolerQuery([] { askSpoolerAgain(); });
+    ASSERT_TRUE(eventually([] { return !spoolerQueryRunning(); }));
+    QueueList queues = enumerateQueues();
+    ASSERT_EQ(queues.count, 1u);
+    ASSERT_STREQ(queues.at(0)->pszName, "STANDIN");
+    std::atomic<bool> ended{false};
+    LONG endResult = DEV_OK;
+    JobFailure failure;
+    std::thread job([&] {
+        const DEVOPENSTRUC queued = openData("STANDIN");
+        const HDC jobDc = DevOpenDC(1, OD_QUEUED, "*", 9, &queued, 0);
+        DevEscape(jobDc, DEVESC_STARTDOC, 6, "Queued", nullptr, nullptr);
+        endResult = DevEscape(jobDc, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr);
+        failure = DevQueryJobFailure(jobDc);
+        DevCloseDC(jobDc);
+        ended = true;
+    });
+    EXPECT_TRUE(eventually([&] { return server->requests(StandInPrintSystem::kSendDocument) == 1; }))
+        << "the job never reached the print system: " << server->requests(StandInPrintSystem::kCreateJob)
+        << " jobs created, " << server->requests(StandInPrintSystem::kSendDocument) << " documents";
+    abandonPrintJobs();
+    EXPECT_TRUE(eventually([&] {
+        return server->requests(StandInPrintSystem::kCancelJob) >= 1 && cancellationsPending() == 0;
+    })) << "the job was not cancelled";
+    EXPECT_FALSE(ended) << "the stand-in answered after all";
+    // Its going ends the wait for the answer.
+    server.reset();
+    job.join();
+    EXPECT_EQ(endResult, DEVESC_ERROR);
+    EXPECT_TRUE(failure.abandoned);
 }
 
 }  // namespace

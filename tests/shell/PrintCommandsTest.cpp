@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -31,6 +35,7 @@
 #include "PrintingTestSupport.h"
 #include "common/OwnCupsQueue.h"
 #include "common/SilentServer.h"
+#include "common/StandInPrintSystem.h"
 #include "platform/gui/FakeQueueSource.h"
 #include "model/BoxObject.h"
 #include "model/CircleObject.h"
@@ -146,15 +151,15 @@ private:
     std::vector<std::thread::id> askedOn_;
 };
 
-// Queues that answered the question for them, whose print system then stops answering: making a job's
-// printer waits until the test lets it, or three seconds, so that a window that waits for it makes the
+// Queues that answered the question for them, whose print system then stops answering: sending a job
+// waits until the test lets it, or three seconds, so that a window that waits for it makes the
 // test fail instead of hang.
 class SilencedQueues : public FakeQueueSource {
 public:
     explicit SilencedQueues(const std::string& directory)
         : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
 
-    void askedForJobPrinter() override {
+    void askedToTakeJob() override {
         std::unique_lock lock(mutex_);
         asked_ = true;
         answered_.wait_for(lock, std::chrono::seconds(3), [this] { return answering_; });
@@ -230,6 +235,16 @@ protected:
         probes.printDirectory = printDir.path();
         probes.milliseconds = milliseconds;
         add(std::make_unique<PrintProbe>(probes));
+    }
+
+    // Print to file into that name, chosen in the printer dialog.
+    void choosePrintFile(const std::string& file) {
+        runPrinterDialog([&](QWidget* d) {
+            if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+            setEntryText(d, kPrintFileField, QString::fromStdString(file));
+            pressButton(d, DID_OK);
+        });
+        ASSERT_EQ(setup().jobDCType, OD_DIRECT);
     }
 
     bool drawingMutexIsFree() {
@@ -313,7 +328,7 @@ TEST_F(PrintCommandsTest, TheWindowComesUpBeforeTheSpoolerAnswersAndPrintingWait
 }
 
 // A print system that stops answering once the printers are known holds up the print, not the window:
-// the job's printer is made beside it, with the picture free for paints and commands meanwhile.
+// the job is sent beside it, with the picture free for paints and commands meanwhile.
 TEST_F(PrintCommandsTest, APrintSystemThatStopsAnsweringWhenAJobOpensDoesNotHoldUpTheWindow) {
     const auto silenced = std::make_shared<SilencedQueues>(printDir.path());
     useQueueSourceForTesting(silenced);
@@ -324,7 +339,7 @@ TEST_F(PrintCommandsTest, APrintSystemThatStopsAnsweringWhenAJobOpensDoesNotHold
     waited.start();
     EXPECT_TRUE(sendCommand(kPrintCommand));
     ASSERT_TRUE(processEventsUntil([&] { return silenced->asked(); }, 10000));
-    EXPECT_LT(waited.elapsed(), 1000) << "the window made the job's printer itself";
+    EXPECT_LT(waited.elapsed(), 1000) << "the window sent the job itself";
     EXPECT_TRUE(drawingMutexIsFree()) << "the print thread holds the picture while the print system is silent";
     waited.restart();
     EXPECT_TRUE(sendCommand(6108));  // Select all
@@ -443,24 +458,26 @@ TEST_F(PrintCommandsTest, APictureWithATextOfMegabytesPrintsItsPageAtOnce) {
     }
 }
 
+// Says which file and why, in the system's words; the info line does not say "Ready" as if it had
+// printed.
 TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {
     build();
     add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
     for (const std::string& file : {printDir.file("missing-dir/picture.pdf"), std::string("/proc/picture.pdf")}) {
         SCOPED_TRACE(file);
-        runPrinterDialog([&](QWidget* d) {
-            if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
-            setEntryText(d, kPrintFileField, QString::fromStdString(file));
-            pressButton(d, DID_OK);
-        });
+        choosePrintFile(file);
         EXPECT_TRUE(sendCommand(kPrintCommand));
         ASSERT_TRUE(printThreadsFinish());
-        EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4104) + QString::fromStdString(file)}));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        const QString start = resourceText(4104) + QString::fromStdString(file) + " (";
+        EXPECT_TRUE(boxes.texts[0].startsWith(start) && boxes.texts[0].endsWith(")") &&
+                    boxes.texts[0].size() > start.size() + 1)
+            << boxes.texts[0].toStdString();
         EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
         boxes.texts.clear();
         boxes.owners.clear();
         EXPECT_FALSE(std::filesystem::exists(file));
-        EXPECT_EQ(window->infoArea->text(), loadString(4000));
+        EXPECT_EQ(window->infoArea->text(), loadString(4026));
         EXPECT_TRUE(drawingMutexIsFree());
     }
     // Back on the queue, a job that goes through brings no message.
@@ -472,6 +489,65 @@ TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(sendCommand(kPrintCommand));
     ASSERT_TRUE(printThreadsFinish());
     EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
+    EXPECT_EQ(window->infoArea->text(), loadString(4000));
+}
+
+// A print file whose name has come to stand for a named pipe, a directory or a device since it was
+// chosen: the print says what the name is, as Open does, and leaves it alone. Nothing waits for a reader
+// of the pipe.
+TEST_F(PrintCommandsTest, APrintFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    build();
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    const std::string fifo = printDir.file("pipe.pdf");
+    const std::string folder = printDir.file("folder.pdf");
+    struct Case {
+        std::string name;
+        std::function<void()> make;
+        unsigned long message;
+    } cases[] = {
+        {fifo, [&] { ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0); }, 4123},
+        {folder, [&] { std::filesystem::create_directory(folder); }, 4122},
+        {"/dev/null", [] {}, 4125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choosePrintFile(c.name);
+        c.make();
+        answerMessageBoxes("6");
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        const bool finished = printThreadsFinish(20000);
+        if (!finished) {
+            // A print thread blocked in opening the pipe: a reader lets it go, so that the test can end.
+            const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_TRUE(printThreadsFinish());
+            ::close(reader);
+        }
+        EXPECT_TRUE(finished) << "the print waited for the print file";
+        EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(c.message) + QString::fromStdString(c.name)}));
+        boxes.texts.clear();
+        boxes.owners.clear();
+        EXPECT_EQ(window->infoArea->text(), loadString(4026));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+// Print to file needs no print system: with one that takes connections and never answers, the PDF is
+// written at once.
+TEST_F(PrintCommandsTest, PrintToFileNeedsNoPrintSystem) {
+    build();
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    const std::string file = printDir.file("silent.pdf");
+    choosePrintFile(file);
+    SilentServer server;
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("CUPS_SERVER"); }
+    } unset;
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    EXPECT_TRUE(printThreadsFinish(20000)) << "no PDF after 20 s; the print system was asked " << server.connections() << " times";
+    EXPECT_TRUE(isCompletePdf(file));
+    EXPECT_EQ(server.connections(), 0);
 }
 
 // A print file name that is no regular file (a named pipe, a device, a directory, a link to one) is refused
@@ -1025,6 +1101,66 @@ TEST_F(PrintSystemPatienceTest, JobPropertiesOfACupsQueueWhosePrintSystemStopsAn
         EXPECT_EQ(window->infoArea->text(), loadString(4000));
         pressButton(d, DID_CANCEL);
     });
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+using Failure = StandInPrintSystem::Failure;
+
+// The system's print support pointed at a print system of the test's own, which names its queue and then
+// fails each job in one of the ways a real one does. Every print that fails says so, naming the queue and
+// the reason; the info line does not say "Ready" as if it had printed.
+class FailingPrintSystemTest : public PrintCommandsTest {
+protected:
+    void TearDown() override {
+        PrintCommandsTest::TearDown();
+        unsetenv("CUPS_SERVER");
+    }
+};
+
+TEST_F(FailingPrintSystemTest, EveryWayAJobFailsEndsWithAMessageNamingQueueAndReason) {
+    struct Case {
+        const char* name;
+        Failure failure;
+    } cases[] = {
+        {"the print system takes the job (the stand-in itself works)", Failure::none},
+        {"it closes the connection", Failure::closeConnection},
+        {"it answers garbage", Failure::garbage},
+        {"it answers HTTP 500", Failure::http500},
+        {"it answers the document with an IPP error", Failure::ippError},
+        {"it refuses the job", Failure::refuseJob},
+    };
+    const QString notPrinted = resourceText(4108) + "STANDIN: ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInPrintSystem server("STANDIN", c.failure);
+        ASSERT_TRUE(server.hasPpd()) << "the cups-pdf PPD is missing: install printer-driver-cups-pdf";
+        setenv("CUPS_SERVER", server.address().c_str(), 1);
+        useSystemQueues();
+        build();
+        ASSERT_STREQ(setup().queueName, "STANDIN") << "the stand-in's queue was not chosen";
+        add(std::make_unique<LineObject>(IPoint(200, 200), 1, 0, 1000));
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        ASSERT_TRUE(printThreadsFinish(60000));
+        EXPECT_EQ(server.requests(StandInPrintSystem::kCreateJob), 1);
+        if (c.failure == Failure::none) {
+            EXPECT_EQ(server.requests(StandInPrintSystem::kSendDocument), 1);
+            EXPECT_TRUE(boxes.texts.empty());
+            EXPECT_EQ(window->infoArea->text(), loadString(4000));
+        } else {
+            EXPECT_EQ(boxes.texts.size(), 1u);
+            for (const QString& text : boxes.texts)
+                EXPECT_TRUE(text.startsWith(notPrinted) && text.size() > notPrinted.size()) << text.toStdString();
+            EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
+            EXPECT_EQ(window->infoArea->text(), loadString(4026));
+        }
+        boxes.texts.clear();
+        boxes.owners.clear();
+        destroyWindow();
+    }
 }
 
 }  // namespace

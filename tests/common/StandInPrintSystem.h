@@ -1,0 +1,324 @@
+#pragma once
+// A print system of the test's own: an IPP server on the loopback interface that names one queue, as
+// CUPS does (CUPS-Get-Printers, CUPS-Get-Default, Get-Printer-Attributes and the queue's PPD), and then
+// fails every job in the way it is told: it closes the connection, answers garbage, answers HTTP 500,
+// answers the document with an IPP error, or refuses the job; or it takes the job and never answers its
+// document. Pointing CUPS_SERVER at address() makes
+// libcups, and Qt's print support over it, talk to it. Every other request is answered at once; the
+// server ends its connections when it goes, which ends a wait for an answer it never gave.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+class StandInPrintSystem {
+public:
+    enum class Failure { none, closeConnection, garbage, http500, ippError, refuseJob, noAnswer };
+
+    static constexpr std::uint16_t kCreateJob = 0x0005, kSendDocument = 0x0006, kCancelJob = 0x0008,
+                                   kGetPrinterAttributes = 0x000B, kGetDefault = 0x4001, kGetPrinters = 0x4002;
+
+    StandInPrintSystem(std::string queue, Failure failure) : queue_(std::move(queue)), failure_(failure) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 64) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            ::pipe2(stop_, O_CLOEXEC) != 0)
+            throw std::runtime_error("the stand-in print system could not listen");
+        port_ = ntohs(address.sin_port);
+        std::ifstream ppd(kPpd, std::ios::binary);
+        ppd_.assign(std::istreambuf_iterator<char>(ppd), {});
+        thread_ = std::thread([this] { takeConnections(); });
+    }
+    StandInPrintSystem(const StandInPrintSystem&) = delete;
+    StandInPrintSystem& operator=(const StandInPrintSystem&) = delete;
+    ~StandInPrintSystem() {
+        const char stop = 's';
+        [[maybe_unused]] const ssize_t written = ::write(stop_[1], &stop, 1);
+        thread_.join();
+        std::vector<std::thread> connections;
+        {
+            const std::lock_guard lock(mutex_);
+            for (const int fd : open_) ::shutdown(fd, SHUT_RDWR);
+            connections.swap(connections_);
+        }
+        for (std::thread& t : connections) t.join();
+        ::close(listener_);
+        ::close(stop_[0]);
+        ::close(stop_[1]);
+    }
+
+    // "host:port", as CUPS_SERVER takes it.
+    std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+    // False when the PPD it serves for its queue (the cups-pdf one) is not installed.
+    bool hasPpd() const { return !ppd_.empty(); }
+    // How many IPP requests of that operation it has had.
+    int requests(std::uint16_t operation) const {
+        const std::lock_guard lock(mutex_);
+        const auto found = operations_.find(operation);
+        return found == operations_.end() ? 0 : found->second;
+    }
+
+private:
+    static constexpr const char* kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
+
+    // One HTTP request: its first line, its headers (names in lower case) and its body.
+    struct Request {
+        std::string method, path;
+        std::map<std::string, std::string> headers;
+        std::string body;
+    };
+
+    // Bytes of one connection, read as they come; nullopt once it has ended.
+    class Connection {
+    public:
+        explicit Connection(int fd) : fd_(fd) {}
+        std::optional<std::string> line() {
+            for (;;) {
+                const std::size_t end = buffer_.find("\r\n");
+                if (end != std::string::npos) {
+                    std::string text = buffer_.substr(0, end);
+                    buffer_.erase(0, end + 2);
+                    return text;
+                }
+                if (!more()) return std::nullopt;
+            }
+        }
+        std::optional<std::string> bytes(std::size_t n) {
+            while (buffer_.size() < n)
+                if (!more()) return std::nullopt;
+            std::string text = buffer_.substr(0, n);
+            buffer_.erase(0, n);
+            return text;
+        }
+        void send(const std::string& text) {
+            std::size_t sent = 0;
+            while (sent < text.size()) {
+                const ssize_t n = ::send(fd_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) return;
+                sent += static_cast<std::size_t>(n);
+            }
+        }
+
+    private:
+        bool more() {
+            char block[16384];
+            const ssize_t n = ::recv(fd_, block, sizeof block, 0);
+            if (n <= 0) return false;
+            buffer_.append(block, static_cast<std::size_t>(n));
+            return true;
+        }
+        int fd_;
+        std::string buffer_;
+    };
+
+    void takeConnections() {
+        for (;;) {
+            pollfd watched[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            if (::poll(watched, 2, -1) < 0) continue;
+            if (watched[1].revents != 0) return;
+            const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            const std::lock_guard lock(mutex_);
+            open_.push_back(fd);
+            connections_.emplace_back([this, fd] { serve(fd); });
+        }
+    }
+
+    std::optional<Request> readRequest(Connection& in) {
+        Request r;
+        const std::optional<std::string> first = in.line();
+        if (!first) return std::nullopt;
+        std::istringstream words(*first);
+        words >> r.method >> r.path;
+        for (;;) {
+            const std::optional<std::string> header = in.line();
+            if (!header) return std::nullopt;
+            if (header->empty()) break;
+            const std::size_t colon = header->find(':');
+            if (colon == std::string::npos) continue;
+            std::string name = header->substr(0, colon);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::size_t start = colon + 1;
+            while (start < header->size() && (*header)[start] == ' ') ++start;
+            r.headers[name] = header->substr(start);
+        }
+        if (r.headers.count("expect") != 0) in.send("HTTP/1.1 100 Continue\r\n\r\n");
+        if (r.headers["transfer-encoding"] == "chunked") {
+            for (;;) {
+                const std::optional<std::string> size = in.line();
+                if (!size) return std::nullopt;
+                const std::size_t n = std::stoul(*size, nullptr, 16);
+                if (n == 0) {
+                    in.line();
+                    break;
+                }
+                const std::optional<std::string> chunk = in.bytes(n);
+                if (!chunk || !in.line()) return std::nullopt;
+                r.body += *chunk;
+            }
+        } else if (r.headers.count("content-length") != 0) {
+            const std::optional<std::string> body = in.bytes(std::stoul(r.headers["content-length"]));
+            if (!body) return std::nullopt;
+            r.body = *body;
+        }
+        return r;
+    }
+
+    void serve(int fd) {
+        Connection connection(fd);
+        for (;;) {
+            const std::optional<Request> request = readRequest(connection);
+            if (!request) break;
+            if (request->method == "GET") {
+                if (request->path == "/printers/" + queue_ + ".ppd" && !ppd_.empty())
+                    connection.send(http("200 OK", "text/plain", ppd_));
+                else
+                    connection.send(http("404 Not Found", "text/plain", ""));
+                continue;
+            }
+            if (request->body.size() < 8) {
+                connection.send(http("400 Bad Request", "text/plain", ""));
+                continue;
+            }
+            const std::uint16_t operation = number16(request->body, 2);
+            const std::uint32_t id = number32(request->body, 4);
+            {
+                const std::lock_guard lock(mutex_);
+                ++operations_[operation];
+            }
+            if (!answer(connection, operation, id)) break;
+        }
+        const std::lock_guard lock(mutex_);
+        std::erase(open_, fd);
+        ::close(fd);
+    }
+
+    // False: the connection ends here.
+    bool answer(Connection& connection, std::uint16_t operation, std::uint32_t id) {
+        std::string ipp;
+        switch (operation) {
+            case kGetPrinters:
+            case kGetDefault:
+            case kGetPrinterAttributes:
+                ipp = status(0x0000, id) + operationGroup("") + printerGroup() + '\x03';
+                break;
+            case kCreateJob:
+                if (failure_ == Failure::refuseJob)
+                    ipp = status(0x0506, id) + operationGroup("The stand-in queue is not accepting jobs") + '\x03';
+                else
+                    ipp = status(0x0000, id) + operationGroup("") + jobGroup() + '\x03';
+                break;
+            case kSendDocument:
+                switch (failure_) {
+                    case Failure::closeConnection:
+                        return false;
+                    case Failure::garbage:
+                        connection.send("\x01\x02 no answer a print system would give \xff\xfe\r\n\r\n");
+                        return false;
+                    case Failure::http500:
+                        connection.send(http("500 Internal Server Error", "text/plain", "broken"));
+                        return false;
+                    case Failure::noAnswer:
+                        return true;
+                    case Failure::ippError:
+                        ipp = status(0x0500, id) + operationGroup("The stand-in failed the document") + '\x03';
+                        break;
+                    default:
+                        ipp = status(0x0000, id) + operationGroup("") + jobGroup() + '\x03';
+                        break;
+                }
+                break;
+            case kCancelJob:
+                ipp = status(0x0000, id) + operationGroup("") + '\x03';
+                break;
+            default:
+                ipp = status(0x0501, id) + operationGroup("") + '\x03';
+                break;
+        }
+        connection.send(http("200 OK", "application/ipp", ipp));
+        return true;
+    }
+
+    static std::string http(const std::string& status, const std::string& type, const std::string& body) {
+        return "HTTP/1.1 " + status + "\r\nContent-Type: " + type + "\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body;
+    }
+    static std::uint16_t number16(const std::string& s, std::size_t at) {
+        return static_cast<std::uint16_t>((static_cast<unsigned char>(s[at]) << 8) | static_cast<unsigned char>(s[at + 1]));
+    }
+    static std::uint32_t number32(const std::string& s, std::size_t at) {
+        return (static_cast<std::uint32_t>(number16(s, at)) << 16) | number16(s, at + 2);
+    }
+    static std::string bytes16(std::size_t n) {
+        return {static_cast<char>((n >> 8) & 0xFF), static_cast<char>(n & 0xFF)};
+    }
+    static std::string bytes32(std::uint32_t n) { return bytes16(n >> 16) + bytes16(n & 0xFFFF); }
+    static std::string attribute(char tag, const std::string& name, const std::string& value) {
+        return tag + bytes16(name.size()) + name + bytes16(value.size()) + value;
+    }
+    static std::string status(std::uint16_t code, std::uint32_t id) {
+        return std::string("\x02\x00", 2) + bytes16(code) + bytes32(id);
+    }
+    static std::string operationGroup(const std::string& message) {
+        std::string g = "\x01";
+        g += attribute('\x47', "attributes-charset", "utf-8");
+        g += attribute('\x48', "attributes-natural-language", "en");
+        if (!message.empty()) g += attribute('\x41', "status-message", message);
+        return g;
+    }
+    std::string printerUri() const { return "ipp://127.0.0.1:" + std::to_string(port_) + "/printers/" + queue_; }
+    std::string printerGroup() const {
+        std::string g = "\x04";
+        g += attribute('\x42', "printer-name", queue_);
+        g += attribute('\x45', "printer-uri-supported", printerUri());
+        g += attribute('\x45', "device-uri", "file:///dev/null");
+        g += attribute('\x41', "printer-info", "Stand-in printer");
+        g += attribute('\x41', "printer-location", "");
+        g += attribute('\x41', "printer-make-and-model", "Stand-in PDF");
+        g += attribute('\x23', "printer-state", bytes32(3));
+        g += attribute('\x44', "printer-state-reasons", "none");
+        g += attribute('\x23', "printer-type", bytes32(0));
+        g += attribute('\x22', "printer-is-accepting-jobs", std::string(1, '\x01'));
+        g += attribute('\x22', "printer-is-shared", std::string(1, '\x00'));
+        return g;
+    }
+    std::string jobGroup() const {
+        std::string g = "\x02";
+        g += attribute('\x21', "job-id", bytes32(7));
+        g += attribute('\x45', "job-uri", "ipp://127.0.0.1:" + std::to_string(port_) + "/jobs/7");
+        g += attribute('\x23', "job-state", bytes32(3));
+        return g;
+    }
+
+    std::string queue_;
+    Failure failure_;
+    std::string ppd_;
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::map<std::uint16_t, int> operations_;
+    std::vector<int> open_;
+    std::vector<std::thread> connections_;
+    std::thread thread_;
+};

@@ -30,8 +30,8 @@ constexpr unsigned long kNoQueue = 4100;
 constexpr unsigned long kNoPrinter = 4101;
 constexpr unsigned long kNotPrintedText = 4026;
 constexpr unsigned long kPrintFileNotWritten = 4104;
-constexpr unsigned long kNotPrintedOnQueue = 4105;
-constexpr unsigned long kQueueNotReached = 4106;
+constexpr unsigned long kNotPrintedOnQueue = 4108;
+constexpr unsigned long kQueueNotReached = 4109;
 constexpr unsigned long kNoPrinterFound = 4111;
 
 // Why a print printed nothing: the print file and what its name stands for, or the queue and what the

@@ -492,9 +492,9 @@ TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {
     EXPECT_EQ(window->infoArea->text(), loadString(4000));
 }
 
-// A print file whose name has come to stand for a named pipe, a directory or a device since it was
-// chosen: the print says what the name is, as Open does, and leaves it alone. Nothing waits for a reader
-// of the pipe.
+// A print file whose name comes to stand for a named pipe or a directory after "Print" looked at it,
+// before its thread opens it: the print says what the name is, as Open does, and leaves it alone. Nothing
+// waits for a reader of the pipe. (Print itself refuses such a name when it is one already.)
 TEST_F(PrintCommandsTest, APrintFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
     build();
     add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
@@ -507,14 +507,16 @@ TEST_F(PrintCommandsTest, APrintFileThatIsNoRegularFileIsRefusedWithoutWaiting) 
     } cases[] = {
         {fifo, [&] { ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0); }, 4123},
         {folder, [&] { std::filesystem::create_directory(folder); }, 4122},
-        {"/dev/null", [] {}, 4125},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         choosePrintFile(c.name);
-        c.make();
-        answerMessageBoxes("6");
+        // The print thread copies the picture under drawingMutex before it opens its file: held here, the
+        // name changes between the command's look and the thread's opening.
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
         EXPECT_TRUE(sendCommand(kPrintCommand));
+        c.make();
+        window->canvas->releaseDrawingMutex();
         const bool finished = printThreadsFinish(20000);
         if (!finished) {
             // A print thread blocked in opening the pipe: a reader lets it go, so that the test can end.

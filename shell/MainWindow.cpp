@@ -145,12 +145,14 @@ MainWindow::MainWindow(unsigned long windowId)
     setFocus();
     show();
 
-    // After showing: a message about the file then stands over the window, which paints behind it.
+    // After showing, and as Open reads: in a file thread, the window answering however long the file
+    // takes (a file that another program keeps growing never ends). A message about the file then stands
+    // over the window, which paints behind it.
     ICurrentApplication& application = ICurrentApplication::current();
     if (application.argc() >= 2) {
         // Nothing else holds ioMutex yet, so this does not wait; readPicture gives it back.
         DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
-        readPicture(startedFrom(application.argv(1), startDirectory));
+        startFileThread(this, startedFrom(application.argv(1), startDirectory), &MainWindow::readPicture);
     }
 }
 

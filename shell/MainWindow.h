@@ -61,8 +61,7 @@ public:
     // Takes the heap string over and deletes it.
     void openDroppedFile(IString* name);
     // Replaces the picture by the file's; a file that is no picture file leaves an empty, untitled
-    // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread,
-    // or in the user-interface thread at start-up.
+    // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread.
     void readPicture(IString name);
     // Writes the picture into the file; once written, the picture counts as saved under that name. A
     // file that cannot be written leaves the picture unsaved and says so. The caller has taken ioMutex;

@@ -22,6 +22,7 @@
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/PrinterPresSpace.h"
 #include "platform/gui/ITitle.h"
+#include "platform/gui/UiWaits.h"
 #include "platform/gui/WindowHandle.h"
 #include "shell/FileThreadFn.h"
 #include "shell/MainWindow.h"
@@ -110,6 +111,9 @@ IFileDialog::Settings pictureFileDialogSettings(unsigned long titleId) {
 // --- reading and writing, in file threads ---
 
 void MainWindow::readPicture(IString name) {
+    // Kept apart: when the user quits while the file is still read, the window and its canvas go, and
+    // all this thread may do at the end is give the lock back.
+    const HIOLOCK ioMutex = canvas->ioMutex;
     infoArea->setText(loadString(kReadingText) + name + " ...");
     // Read into a list of its own and without drawingMutex, however long the file: the window and the
     // paint threads go on with the picture as it was, and a file that is no picture leaves the picture,
@@ -119,6 +123,10 @@ void MainWindow::readPicture(IString name) {
     std::optional<IPoint> pictureSize;
     FileOpenFailure failure;
     const bool read = readPictureFile(name, readObjects, &failure, &pictureSize);
+    if (workAbandoned_) {
+        DosReleaseIoLock(ioMutex);
+        return;
+    }
     std::vector<std::unique_ptr<PictureObject>> replaced;
 
     // No paint thread may draw the picture while it is replaced: wait until none exists, holding

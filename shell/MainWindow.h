@@ -6,7 +6,9 @@
 //
 // Its own command and frame handlers are attached to it; handlers see an event in the reverse order of
 // attachment, so a command reaches frameCommand before command.
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "platform/core/IString.h"
@@ -104,6 +106,10 @@ public:
     CanvasPaintHandler* canvasPaintHandler = nullptr;
     CanvasMouseHandler* canvasMouseHandler = nullptr;
 
+    // True once the user quit while work still ran: that work was abandoned, and the process is to end
+    // without waiting for its threads (main ends it once the message loop has ended).
+    bool quitWithWorkAbandoned() const { return workAbandoned_.load(); }
+
 protected:
     // command and frameCommand are the one dispatcher: true for every id of the command table.
     bool command(ICommandEvent& event) override;
@@ -112,6 +118,28 @@ protected:
     // Always false.
     bool saveApplicationState(IFrameEvent& event) override;
     bool frameCommand(ICommandEvent& event) override;
+
+private:
+    // Closing never waits for work that runs beside the window: it waits beside it, asks after a moment,
+    // and closes once that work has ended or been abandoned.
+    enum class Closing { no, waiting, asking, waitingAfterAnswer, closed };
+    bool workRunning() const;
+    IString runningWorkText() const;
+    void waitForWorkThenClose(bool askAfterAMoment);
+    void askAboutRunningWork();
+    void quitNow();
+    void finishClosing();
+    // Reads the dropped files one after another, each once no other file operation runs.
+    void takeUpDroppedFiles();
+
+    Closing closing_ = Closing::no;
+    // Yes to the question about unsaved changes started a save that closing waits for: when it fails,
+    // the window stays.
+    bool closingSaves_ = false;
+    // Read by a file thread whose read was abandoned: the window may be gone when it ends.
+    std::atomic<bool> workAbandoned_{false};
+    std::deque<IString> droppedFiles_;
+    bool takingUpDrops_ = false;
 };
 
 // The application's main window once main has built it; null before. Tools post their reports to it.

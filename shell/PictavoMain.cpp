@@ -2,6 +2,7 @@
 
 #include "model/PropertyEditor.h"
 #include "picfile/Settings.h"
+#include "platform/core/DosProcess.h"
 #include "platform/core/IException.h"
 #include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/IMessageBox.h"
@@ -35,6 +36,9 @@ int pictavoMain(int argc, char** argv) {
         mainWindow = window;
         setStatusEventTarget(window);
         application.run();
+        // Work the user abandoned may still hang in the print system or in a read: the process ends
+        // without waiting for its threads. The settings were written as the window closed.
+        if (window->quitWithWorkAbandoned()) DosExit(EXIT_PROCESS, 0);
     } catch (const IException& error) {
         // Before the main window exists the box has no owner.
         IMessageBox box(mainWindow);

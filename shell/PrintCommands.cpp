@@ -2,7 +2,10 @@
 // printer can be reached and starts a print thread; the print thread copies the picture and the printer
 // choice under drawingMutex, then opens its job and draws the copy into it without. Print threads take turns, so several
 // print commands print one after the other.
+#include <unistd.h>
+
 #include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "shell/PrintWait.h"
 #include "shell/PrinterSetup.h"
 #include "shell/ReplaceQuestion.h"
+#include "shell/WorkInFlight.h"
 
 namespace {
 
@@ -147,8 +151,19 @@ void MainWindow::setUpPrinter() {
 }
 
 void MainWindow::printPicture(PrinterSetup* setup) {
+    // Counted in before it waits its turn, so that closing names every print still to go; where it goes
+    // is read as the setup stands now.
+    WorkInFlight work(this, WorkKind::print, IString());
+    choosing.takeDrawingMutexOutsideAChoice(canvas);
+    if (setup->jobDCType == OD_DIRECT)
+        work.setTarget(WorkKind::printToFile, setup->jobFileName());
+    else
+        work.setTarget(WorkKind::print, IString(setup->queueName));
+    canvas->releaseDrawingMutex();
     // The setup's job is this thread's from opening to closing; the next print thread waits here.
     const std::lock_guard oneJobAtATime(printJobs);
+    // The user quit meanwhile: nothing more of this print.
+    if (work.abandoned()) return;
     choosing.takeDrawingMutexOutsideAChoice(canvas);
     infoArea->setText(kPrintingText);
     std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
@@ -159,7 +174,10 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     // The job is opened and the page drawn without holding up the window: making a printer may wait for
     // a print system that does not answer.
     canvas->releaseDrawingMutex();
+    if (work.abandoned()) return;
     setup->openPrintJob(choice);
+    // Abandoned while the print system was asked: the job is left as it is, unsent; the process ends.
+    if (work.abandoned()) return;
     bool printed = setup->jobDC != 0 && setup->jobPS;
 
     // The document's name in the spooler.
@@ -168,9 +186,23 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     printed = DevEscape(setup->jobDC, DEVESC_STARTDOC, static_cast<LONG>(documentName.length()),
                         documentName.c_str(), nullptr, nullptr) == DEV_OK &&
               printed;
+    // From here the print file is being written: abandoned before it is finished, it goes. Its full name
+    // is taken now, while the working directory is the one the job opened it in.
+    if (toFile && printed) {
+        std::error_code ec;
+        const std::filesystem::path written = std::filesystem::absolute(printFile.str(), ec);
+        if (!ec) work.onAbandon([written] { ::unlink(written.c_str()); });
+    }
     DrawingCanvas::selectTextFont(setup->jobPS);
-    for (const std::unique_ptr<PictureObject>& object : page) object->draw(setup->jobPS);
+    for (const std::unique_ptr<PictureObject>& object : page) {
+        // Nothing more is drawn nor sent of an abandoned print.
+        if (work.abandoned()) return;
+        object->draw(setup->jobPS);
+    }
+    if (work.abandoned()) return;
     printed = DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr) == DEV_OK && printed;
+    // A finished print file stays, whatever comes.
+    work.onAbandon({});
 
     setup->closePrintJob();
     if (printed && toFile) setup->noteJobFileWritten(printFile);

@@ -62,6 +62,8 @@ public:
     bool saveBeforeGoingOn();
     // Takes the heap string over and deletes it.
     void openDroppedFile(IString* name);
+    // Dropped files that wait for their turn to be read.
+    std::size_t droppedFilesWaiting() const { return droppedFiles_.size(); }
     // Replaces the picture by the file's; a file that is no picture file leaves an empty, untitled
     // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread.
     void readPicture(IString name);

@@ -122,7 +122,7 @@ void MainWindow::readPicture(IString name) {
     std::optional<IPoint> pictureSize;
     FileOpenFailure failure;
     const bool read = readPictureFile(name, readObjects, &failure, &pictureSize);
-    if (workAbandoned_) {
+    if (thisThreadsWorkAbandoned()) {
         DosReleaseIoLock(ioMutex);
         return;
     }

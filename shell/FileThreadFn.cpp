@@ -16,7 +16,9 @@ FileThreadFn::FileThreadFn(const IString& fileName, MainWindow* window, Operatio
 FileThreadFn::~FileThreadFn() = default;
 
 void FileThreadFn::run() {
+    takeAsThisThreads(work.get());
     (window->*operation)(IString(fileName));
+    takeAsThisThreads(nullptr);
     work.reset();
 }
 

@@ -357,6 +357,8 @@ void MainWindow::finishClosing() {
         if (!nothingToLose) {
             closingSaves_ = false;
             closing_ = Closing::no;
+            // What was abandoned stays abandoned; a later closing asks anew about what still runs.
+            workAbandoned_ = false;
             return;
         }
     }

@@ -138,7 +138,6 @@ private:
     // Yes to the question about unsaved changes started a save that closing waits for: when it fails,
     // the window stays.
     bool closingSaves_ = false;
-    // Read by a file thread whose read was abandoned: the window may be gone when it ends.
     std::atomic<bool> workAbandoned_{false};
     std::deque<IString> droppedFiles_;
     bool takingUpDrops_ = false;

@@ -69,6 +69,14 @@ void WorkInFlight::onAbandon(std::function<void()> undo) {
 
 bool WorkInFlight::abandoned() const { return entry_->abandoned.load(); }
 
+namespace {
+thread_local const WorkInFlight* threadsWork = nullptr;
+}  // namespace
+
+bool thisThreadsWorkAbandoned() { return threadsWork && threadsWork->abandoned(); }
+
+void takeAsThisThreads(const WorkInFlight* work) { threadsWork = work; }
+
 std::vector<WorkItem> workInFlight(const MainWindow* window) {
     Registry& r = registry();
     const std::lock_guard lock(r.mutex);

@@ -47,6 +47,11 @@ private:
     std::shared_ptr<Entry> entry_;
 };
 
+// Whether the work that the calling thread has taken as its own (takeAsThisThreads) was abandoned.
+bool thisThreadsWorkAbandoned();
+// The calling thread's work from now on; null when it has none any more.
+void takeAsThisThreads(const WorkInFlight* work);
+
 // The window's work that has not been abandoned, in the order it started.
 std::vector<WorkItem> workInFlight(const MainWindow* window);
 // Marks every piece of the window's work abandoned and undoes what each left to undo. User-interface

@@ -190,7 +190,7 @@ TEST_F(MainWindowStartTest, AFileThatKeepsGrowingIsReadBesideTheAnsweringWindow)
     window->windowPostEvent(WM_USER + 20);
     EXPECT_TRUE(processEventsUntil([&] { return handled; }, 5000));
     // Read on past what the file held when the window came up, the window answering all the while.
-    EXPECT_TRUE(processEventsUntil([&] { return file.furthestRead() > file.startSize() * 2; }, 30000));
+    EXPECT_TRUE(processEventsUntil([&] { return file.furthestRead() > file.startSize() + (1 << 20); }, 30000));
     EXPECT_FALSE(ioMutexFree());
     EXPECT_EQ(window->infoArea->text(), "Reading " + file.path() + " ...");
 

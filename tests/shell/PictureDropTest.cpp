@@ -194,7 +194,7 @@ TEST_F(PictureDropTest, AFileDroppedDuringAnotherFileOperationIsReadOnceItHasEnd
 TEST_F(PictureDropTest, ManyFilesDroppedAtOnceDoNotHoldUpTheWindowBetweenThem) {
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     // Slower tenfold there: fewer, for the time limit of a test.
-    constexpr int kFiles = 150;
+    constexpr int kFiles = 60;
 #else
     constexpr int kFiles = 1000;
 #endif

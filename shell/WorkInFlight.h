@@ -4,9 +4,9 @@
 // closing can name what still runs, wait for it, or abandon it when the user quits now.
 //
 // Abandoning is two things: the work's flag, which its thread looks at between steps and then stops
-// without delivering anything, and what the work itself left to undo (a print file half written is
-// removed, a job the print system took is cancelled). The process ends right after; a thread that hangs
-// in the print system or in a read is not waited for.
+// without delivering anything more, and what the work itself left to undo (a print file half written is
+// removed). The process ends right after; a thread that hangs in the print system or in a read is not
+// waited for.
 #include <functional>
 #include <memory>
 #include <vector>

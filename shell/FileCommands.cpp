@@ -25,6 +25,7 @@
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/PrinterPresSpace.h"
 #include "platform/gui/ITitle.h"
+#include "platform/gui/UiWaits.h"
 #include "platform/gui/WindowHandle.h"
 #include "shell/FileProblemMessage.h"
 #include "shell/FileThreadFn.h"
@@ -54,7 +55,6 @@ constexpr unsigned long kFileDialogTemplate = 5900;
 
 // How long a command waits for a file operation that is still running before it gives up.
 constexpr std::int32_t kIoLockWaitMs = 100;
-constexpr unsigned long kOpenDroppedFile = 6500;
 
 constexpr const char* kPictureExtension = ".PIC";
 constexpr const char* kPicturePattern = "*.PIC";
@@ -93,6 +93,9 @@ IFileDialog::Settings pictureFileDialogSettings(unsigned long titleId) {
 // --- reading and writing, in file threads ---
 
 void MainWindow::readPicture(IString name) {
+    // Kept apart: when the user quits while the file is still read, the window and its canvas go, and
+    // all this thread may do at the end is give the lock back.
+    const HIOLOCK ioMutex = canvas->ioMutex;
     infoArea->setText(loadString(kReadingText) + name + " ...");
     // Read into a list of its own and without drawingMutex, however long the file: the window and the
     // paint threads go on with the picture as it was, and a file that is no picture leaves the picture,
@@ -102,6 +105,10 @@ void MainWindow::readPicture(IString name) {
     std::optional<IPoint> pictureSize;
     FileOpenFailure failure;
     const bool read = readPictureFile(name, readObjects, &failure, &pictureSize);
+    if (thisThreadsWorkAbandoned()) {
+        DosReleaseIoLock(ioMutex);
+        return;
+    }
     std::vector<std::unique_ptr<PictureObject>> replaced;
 
     // No paint thread may draw the picture while it is replaced: wait until none exists, holding
@@ -354,16 +361,38 @@ void MainWindow::saveFileAs() {
 
 void MainWindow::openDroppedFile(IString* name) {
     std::unique_ptr<IString> dropped(name);
-    if (!dropped) return;
-    // Files dropped together come one command each; one dropped while another file is read or written
-    // waits for its end. So a command that finds a file operation running goes to the back of the queue,
-    // the window answering in between, and asks about unsaved changes only once it can go on.
-    if (DosRequestIoLock(canvas->ioMutex, kIoLockWaitMs) != NO_ERROR) {
-        windowPostEvent(WM_COMMAND, IEventData(kOpenDroppedFile), IEventData(dropped.release()));
-        return;
+    if (!dropped || closing_ != Closing::no) return;
+    // Files dropped together come one command each; they are read one after another, each once no
+    // other file operation runs. The window never waits for that: it answers between them.
+    droppedFiles_.push_back(*dropped);
+    if (!takingUpDrops_ && !waitsUntilReady(&droppedFiles_)) takeUpDroppedFiles();
+}
+
+void MainWindow::takeUpDroppedFiles() {
+    takingUpDrops_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{takingUpDrops_};
+    while (!droppedFiles_.empty()) {
+        if (DosRequestIoLock(canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) {
+            // The running operation's thread says when it has ended.
+            whenReady(
+                &droppedFiles_,
+                [this] {
+                    if (DosRequestIoLock(canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
+                    DosReleaseIoLock(canvas->ioMutex);
+                    return true;
+                },
+                [this] { takeUpDroppedFiles(); });
+            return;
+        }
+        DosReleaseIoLock(canvas->ioMutex);
+        const IString name = droppedFiles_.front();
+        droppedFiles_.pop_front();
+        // Asked only once it can go on; a file dropped while the window closes is not read.
+        if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening) || closing_ != Closing::no) continue;
+        if (!takeIoLockForCommand(this)) continue;
+        startFileThread(this, name, &MainWindow::readPicture);
     }
-    DosReleaseIoLock(canvas->ioMutex);
-    if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening)) return;
-    if (!takeIoLockForCommand(this)) return;
-    startFileThread(this, *dropped, &MainWindow::readPicture);
 }

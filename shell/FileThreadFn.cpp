@@ -7,11 +7,20 @@
 #include "shell/MainWindow.h"
 
 FileThreadFn::FileThreadFn(const IString& fileName, MainWindow* window, Operation operation)
-    : fileName(fileName), window(window), operation(operation) {}
+    : fileName(fileName),
+      window(window),
+      operation(operation),
+      work(std::make_unique<WorkInFlight>(
+          window, operation == &MainWindow::writePicture ? WorkKind::save : WorkKind::read, fileName)) {}
 
 FileThreadFn::~FileThreadFn() = default;
 
-void FileThreadFn::run() { (window->*operation)(IString(fileName)); }
+void FileThreadFn::run() {
+    takeAsThisThreads(work.get());
+    (window->*operation)(IString(fileName));
+    takeAsThisThreads(nullptr);
+    work.reset();
+}
 
 void startFileThread(MainWindow* window, const IString& fileName, FileThreadFn::Operation operation) {
     auto* fn = new FileThreadFn(fileName, window, operation);

@@ -1,7 +1,10 @@
 #pragma once
 // The body of a file thread: one read or write of the main window's picture, with a name of its own.
+#include <memory>
+
 #include "platform/core/IString.h"
 #include "platform/core/IThreadFn.h"
+#include "shell/WorkInFlight.h"
 
 class MainWindow;
 
@@ -20,6 +23,8 @@ private:
     IString fileName;
     MainWindow* window;
     Operation operation;
+    // Counted from the start until the operation has returned: closing names it and waits for it.
+    std::unique_ptr<WorkInFlight> work;
 };
 
 // Starts a file thread that runs the operation on the window with the name; the caller has taken

@@ -1,9 +1,16 @@
 #include "shell/MainWindow.h"
 
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "canvas/CanvasMouseHandler.h"
 #include "canvas/CanvasPaintHandler.h"
 #include "canvas/DrawingCanvas.h"
 #include "canvas/DrawingViewPort.h"
+#include "model/PictureObjectList.h"
 #include "picfile/Settings.h"
 #include "platform/core/DosSemaphores.h"
 #include "platform/core/ResourceLibrary.h"
@@ -17,6 +24,7 @@
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/ITitle.h"
 #include "platform/gui/PrintDevices.h"
+#include "platform/gui/UiWaits.h"
 #include "shell/PictureDropProvider.h"
 #include "shell/PrintThreadFn.h"
 #include "shell/PrintWait.h"
@@ -24,6 +32,7 @@
 #include "shell/PrinterSetup.h"
 #include "shell/StatusEventHandler.h"
 #include "shell/StatusTrace.h"
+#include "shell/WorkInFlight.h"
 #include "tools/DrawingTool.h"
 #include "tools/StatusLine.h"
 #include "tools/ToolPalette.h"
@@ -36,12 +45,33 @@ constexpr unsigned long kReadyText = 4000;
 constexpr unsigned long kUntitledName = 4001;
 constexpr unsigned long kTitleText = 4012;
 constexpr unsigned long kSaveBeforeClosing = 4200;
+constexpr unsigned long kStillRunning = 4220;
+constexpr unsigned long kOnePrintOn = 4221;
+constexpr unsigned long kPrintsOn = 4222;
+constexpr unsigned long kOnePrintInto = 4223;
+constexpr unsigned long kPrintsInto = 4224;
+constexpr unsigned long kOnePrint = 4225;
+constexpr unsigned long kPrints = 4226;
+constexpr unsigned long kReadingFileLine = 4227;
+constexpr unsigned long kSavingFileLine = 4228;
+constexpr unsigned long kSaveEndsFirst = 4229;
+constexpr unsigned long kFileOperationLine = 4230;
+constexpr unsigned long kQuitNowQuestion = 4231;
+// How long closing waits beside the window for work still running before it asks what to do.
+constexpr std::chrono::milliseconds kWorkPatience{2000};
 constexpr unsigned long kCloseCommand = 6008;
 constexpr unsigned long kZoomToFitItem = 6201;
 constexpr unsigned long kStatusLineHeight = 34;
 constexpr unsigned long kPaletteWidth = 78;
 
 IFont helvEight() { return IFont("Helv", 8); }
+
+// Whether a file operation holds the io lock now. Never waits.
+bool ioLockBusy(HIOLOCK lock) {
+    if (DosRequestIoLock(lock, SEM_IMMEDIATE_RETURN) != NO_ERROR) return true;
+    DosReleaseIoLock(lock);
+    return false;
+}
 
 // A relative name given on the command line names a file from the directory the editor was started in,
 // not from the one it works in afterwards.
@@ -145,16 +175,20 @@ MainWindow::MainWindow(unsigned long windowId)
     setFocus();
     show();
 
-    // After showing: a message about the file then stands over the window, which paints behind it.
+    // After showing, and as Open reads: in a file thread, the window answering however long the file
+    // takes (a file that another program keeps growing never ends). A message about the file then stands
+    // over the window, which paints behind it.
     ICurrentApplication& application = ICurrentApplication::current();
     if (application.argc() >= 2) {
         // Nothing else holds ioMutex yet, so this does not wait; readPicture gives it back.
         DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
-        readPicture(startedFrom(application.argv(1), startDirectory));
+        startFileThread(this, startedFrom(application.argv(1), startDirectory), &MainWindow::readPicture);
     }
 }
 
 MainWindow::~MainWindow() {
+    cancelWhenReady(&closing_);
+    cancelWhenReady(&droppedFiles_);
     // A print thread still works with the window and its printer setup.
     waitForPrintThreads(this);
     // Not for the printer choice: its query may hang in the print system's library. It owns the choice
@@ -174,23 +208,168 @@ bool MainWindow::systemCommand(ICommandEvent& event) {
 }
 
 bool MainWindow::frameClosing(IFrameEvent&) {
+    switch (closing_) {
+        case Closing::no:
+            break;
+        case Closing::waitingAfterAnswer:
+            // Asked to close again while it waits: the question comes again, about what runs now.
+            askAboutRunningWork();
+            return true;
+        case Closing::waiting:
+        case Closing::asking:
+        case Closing::closed:
+            return true;
+    }
+    closingSaves_ = false;
     if (canvas->pictureSaved == 0) {
         IMessageBox box(this);
         const IMessageBox::Response answer =
             box.messageBoxShowId(kSaveBeforeClosing, MB_YESNOCANCEL | MB_WARNING);
         if (answer == IMessageBox::cancel) return true;
-        // A save that failed, or a Save As that was cancelled, keeps the window and the changes.
-        if (answer == IMessageBox::yes && !saveBeforeGoingOn()) return true;
+        if (answer == IMessageBox::yes) {
+            // Another file operation still running: the picture is not saved now, and stays.
+            if (!takeIoLockForCommand(this)) return true;
+            DosReleaseIoLock(canvas->ioMutex);
+            saveFile();
+            // No save under way: its Save As was cancelled (or it could not start), and the picture stays.
+            if (!ioLockBusy(canvas->ioMutex)) return true;
+            closingSaves_ = true;
+        }
     }
-    // The window must not close under a running file operation, nor wait for one that may take long:
-    // while one runs, the user hears of it and the window stays.
-    if (!takeIoLockForCommand(this)) return true;
-    DosReleaseIoLock(canvas->ioMutex);
-    // Nor under a print job, running or waiting for drawingMutex.
-    waitForPrintThreads(this);
+    if (!workRunning()) {
+        finishClosing();
+        return true;
+    }
+    waitForWorkThenClose(true);
+    return true;
+}
+
+bool MainWindow::workRunning() const {
+    const std::vector<WorkItem> work = workInFlight(this);
+    // Quitting now lets a save end: it holds the changes the user asked to keep, and the disk ends it.
+    if (workAbandoned_)
+        return std::ranges::any_of(work, [](const WorkItem& w) { return w.kind == WorkKind::save; });
+    return !work.empty() || runningPrintThreads(this) > 0 || ioLockBusy(canvas->ioMutex);
+}
+
+namespace {
+
+// "1 print" or "3 prints", and what follows.
+IString counted(std::size_t n, unsigned long one, unsigned long many) {
+    return n == 1 ? loadString(one) : IString(std::to_string(n)) + loadString(many);
+}
+
+}  // namespace
+
+IString MainWindow::runningWorkText() const {
+    const std::vector<WorkItem> work = workInFlight(this);
+    std::vector<IString> lines;
+    // Prints by where they go, in the order they were started.
+    std::vector<std::pair<WorkItem, std::size_t>> prints;
+    std::size_t printsCounted = 0;
+    bool fileWork = false;
+    for (const WorkItem& w : work) {
+        switch (w.kind) {
+            case WorkKind::print:
+            case WorkKind::printToFile: {
+                ++printsCounted;
+                const auto same = std::ranges::find_if(prints, [&w](const auto& p) {
+                    return p.first.kind == w.kind && p.first.target == w.target;
+                });
+                if (same == prints.end())
+                    prints.emplace_back(w, 1);
+                else
+                    ++same->second;
+                break;
+            }
+            case WorkKind::read:
+                fileWork = true;
+                lines.push_back(loadString(kReadingFileLine) + w.target);
+                break;
+            case WorkKind::save:
+                fileWork = true;
+                lines.push_back(loadString(kSavingFileLine) + w.target + loadString(kSaveEndsFirst));
+                break;
+        }
+    }
+    std::vector<IString> printLines;
+    for (const auto& [item, n] : prints) {
+        if (item.target.isEmpty())
+            printLines.push_back(counted(n, kOnePrint, kPrints));
+        else if (item.kind == WorkKind::print)
+            printLines.push_back(counted(n, kOnePrintOn, kPrintsOn) + item.target);
+        else
+            printLines.push_back(counted(n, kOnePrintInto, kPrintsInto) + item.target);
+    }
+    // Print threads that have not counted themselves in yet.
+    const int started = runningPrintThreads(this);
+    if (!workAbandoned_ && started > 0 && static_cast<std::size_t>(started) > printsCounted)
+        printLines.push_back(counted(static_cast<std::size_t>(started) - printsCounted, kOnePrint, kPrints));
+    lines.insert(lines.begin(), printLines.begin(), printLines.end());
+    if (!fileWork && ioLockBusy(canvas->ioMutex)) lines.push_back(loadString(kFileOperationLine));
+
+    IString text = loadString(kStillRunning);
+    for (const IString& line : lines) text += "\n" + line;
+    text += "\n\n" + loadString(kQuitNowQuestion);
+    return text;
+}
+
+void MainWindow::waitForWorkThenClose(bool askAfterAMoment) {
+    cancelWhenReady(&closing_);
+    closing_ = askAfterAMoment ? Closing::waiting : Closing::waitingAfterAnswer;
+    if (askAfterAMoment)
+        whenReady(&closing_, [this] { return !workRunning(); }, [this] { finishClosing(); }, kWorkPatience,
+                  [this] { askAboutRunningWork(); });
+    else
+        whenReady(&closing_, [this] { return !workRunning(); }, [this] { finishClosing(); });
+}
+
+void MainWindow::askAboutRunningWork() {
+    cancelWhenReady(&closing_);
+    closing_ = Closing::asking;
+    // Return quits: the first button is the default. Escape and the box's close button wait.
+    const IMessageBox::Response answer = IMessageBox(this).show(runningWorkText(), MB_YESNO | MB_QUERY);
+    if (closing_ != Closing::asking) return;
+    if (answer == IMessageBox::yes)
+        quitNow();
+    else if (!workRunning())
+        finishClosing();
+    else
+        waitForWorkThenClose(false);
+}
+
+void MainWindow::quitNow() {
+    workAbandoned_ = true;
+    abandonWorkInFlight(this);
+    // The print jobs themselves: a half-written print file goes, a job the print system has is cancelled.
+    abandonPrintJobs();
+    if (workRunning())
+        waitForWorkThenClose(false);
+    else
+        finishClosing();
+}
+
+void MainWindow::finishClosing() {
+    cancelWhenReady(&closing_);
+    // A save that Yes started and that failed has said so; the changes stay, and so does the window.
+    if (closingSaves_ && canvas->pictureSaved == 0) {
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        const bool nothingToLose = canvas->objectList->isEmpty();
+        canvas->releaseDrawingMutex();
+        if (!nothingToLose) {
+            closingSaves_ = false;
+            closing_ = Closing::no;
+            // What was abandoned stays abandoned; a later closing asks anew about what still runs.
+            workAbandoned_ = false;
+            return;
+        }
+    }
+    closing_ = Closing::closed;
+    cancelWhenReady(&droppedFiles_);
+    droppedFiles_.clear();
     // A command that waits for the print system has nothing left to act on.
     forgetPrintWaits(this);
-    return defaultClosing();
+    defaultClosing();
 }
 
 bool MainWindow::saveApplicationState(IFrameEvent&) {

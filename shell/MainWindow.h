@@ -6,7 +6,9 @@
 //
 // Its own command and frame handlers are attached to it; handlers see an event in the reverse order of
 // attachment, so a command reaches frameCommand before command.
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 
 #include "platform/core/IString.h"
@@ -60,9 +62,10 @@ public:
     bool saveBeforeGoingOn();
     // Takes the heap string over and deletes it.
     void openDroppedFile(IString* name);
+    // Dropped files that wait for their turn to be read.
+    std::size_t droppedFilesWaiting() const { return droppedFiles_.size(); }
     // Replaces the picture by the file's; a file that is no picture file leaves an empty, untitled
-    // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread,
-    // or in the user-interface thread at start-up.
+    // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread.
     void readPicture(IString name);
     // Writes the picture as it stands now into the file; once written, the picture takes that name and
     // counts as saved unless it changed meanwhile. A file that cannot be written leaves the picture
@@ -105,6 +108,10 @@ public:
     CanvasPaintHandler* canvasPaintHandler = nullptr;
     CanvasMouseHandler* canvasMouseHandler = nullptr;
 
+    // True once the user quit while work still ran: that work was abandoned, and the process is to end
+    // without waiting for its threads (main ends it once the message loop has ended).
+    bool quitWithWorkAbandoned() const { return workAbandoned_.load(); }
+
 protected:
     // command and frameCommand are the one dispatcher: true for every id of the command table.
     bool command(ICommandEvent& event) override;
@@ -113,6 +120,27 @@ protected:
     // Always false.
     bool saveApplicationState(IFrameEvent& event) override;
     bool frameCommand(ICommandEvent& event) override;
+
+private:
+    // Closing never waits for work that runs beside the window: it waits beside it, asks after a moment,
+    // and closes once that work has ended or been abandoned.
+    enum class Closing { no, waiting, asking, waitingAfterAnswer, closed };
+    bool workRunning() const;
+    IString runningWorkText() const;
+    void waitForWorkThenClose(bool askAfterAMoment);
+    void askAboutRunningWork();
+    void quitNow();
+    void finishClosing();
+    // Reads the dropped files one after another, each once no other file operation runs.
+    void takeUpDroppedFiles();
+
+    Closing closing_ = Closing::no;
+    // Yes to the question about unsaved changes started a save that closing waits for: when it fails,
+    // the window stays.
+    bool closingSaves_ = false;
+    std::atomic<bool> workAbandoned_{false};
+    std::deque<IString> droppedFiles_;
+    bool takingUpDrops_ = false;
 };
 
 // The application's main window once main has built it; null before. Tools post their reports to it.

@@ -2,12 +2,14 @@
 
 #include "model/PropertyEditor.h"
 #include "picfile/Settings.h"
+#include "platform/core/DosProcess.h"
 #include "platform/core/IException.h"
 #include "platform/core/RegularFile.h"
 #include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/IMessageBox.h"
 #include "shell/DialogPropertyEditor.h"
 #include "shell/DialogTextPrompter.h"
+#include "platform/gui/PrintDevices.h"
 #include "shell/MainWindow.h"
 #include "tools/StatusEvents.h"
 #include "tools/TextPrompter.h"
@@ -39,6 +41,13 @@ int pictavoMain(int argc, char** argv) {
         mainWindow = window;
         setStatusEventTarget(window);
         application.run();
+        // Work the user abandoned may still hang in the print system or in a read: the process ends
+        // without waiting for its threads. The settings were written as the window closed.
+        if (window->quitWithWorkAbandoned()) {
+            // The window is gone; the print system gets a moment to take the cancellations of its jobs.
+            for (int i = 0; i < 75 && cancellationsPending() > 0; ++i) DosSleep(20);
+            DosExit(EXIT_PROCESS, 0);
+        }
     } catch (const IException& error) {
         // Before the main window exists the box has no owner.
         IMessageBox box(mainWindow);

@@ -2,6 +2,10 @@
 // force, checks that it can print and starts a print thread with it; the print thread copies the picture
 // under drawingMutex, then opens its job and draws the copy into it without. Print threads take turns, so
 // several print commands print one after the other, each with the choice it started with.
+#include <unistd.h>
+
+#include <condition_variable>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "shell/PrintWait.h"
 #include "shell/PrinterSetup.h"
 #include "shell/ReplaceQuestion.h"
+#include "shell/WorkInFlight.h"
 
 namespace {
 
@@ -54,8 +59,29 @@ IString notPrintedMessage(bool toFile, const IString& target, const JobFailure& 
     return message;
 }
 
-// Print threads take the printer setup's job one after the other; only print threads take this lock.
-std::mutex printJobs;
+// Print threads take the printer setup's job one after the other, in the order their commands were
+// given: each takes its choice with a ticket as it starts, and waits for that ticket's turn.
+std::mutex printTurns;
+std::condition_variable printTurnEnded;
+std::uint64_t printTicketsGiven = 0, printTicketsServed = 0;
+
+// A print thread's turn, from its ticket to the end of its job, whichever way that comes.
+class PrintTurn {
+public:
+    explicit PrintTurn(std::uint64_t ticket) {
+        std::unique_lock lock(printTurns);
+        printTurnEnded.wait(lock, [ticket] { return printTicketsServed == ticket; });
+    }
+    ~PrintTurn() {
+        {
+            const std::lock_guard lock(printTurns);
+            ++printTicketsServed;
+        }
+        printTurnEnded.notify_all();
+    }
+    PrintTurn(const PrintTurn&) = delete;
+    PrintTurn& operator=(const PrintTurn&) = delete;
+};
 
 // The picture as it is now, for a print thread that holds drawingMutex. Selected objects are printed in
 // the default colour like the others, so the copies need not know they were selected. Whenever the
@@ -130,25 +156,37 @@ void MainWindow::setUpPrinter() {
 }
 
 void MainWindow::printPicture(PrinterSetup* setup) {
-    // The setup's job is this thread's from opening to closing; the next print thread waits here.
-    std::unique_lock oneJobAtATime(printJobs);
-    const std::shared_ptr<const PrintChoice> choice = setup->takeStartedPrint();
+    std::shared_ptr<const PrintChoice> choice;
+    std::uint64_t ticket = 0;
+    {
+        const std::lock_guard lock(printTurns);
+        choice = setup->takeStartedPrint();
+        if (choice) ticket = printTicketsGiven++;
+    }
     if (!choice) {
         // Started other than by the print command: there is no choice it was given.
-        oneJobAtATime.unlock();
         IMessageBox(this).messageBoxShowId(kNoPrinter, MB_OK | MB_ERROR);
         return;
     }
-    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-    infoArea->setText(kPrintingText);
-    std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
     const bool toFile = choice->type == OD_DIRECT;
     const IString printFile = choice->fileName;
     const IString queue = choice->logAddress ? IString(*choice->logAddress) : IString();
+    // Counted in before it waits its turn, so that closing names every print still to go.
+    WorkInFlight work(this, toFile ? WorkKind::printToFile : WorkKind::print, toFile ? printFile : queue);
+    // The setup's job is this thread's from opening to closing; the next print thread waits here.
+    const PrintTurn turn(ticket);
+    // The user quit meanwhile: nothing more of this print.
+    if (work.abandoned()) return;
+    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    infoArea->setText(kPrintingText);
+    std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
     // The job is opened and the page drawn without holding up the window: making a printer may wait for
     // a print system that does not answer.
     canvas->releaseDrawingMutex();
+    if (work.abandoned()) return;
     setup->openPrintJob(*choice);
+    // Abandoned while the print system was asked: the job is left as it is, unsent; the process ends.
+    if (work.abandoned()) return;
     bool printed = setup->jobDC != 0 && setup->jobPS;
 
     // The document's name in the spooler.
@@ -158,7 +196,12 @@ void MainWindow::printPicture(PrinterSetup* setup) {
                         documentName.c_str(), nullptr, nullptr) == DEV_OK &&
               printed;
     DrawingCanvas::selectTextFont(setup->jobPS);
-    for (const std::unique_ptr<PictureObject>& object : page) object->draw(setup->jobPS);
+    for (const std::unique_ptr<PictureObject>& object : page) {
+        // Nothing more is drawn nor sent of an abandoned print.
+        if (work.abandoned()) return;
+        object->draw(setup->jobPS);
+    }
+    if (work.abandoned()) return;
     printed = DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr) == DEV_OK && printed;
 
     const JobFailure failure = DevQueryJobFailure(setup->jobDC);

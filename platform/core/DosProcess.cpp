@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/core/UiThread.h"
@@ -20,3 +22,9 @@ APIRET DosSleep(std::uint32_t ms) {
 }
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+void DosExit(std::uint32_t action, std::uint32_t result) {
+    if (action != EXIT_PROCESS) return;
+    std::fflush(nullptr);
+    std::_Exit(static_cast<int>(result));
+}

@@ -1,5 +1,7 @@
 #include "platform/gui/FakeQueueSource.h"
 
+#include <atomic>
+
 #include <QFile>
 #include <QPageSize>
 #include <QPrinter>
@@ -31,6 +33,11 @@ public:
     Sender(FakeQueueSource* source, IString queue) : source_(source), queue_(std::move(queue)) {}
     bool send(const QString& pdfFile, const IString&, IString* reason) override {
         source_->askedToTakeJob();
+        // A job cancelled while the print system was taking it never comes out of the printer.
+        if (cancelled_) {
+            if (reason) *reason = "the job was cancelled";
+            return false;
+        }
         IString file;
         {
             std::lock_guard lock(source_->mutex_);
@@ -43,11 +50,13 @@ public:
         if (reason) *reason = IString("the job could not be copied to ") + file;
         return false;
     }
+    void cancel() override { cancelled_ = true; }
 
 private:
     // Sources live as long as the registry refers to them, and a sender's job holds one.
     FakeQueueSource* source_;
     IString queue_;
+    std::atomic<bool> cancelled_ = false;
 };
 
 std::unique_ptr<JobSender> FakeQueueSource::jobSender(const QueueDescription& queue, const JobProperties&) {

@@ -8,6 +8,7 @@ passed, 77 when it had to be skipped, anything else when it failed.
     test_editor.py <case> --wm openbox ...   (the same under a window manager)
 
 Cases: start, picture-argument, palette, pointer, draw, save, print, close-key, close-menu, close-wm,
+close-during-read,
 dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources; close-maximized (under a
 window manager only).
 """
@@ -153,8 +154,9 @@ HOUSE = "\n".join([
 
 
 def case_picture_argument(args, xvfb, editor):
-    """Started with a picture file, the editor shows it, titled with the file's name."""
-    check(editor.title() == "Pictavo - house.pic", "title is %r" % editor.title())
+    """Started with a picture file, the editor shows it, titled with the file's name, once it has read it
+    beside the window."""
+    wait_until(lambda: editor.title() == "Pictavo - house.pic", 20, "title is %r" % editor.title())
     layout = layout_of(editor)
     # The box's lower edge at y = 2160 is a line of dark pixels across the page, where the raster
     # alone has a dot every few pixels.
@@ -568,6 +570,95 @@ def case_print_silent_cups(args, xvfb, editor):
     check(editor.log().count(silent) == 1, "other messages came:\n%s" % editor.log())
 
 
+class GrowingFile:
+    """A picture file that another program keeps growing ahead of the editor's read of it: by holes (NUL
+    bytes that take no disk) with a line end every megabyte, 64 MB ahead of where the editor has read.
+    It stops after `limit` seconds, so that nothing waits for it for good."""
+
+    def __init__(self, path, limit=120):
+        self.path = path
+        with open(path, "wb") as f:
+            f.write(b"\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n")
+        self.fd = os.open(path, os.O_WRONLY)
+        self.size = os.path.getsize(path)
+        self.pid = None
+        self.stopped = False
+        self._grow()
+        self.start_size = self.size
+        self.thread = threading.Thread(target=self._keep_ahead, args=(time.monotonic() + limit,), daemon=True)
+        self.thread.start()
+
+    def _grow(self):
+        target = self.size + (64 << 20)
+        end = self.size + (1 << 20)
+        while end <= target:
+            os.pwrite(self.fd, b"\n", end - 1)
+            end += 1 << 20
+        self.size = target
+
+    def read_position(self):
+        """How far the editor has read the file; 0 while it has not opened it."""
+        if self.pid is None:
+            return 0
+        furthest = 0
+        try:
+            for fd in os.listdir("/proc/%d/fd" % self.pid):
+                try:
+                    if os.readlink("/proc/%d/fd/%s" % (self.pid, fd)) != self.path:
+                        continue
+                    with open("/proc/%d/fdinfo/%s" % (self.pid, fd)) as info:
+                        for line in info:
+                            if line.startswith("pos:"):
+                                furthest = max(furthest, int(line.split()[1]))
+                except OSError:
+                    continue
+        except OSError:
+            pass
+        return furthest
+
+    def _keep_ahead(self, until):
+        while not self.stopped and time.monotonic() < until:
+            if self.read_position() + (32 << 20) > self.size:
+                self._grow()
+            time.sleep(0.002)
+
+    def stop(self):
+        self.stopped = True
+        self.thread.join()
+        os.close(self.fd)
+
+
+def case_close_during_read(args, xvfb, editor):
+    """Started with a picture file that another program keeps growing: the window answers while it is
+    read; Ctrl+Q asks after a moment what still runs, and Return quits at once: the process ends within
+    two seconds, the settings written and the picture file left where it was."""
+    growing = args.growing
+    growing.pid = editor.process.pid
+    layout_of(editor)
+    wait_until(lambda: growing.read_position() > growing.start_size, 30,
+               "the editor did not read on while the file grew\n%s" % editor.log())
+    editor.focus()
+    editor.key("ctrl+q")
+    asked = time.monotonic()
+    box = wait_until(lambda: [w for w in visible_windows(editor) if w.id != editor.window_id], 20,
+                     "no question came up\n%s" % editor.log())[0]
+    waited = time.monotonic() - asked
+    check(waited >= 1.5, "the question came after %.1f s already" % waited)
+    check(editor.process.poll() is None, "the editor ended without asking")
+    xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
+    xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
+    pressed = time.monotonic()
+    code = editor.wait_for_exit(timeout=60)
+    took = time.monotonic() - pressed
+    growing.stop()
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    limit = 10 if sanitized(args.program) else 2
+    check(took < limit, "the editor ended %.1f s after Return" % took)
+    check(os.path.exists(growing.path), "the picture file is gone")
+    check(editor.settings_file().get("Window Maximized") == "0", "no settings were written: %r" %
+          editor.settings_file())
+
+
 def case_fifo_argument(args, xvfb, editor):
     """Started with a FIFO named like a picture: the window answers and paints, the message says what the
     name is, and Ctrl+Q ends the editor (nothing waits for a writer that never comes)."""
@@ -712,6 +803,7 @@ def case_no_resources(args):
 CASES = {
     "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "save": case_save, "print": case_print,
     "close-key": case_close_key, "print-silent-cups": case_print_silent_cups, "fifo-argument": case_fifo_argument,
+    "close-during-read": case_close_during_read,
     "dialogs-default": dialogs_at(None), "dialogs-small": dialogs_at((300, 250, 520, 400)),
     "dialogs-large": dialogs_at((0, 0, SCREEN[0], SCREEN[1] - 30)), "not-a-picture": case_not_a_picture,
     "close-menu": case_close_menu, "close-wm": case_close_wm, "close-maximized": case_close_maximized,
@@ -759,6 +851,12 @@ def main():
             os.mkfifo(args.fifo)
             extra = {"settings_dir": settings_dir, "args": [args.fifo], "keep_settings_dir": False,
                      "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "1"}}
+        if args.case == "close-during-read":
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            args.growing = GrowingFile(os.path.join(settings_dir, "growing.PIC"))
+            # The question must wait for a person here.
+            extra = {"settings_dir": settings_dir, "args": [args.growing.path], "keep_settings_dir": False,
+                     "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": ""}}
         if args.case == "draw":
             extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "7"}}
         if args.case == "print-silent-cups":

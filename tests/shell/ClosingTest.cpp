@@ -2,7 +2,12 @@
 // settings written when the application saves its state.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -10,13 +15,22 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <condition_variable>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "GrowingFile.h"
+#include "PrintingTestSupport.h"
 #include "ShellTestSupport.h"
 #include "common/FileWritesCount.h"
 #include "picfile/Settings.h"
 #include "platform/gui/ICommandEvent.h"
+#include "platform/core/ResourceLibrary.h"
+#include "model/PictureObject.h"
+#include "platform/gui/FakeQueueSource.h"
 #include "platform/gui/IFrameEvent.h"
 
 namespace {
@@ -44,6 +58,50 @@ protected:
         ++closings;
         return MainWindow::frameClosing(e);
     }
+};
+
+// Answers every message box that comes up, by a key (Return: its default button) or a button, and
+// notes what it said and when.
+class QuestionWatch {
+public:
+    explicit QuestionWatch(Qt::Key key) : key_(key) { start(); }
+    explicit QuestionWatch(QMessageBox::StandardButton button) : button_(button) { start(); }
+
+    bool asked() const { return !texts_.empty(); }
+    int count() const { return static_cast<int>(texts_.size()); }
+    QString text() const { return texts_.empty() ? QString() : texts_.front(); }
+    // How long after `since` the first came, in milliseconds.
+    long long askedAfter(std::chrono::steady_clock::time_point since) const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(firstAt_ - since).count();
+    }
+
+private:
+    void start() {
+        unsetenv("PVO_TEST_MSGBOX_ANSWERS");
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (texts_.empty()) firstAt_ = std::chrono::steady_clock::now();
+            texts_.push_back(box->text());
+            if (key_) {
+                QKeyEvent press(QEvent::KeyPress, *key_, Qt::NoModifier);
+                QCoreApplication::sendEvent(box, &press);
+            } else if (QAbstractButton* button = box->button(button_)) {
+                button->click();
+            } else {
+                // Not the question: out of the way, so that the test fails instead of hanging.
+                box->reject();
+            }
+        });
+        timer_.start();
+    }
+
+    std::optional<Qt::Key> key_;
+    QMessageBox::StandardButton button_ = QMessageBox::NoButton;
+    std::vector<QString> texts_;
+    std::chrono::steady_clock::time_point firstAt_;
+    QTimer timer_;
 };
 
 class ClosingTest : public MainWindowFixture {
@@ -136,37 +194,74 @@ TEST_F(ClosingTest, AnUnchangedPictureClosesWithoutAQuestion) {
     DosReleaseIoLock(window->canvas->ioMutex);
 }
 
-// A file operation that runs on (a long read, a thread that never ends) does not hold closing for ever:
-// closing waits a moment, then says that a file is still being read or written, and the window stays.
-// The operation is stood in for by a thread that holds the io lock; it lets go after 3 s, so that a
-// close that waits fails the test instead of hanging it.
-TEST_F(ClosingTest, ClosingDuringAFileOperationDoesNotWaitForIt) {
+// A file operation that runs on (here a thread that holds the io lock, as a file thread does) does not
+// hold closing up: the window answers at once and stays, and after a moment one question says what
+// still runs. No waits: the window then closes by itself once the operation has ended.
+TEST_F(ClosingTest, ClosingDuringAFileOperationAsksAfterAMomentAndWaitingClosesWhenItEnds) {
     build();
     std::atomic<bool> taken{false}, letGo{false};
     std::thread operation([&] {
         DosRequestIoLock(window->canvas->ioMutex, SEM_INDEFINITE_WAIT);
         taken = true;
-        for (int waited = 0; waited < 300 && !letGo; ++waited)
+        for (int waited = 0; waited < 3000 && !letGo; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         DosReleaseIoLock(window->canvas->ioMutex);
     });
     while (!taken) std::this_thread::yield();
-    answerMessageBoxes("1");
-    testing::internal::CaptureStderr();
+    QuestionWatch question(QMessageBox::No);
+    const auto asked = std::chrono::steady_clock::now();
     QElapsedTimer took;
     took.start();
     EXPECT_TRUE(sendCommand(6008));
-    const qint64 elapsed = took.elapsed();
-    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_LT(took.elapsed(), 500);
+    EXPECT_FALSE(closed());
+    ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
+    EXPECT_GE(question.askedAfter(asked), 1900);
+    EXPECT_TRUE(question.text().contains("A picture file being read or written")) << question.text().toStdString();
+    EXPECT_TRUE(question.text().endsWith(QString::fromStdString(loadString(4231).str())));
+    processEventsFor(200);
+    EXPECT_FALSE(closed());
     letGo = true;
     operation.join();
-    EXPECT_LT(elapsed, 1000);
-    EXPECT_EQ(count(said, "message box answered 1: A picture file is still being read or written"), 1) << said;
-    EXPECT_FALSE(closed());
-    // Once it has ended, closing goes ahead.
-    answerMessageBoxes("1");
+    EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 5000));
+    EXPECT_EQ(question.count(), 1);
+    EXPECT_FALSE(window->quitWithWorkAbandoned());
+    EXPECT_TRUE(std::filesystem::exists(settingsDir.file("PVO.INI")));
+}
+
+// A read that never ends (a file that another program keeps growing) is named by the question, and
+// Return quits at once: the window goes, the settings are written, and the picture file is left as it is.
+TEST_F(ClosingTest, AReadThatNeverEndsIsAbandonedByReturn) {
+    build();
+    GrowingFile file(settingsDir.file("growing.PIC"), "\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n");
+    EXPECT_TRUE(sendCommand(6500, IEventData(new IString(file.path()))));
+    ASSERT_TRUE(processEventsUntil([&] { return file.furthestRead() > file.startSize(); }, 30000))
+        << "the dropped file is not read";
+    const HIOLOCK io = window->canvas->ioMutex;
+    QuestionWatch question(Qt::Key_Return);
+    const auto asked = std::chrono::steady_clock::now();
     EXPECT_TRUE(sendCommand(6008));
-    EXPECT_TRUE(closed());
+    EXPECT_FALSE(closed());
+    ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
+    EXPECT_TRUE(question.text().contains(QString::fromStdString("Reading the picture file " + file.path())))
+        << question.text().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 2000)) << "Return did not quit at once";
+    EXPECT_GE(question.askedAfter(asked), 1900);
+    EXPECT_TRUE(window->quitWithWorkAbandoned());
+    EXPECT_TRUE(std::filesystem::exists(settingsDir.file("PVO.INI")));
+    EXPECT_TRUE(std::filesystem::exists(file.path()));
+    // The abandoned read ends with the file, and then only gives the lock back.
+    file.stopGrowing();
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            if (DosRequestIoLock(io, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
+            DosReleaseIoLock(io);
+            return true;
+        },
+        60000));
+    // The canvas that went could not close its lock while the read held it; its name is free again now.
+    EXPECT_EQ(DosCloseIoLock(io), NO_ERROR);
+    EXPECT_EQ(question.count(), 1);
 }
 
 TEST_F(ClosingTest, SavingTheStateStoresThePlacement) {
@@ -262,6 +357,152 @@ TEST_F(ClosingTest, EndingMaximizedStoresTheLastPlacementTheUserGave) {
                   IRectangle(c.byUser.x(), desktopHeight - c.byUser.y() - c.byUser.height(),
                              c.byUser.x() + c.byUser.width(), desktopHeight - c.byUser.y()));
     }
+}
+
+
+// Queues whose print system stops answering once it is asked to take a job, until the test lets it go (or
+// after 30 s, so that nothing hangs for good).
+class HungQueues : public FakeQueueSource {
+public:
+    explicit HungQueues(const std::string& directory)
+        : FakeQueueSource(printing_test::standardQueues(), "INK;", IString(directory)) {}
+    void askedToTakeJob() override {
+        std::unique_lock lock(mutex_);
+        ++asked_;
+        released_.wait_for(lock, std::chrono::seconds(30), [this] { return answering_; });
+    }
+    void answer() {
+        {
+            const std::lock_guard lock(mutex_);
+            answering_ = true;
+        }
+        released_.notify_all();
+    }
+    int asked() {
+        const std::lock_guard lock(mutex_);
+        return asked_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    int asked_ = 0;
+    bool answering_ = false;
+};
+
+// An object that takes its time on paper, so that a print to file is caught half written.
+class SlowOnPaper : public PictureObject {
+public:
+    explicit SlowOnPaper(std::atomic<int>& drawn) : drawn_(&drawn) {}
+    // The print thread makes the copies: they keep the screen's thread of the original.
+    std::unique_ptr<PictureObject> clone() const override {
+        auto copy = std::make_unique<SlowOnPaper>(*drawn_);
+        copy->screenThread_ = screenThread_;
+        return copy;
+    }
+    void draw(IPresSpaceHandle hps) override {
+        const IPoint from(100, 100), to(900, 900);
+        GpiMove(hps, &from);
+        GpiLine(hps, &to);
+        if (std::this_thread::get_id() == screenThread_) return;
+        ++*drawn_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+
+private:
+    std::atomic<int>* drawn_;
+    std::thread::id screenThread_ = std::this_thread::get_id();
+};
+
+class ClosingWhilePrintingTest : public PrintingFixture {
+protected:
+    bool closed() const { return !window->widget() || !window->widget()->isVisible(); }
+};
+
+// Prints held up by a print system that took them and stopped answering: the question counts them and
+// names their queue. Return quits at once and nothing of them is sent; No waits, and once the print
+// system answers again they print and the window closes by itself.
+TEST_F(ClosingWhilePrintingTest, HungPrintsAreNamedAndReturnAbandonsThemWhileNoWaitsForThem) {
+    const struct {
+        const char* name;
+        std::optional<Qt::Key> key;
+        bool abandoned;
+        std::size_t documents;
+    } cases[] = {
+        {"Return quits now", Qt::Key_Return, true, 0},
+        {"No waits", std::nullopt, false, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Quitting gave up every print of the process; this window is a new start.
+        resumePrintJobsForTesting();
+        const auto hung = std::make_shared<HungQueues>(printDir.path());
+        useQueueSourceForTesting(hung);
+        build();
+        ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+        ASSERT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000));
+        std::unique_ptr<QuestionWatch> question = c.key ? std::make_unique<QuestionWatch>(*c.key)
+                                                        : std::make_unique<QuestionWatch>(QMessageBox::No);
+        const auto asked = std::chrono::steady_clock::now();
+        QElapsedTimer took;
+        took.start();
+        window->close();
+        EXPECT_LT(took.elapsed(), 500);
+        ASSERT_TRUE(processEventsUntil([&] { return question->asked(); }, 10000));
+        EXPECT_GE(question->askedAfter(asked), 1900);
+        EXPECT_TRUE(question->text().contains("3 prints on the printer INK")) << question->text().toStdString();
+        if (c.abandoned) {
+            EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 2000)) << "Return did not quit at once";
+            EXPECT_TRUE(window->quitWithWorkAbandoned());
+        } else {
+            processEventsFor(300);
+            EXPECT_FALSE(closed());
+        }
+        hung->answer();
+        ASSERT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
+        EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 5000));
+        EXPECT_EQ(window->quitWithWorkAbandoned(), c.abandoned);
+        EXPECT_EQ(printing_test::completePdfs(printDir.path()).size(), c.documents);
+        EXPECT_EQ(question->count(), 1);
+        destroyWindow();
+        for (const auto& entry : std::filesystem::directory_iterator(printDir.path()))
+            std::filesystem::remove(entry.path());
+    }
+}
+
+// A print file caught half written when the user quits is removed; the picture's own file is not touched.
+TEST_F(ClosingWhilePrintingTest, QuittingRemovesAPrintFileHalfWrittenAndLeavesThePictureFile) {
+    build();
+    const std::string pictureFile = printDir.file("house.PIC");
+    const std::string pictureText = "\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n";
+    printDir.write("house.PIC", pictureText);
+    window->fileName = IString(pictureFile);
+    std::atomic<int> drawn{0};
+    DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    for (int i = 0; i < 400; ++i) window->canvas->objectList->addAsLast(std::make_unique<SlowOnPaper>(drawn));
+    window->canvas->releaseDrawingMutex();
+    const std::string printFile = printDir.file("picture.pdf");
+    runPrinterDialog([&](QWidget* d) {
+        if (!isCheckBoxSelected(d, printing_test::kPrintToFile)) pressButton(d, printing_test::kPrintToFile);
+        setEntryText(d, printing_test::kPrintFileField, QString::fromStdString(printFile));
+        pressButton(d, DID_OK);
+    });
+    EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return drawn > 0; }, 10000));
+    ASSERT_TRUE(std::filesystem::exists(printFile));
+    QuestionWatch question(Qt::Key_Return);
+    window->close();
+    ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
+    EXPECT_TRUE(question.text().contains(QString::fromStdString("1 print into the file " + printFile)))
+        << question.text().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 2000));
+    EXPECT_FALSE(std::filesystem::exists(printFile));
+    EXPECT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
+    // Nothing more was drawn once it was abandoned, and nothing wrote the file again.
+    EXPECT_LT(drawn.load(), 400);
+    EXPECT_FALSE(std::filesystem::exists(printFile));
+    EXPECT_EQ(printDir.read("house.PIC"), pictureText);
 }
 
 }  // namespace

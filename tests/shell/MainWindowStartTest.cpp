@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "GrowingFile.h"
 #include "ShellTestSupport.h"
 #include "canvas/DrawingViewPort.h"
 #include "common/ModalDialogs.h"
@@ -152,6 +153,7 @@ TEST_F(MainWindowStartTest, APictureFileNamedOnTheCommandLineIsReadAtTheStart) {
                       "\\end{picture}");
     setArguments({settingsDir.file("house.pic")});
     build();
+    ASSERT_TRUE(fileOperationEnds());
     EXPECT_EQ(window->canvas->objectList->numberOfElements(), 2u);
     EXPECT_EQ(window->fileName, settingsDir.file("house.pic"));
     EXPECT_EQ(window->title->text(), "Pictavo - house.pic");
@@ -167,6 +169,38 @@ TEST_F(MainWindowStartTest, APictureFileNamedOnTheCommandLineIsReadAtTheStart) {
     EXPECT_EQ(DosRequestIoLock(window->canvas->ioMutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
     DosReleaseIoLock(window->canvas->ioMutex);
     EXPECT_FALSE(currentThreadHolds(window->canvas->drawingMutex));
+}
+
+// A picture file named on the command line is read as Open reads it: beside the window, which comes up
+// and handles its events while the read goes on, here for as long as another program keeps the file
+// growing; once it stops, the picture read is shown as Open shows it.
+TEST_F(MainWindowStartTest, AFileThatKeepsGrowingIsReadBesideTheAnsweringWindow) {
+    GrowingFile file(settingsDir.file("growing.PIC"), "\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n");
+    setArguments({file.path()});
+    build();
+    ASSERT_FALSE(ioMutexFree()) << "the read was over when the window came up";
+    // The window's thread handles what is posted to it, and the read still runs.
+    bool handled = false;
+    FunctionHandler probe([&](IEvent& e) {
+        if (e.eventId() != WM_USER + 20) return false;
+        handled = true;
+        return true;
+    });
+    probe.handleEventsFor(window);
+    window->windowPostEvent(WM_USER + 20);
+    EXPECT_TRUE(processEventsUntil([&] { return handled; }, 5000));
+    // Read on past what the file held when the window came up, the window answering all the while.
+    EXPECT_TRUE(processEventsUntil([&] { return file.furthestRead() > file.startSize() + (1 << 20); }, 30000));
+    EXPECT_FALSE(ioMutexFree());
+    EXPECT_EQ(window->infoArea->text(), "Reading " + file.path() + " ...");
+
+    file.stopGrowing();
+    ASSERT_TRUE(fileOperationEnds(60000));
+    EXPECT_EQ(window->canvas->objectList->numberOfElements(), 1u);
+    EXPECT_EQ(window->fileName, file.path());
+    EXPECT_EQ(window->title->text(), "Pictavo - growing.PIC");
+    EXPECT_EQ(window->infoArea->text(), "Ready");
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
 }
 
 // The source directory becomes the current one during start-up; a relative name still means the file
@@ -191,6 +225,7 @@ TEST_F(MainWindowStartTest, ARelativeNameOnTheCommandLineIsTakenFromTheStartingD
         answerMessageBoxes("1");
         testing::internal::CaptureStderr();
         build();
+        EXPECT_TRUE(fileOperationEnds());
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(count(said, "message box answered"), 0) << said;
         EXPECT_EQ(window->canvas->objectList->numberOfElements(), 1u);
@@ -208,6 +243,7 @@ TEST_F(MainWindowStartTest, AFileThatIsNoPictureFileLeavesAnEmptyUntitledPicture
         answerMessageBoxes("1,1");
         testing::internal::CaptureStderr();
         build();
+        EXPECT_TRUE(fileOperationEnds());
         const std::string shown = testing::internal::GetCapturedStderr();
         EXPECT_EQ(count(shown, "message box answered"), 1) << shown;
         EXPECT_NE(shown.find("not a Pictavo picture file"), std::string::npos) << shown;
@@ -224,6 +260,7 @@ TEST_F(MainWindowStartTest, AFileThatIsNoPictureFileLeavesAnEmptyUntitledPicture
     answerMessageBoxes("1");
     testing::internal::CaptureStderr();
     build();
+    EXPECT_TRUE(fileOperationEnds());
     EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "message box answered"), 1);
     EXPECT_EQ(window->fileName, "Untitled");
 }
@@ -263,6 +300,7 @@ TEST_F(MainWindowStartTest, ANameThatIsNoRegularFileIsRefusedWithoutWaitingAndSa
         });
         testing::internal::CaptureStderr();
         build();
+        EXPECT_TRUE(fileOperationEnds(5000));
         const std::string shown = testing::internal::GetCapturedStderr();
         started = true;
         unblock.join();
@@ -297,6 +335,7 @@ TEST_F(MainWindowStartTest, TheMessageAboutAFileThatIsNoPictureStandsOverTheShow
         if (auto* b = qobject_cast<QMessageBox*>(box)) b->button(QMessageBox::Ok)->click();
     });
     build();
+    EXPECT_TRUE(fileOperationEnds());
     EXPECT_TRUE(text.contains(QStringLiteral("not a Pictavo picture file"))) << text.toStdString();
     EXPECT_TRUE(ownerShown);
     EXPECT_TRUE(ownerPainted);

@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -184,6 +187,46 @@ TEST_F(PictureDropTest, AFileDroppedDuringAnotherFileOperationIsReadOnceItHasEnd
         [&] { return window->fileName.str() == files.file("one.PIC") && ioMutexFree(); }, 10000));
     EXPECT_EQ(window->canvas->objectList->numberOfElements(), 1u);
     EXPECT_TRUE(boxes.texts.empty()) << "a message came up: " << boxes.texts.front().toStdString();
+}
+
+// Files dropped by the thousand are read one after another, and the window handles its events between
+// them: no drop waits on the window's thread for the read before it.
+TEST_F(PictureDropTest, ManyFilesDroppedAtOnceDoNotHoldUpTheWindowBetweenThem) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // Slower tenfold there: fewer, for the time limit of a test.
+    constexpr int kFiles = 60;
+#else
+    constexpr int kFiles = 1000;
+#endif
+    std::string picture = kPicture;
+    for (int i = 0; i < 20; ++i) picture += "\\put(" + std::to_string(100 + 10 * i) + ",100){\\circle{40}}\n";
+    std::vector<std::string> names;
+    for (int i = 0; i < kFiles; ++i) {
+        names.push_back("drop" + std::to_string(i) + ".PIC");
+        files.write(names.back(), picture);
+    }
+    const auto data = filesDrag(names);
+    ASSERT_TRUE(dragEnters(data.get()));
+
+    // The longest time between two turns of a timer while the drops are read.
+    QElapsedTimer clock;
+    qint64 lastTurn = 0, longestGap = 0;
+    QTimer turns;
+    turns.setInterval(5);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTurn);
+        lastTurn = now;
+    });
+    clock.start();
+    turns.start();
+    EXPECT_TRUE(drops(data.get()));
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return window->fileName.str() == files.file(names.back()) && ioMutexFree(); }, 300000));
+    turns.stop();
+    EXPECT_LT(longestGap, 1000) << "the window was held up for " << longestGap << " ms";
+    EXPECT_EQ(window->canvas->objectList->numberOfElements(), 20u);
+    EXPECT_EQ(window->infoArea->text(), "Ready");
 }
 
 }  // namespace

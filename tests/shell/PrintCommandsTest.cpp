@@ -828,11 +828,12 @@ TEST_F(PrintCommandsTest, ClosingTheWindowWaitsForThePrintJobs) {
     ASSERT_TRUE(processEventsUntil([&] { return probes.started > 0; }, 10000));
     ASSERT_GT(runningPrintThreads(window), 0);
 
+    // The window answers meanwhile, and closes by itself once the jobs are done: a moment, so no question.
     window->close();
+    EXPECT_TRUE(processEventsUntil([&] { return !window->widget() || !window->widget()->isVisible(); }, 30000));
     EXPECT_EQ(runningPrintThreads(window), 0);
     EXPECT_EQ(probes.draws.size(), 2u);
     EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "INK-2.pdf"}));
-    EXPECT_TRUE(!window->widget() || !window->widget()->isVisible());
 }
 
 TEST_F(PrintCommandsTest, DeletingTheWindowWaitsForItsPrintJobs) {

@@ -256,6 +256,12 @@ protected:
         return true;
     }
 
+    // Until no file operation holds ioMutex: the read of a file named on the command line, which the
+    // window starts as it comes up and which goes on beside it, has ended and its message is answered.
+    bool fileOperationEnds(int timeoutMs = 30000) {
+        return processEventsUntil([&] { return ioMutexFree(); }, timeoutMs);
+    }
+
     bool sendCommand(unsigned long id, IEventData parameter2 = {}) {
         IEvent event(window, WM_COMMAND, IEventData(id), parameter2);
         return window->dispatch(event);

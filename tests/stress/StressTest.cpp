@@ -118,7 +118,9 @@ protected:
         return true;
     }
     bool quiet() {
-        return processEventsUntil([&] { return ioFree() && runningPrintThreads(window) == 0; }, 30000);
+        return processEventsUntil(
+            [&] { return ioFree() && window->droppedFilesWaiting() == 0 && runningPrintThreads(window) == 0; },
+            30000);
     }
     // --- file names that are no regular files, and commands typed ahead ---
 

@@ -1,0 +1,102 @@
+#include "shell/WorkInFlight.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <utility>
+
+#include "platform/gui/UiWaits.h"
+
+struct WorkInFlight::Entry {
+    const MainWindow* window;
+    WorkKind kind;      // under the registry's mutex
+    IString target;     // under the registry's mutex
+    std::function<void()> undo;  // under the registry's mutex
+    std::atomic<bool> abandoned{false};
+};
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<WorkInFlight::Entry>> entries;
+};
+
+// Never destroyed: a thread that was abandoned may count itself out while the process ends.
+Registry& registry() {
+    static Registry* r = new Registry;
+    return *r;
+}
+
+}  // namespace
+
+WorkInFlight::WorkInFlight(const MainWindow* window, WorkKind kind, const IString& target)
+    : entry_(std::make_shared<Entry>()) {
+    entry_->window = window;
+    entry_->kind = kind;
+    entry_->target = target;
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.entries.push_back(entry_);
+}
+
+WorkInFlight::~WorkInFlight() {
+    {
+        Registry& r = registry();
+        const std::lock_guard lock(r.mutex);
+        std::erase(r.entries, entry_);
+    }
+    checkWaitsSoon();
+}
+
+void WorkInFlight::setTarget(WorkKind kind, const IString& target) {
+    const std::lock_guard lock(registry().mutex);
+    entry_->kind = kind;
+    entry_->target = target;
+}
+
+void WorkInFlight::onAbandon(std::function<void()> undo) {
+    {
+        const std::lock_guard lock(registry().mutex);
+        // Abandoned already: undone here, at once, for nobody else will.
+        if (!entry_->abandoned.load()) {
+            entry_->undo = std::move(undo);
+            return;
+        }
+    }
+    if (undo) undo();
+}
+
+bool WorkInFlight::abandoned() const { return entry_->abandoned.load(); }
+
+namespace {
+thread_local const WorkInFlight* threadsWork = nullptr;
+}  // namespace
+
+bool thisThreadsWorkAbandoned() { return threadsWork && threadsWork->abandoned(); }
+
+void takeAsThisThreads(const WorkInFlight* work) { threadsWork = work; }
+
+std::vector<WorkItem> workInFlight(const MainWindow* window) {
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    std::vector<WorkItem> items;
+    for (const auto& e : r.entries)
+        if (e->window == window && !e->abandoned.load()) items.push_back({e->kind, e->target});
+    return items;
+}
+
+void abandonWorkInFlight(const MainWindow* window) {
+    std::vector<std::function<void()>> undos;
+    {
+        Registry& r = registry();
+        const std::lock_guard lock(r.mutex);
+        for (const auto& e : r.entries) {
+            if (e->window != window) continue;
+            // Under the mutex, so that onAbandon either leaves its undo here or sees the flag.
+            e->abandoned = true;
+            if (e->undo) undos.push_back(std::exchange(e->undo, {}));
+        }
+    }
+    for (const std::function<void()>& undo : undos) undo();
+}

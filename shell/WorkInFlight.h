@@ -1,0 +1,59 @@
+#pragma once
+// What runs beside a window and keeps it from closing at once: prints, and the read or save of a picture
+// file. Print threads and file threads count themselves in here for as long as they work, so that
+// closing can name what still runs, wait for it, or abandon it when the user quits now.
+//
+// Abandoning is two things: the work's flag, which its thread looks at between steps and then stops
+// without delivering anything more, and what the work itself left to undo (a print file half written is
+// removed). The process ends right after; a thread that hangs in the print system or in a read is not
+// waited for.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/IString.h"
+
+class MainWindow;
+
+enum class WorkKind { print, printToFile, read, save };
+
+struct WorkItem {
+    WorkKind kind;
+    // The queue, the print file or the picture file; empty while not known yet.
+    IString target;
+};
+
+class WorkInFlight {
+public:
+    WorkInFlight(const MainWindow* window, WorkKind kind, const IString& target);
+    // Counts the work out; a window waiting to close looks again.
+    ~WorkInFlight();
+    WorkInFlight(const WorkInFlight&) = delete;
+    WorkInFlight& operator=(const WorkInFlight&) = delete;
+
+    // A print learns where it goes once the printer setup may be read.
+    void setTarget(WorkKind kind, const IString& target);
+    // What quitting now must undo of this work beyond stopping it, for as long as it must (an empty
+    // function: nothing any more). It runs in the user-interface thread, while the work's thread may be
+    // anywhere: it must not wait for that thread. Given after the work was abandoned, it runs at once,
+    // in the calling thread.
+    void onAbandon(std::function<void()> undo);
+    // True once the user has quit with this work running: the thread delivers nothing more.
+    bool abandoned() const;
+
+    struct Entry;
+
+private:
+    std::shared_ptr<Entry> entry_;
+};
+
+// Whether the work that the calling thread has taken as its own (takeAsThisThreads) was abandoned.
+bool thisThreadsWorkAbandoned();
+// The calling thread's work from now on; null when it has none any more.
+void takeAsThisThreads(const WorkInFlight* work);
+
+// The window's work that has not been abandoned, in the order it started.
+std::vector<WorkItem> workInFlight(const MainWindow* window);
+// Marks every piece of the window's work abandoned and undoes what each left to undo. User-interface
+// thread.
+void abandonWorkInFlight(const MainWindow* window);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "common/ModalDialogs.h"
 #include "platform/core/IException.h"
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/ICommandEvent.h"
@@ -57,6 +58,28 @@ TEST_F(DialogTemplateTest, ALimitCutsTextsSetAfterIt) {
     EXPECT_EQ(field.windowText(), IString(std::string(255, 'x')));
     field.windowSetText("short");
     EXPECT_EQ(field.windowText(), "short");
+}
+
+// A field that opens with a text has it all selected, so typing replaces it, as in desktop dialogs.
+TEST_F(DialogTemplateTest, TypingIntoADialogJustOpenedReplacesTheTextOfItsFocusedField) {
+    IFrameWindow dialog(IResourceId(5800), nullptr);
+    IEntryField value(5801, &dialog);
+    value.windowSetText("12");
+    FunctionHandler dismiss([&](IEvent& e) {
+        if (e.eventId() != WM_COMMAND) return false;
+        dialog.frameDismiss(ICommandEvent(e).commandId());
+        return true;
+    });
+    dismiss.handleEventsFor(&dialog);
+    QWidget* focused = nullptr;
+    whenModalDialogShows([&](QWidget* d) {
+        focused = focusedControl(d);
+        typeInFocus(d, "7");
+        pressKeyInFocus(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.showModally(), DID_OK);
+    EXPECT_EQ(focused, findControl(&dialog, 5801));
+    EXPECT_EQ(value.windowText(), "7");
 }
 
 TEST_F(DialogTemplateTest, AMissingTemplateOrControlRaises) {

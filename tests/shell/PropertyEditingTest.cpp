@@ -140,6 +140,29 @@ TEST_F(PropertyEditingTest, EditObjectRefusesATextLatexCannotSetAsTheNewObjectDi
     }
 }
 
+// Each dialog opens with its first field's text selected: what the user types replaces it.
+TEST_F(PropertyEditingTest, TypingIntoAJustOpenedDialogReplacesTheValueItShows) {
+    BoxObject box(IPoint(0, 0), 200, 100, 25);
+    answerNextDialog(
+        {5251}, [](QWidget* d) { typeInFocus(d, "5"); }, DID_OK);
+    EXPECT_TRUE(box.editProperties(&owner));
+    EXPECT_EQ(shown, std::vector<QString>{"2"});
+    EXPECT_EQ(box.dashLength(), 50);
+    EXPECT_NE(texOf(box).find("\\dashbox{50}"), std::string::npos) << texOf(box);
+
+    TextObject text(IPoint(10, 10), "old");
+    answerNextDialog(
+        {}, [](QWidget* d) { typeInFocus(d, "new"); }, DID_OK);
+    EXPECT_TRUE(text.editProperties(&owner));
+    EXPECT_EQ(text.label().text(), "new");
+
+    BezierCurve curve(IPoint(0, 0), IPoint(30, 40), IPoint(60, 0), 40);
+    answerNextDialog(
+        {}, [](QWidget* d) { typeInFocus(d, "7"); }, DID_OK);
+    EXPECT_TRUE(curve.editProperties(&owner));
+    EXPECT_EQ(curve.pointCount(), 7);
+}
+
 TEST_F(PropertyEditingTest, ABezierCurveKeepsItsPointsAndIsWrittenWithTheNewCount) {
     BezierCurve curve(IPoint(0, 0), IPoint(30, 40), IPoint(60, 0), 40);
     answerNextDialog(

@@ -5,10 +5,10 @@
 
 namespace {
 constexpr unsigned long kTextField = 5302;
-constexpr unsigned long kTextLimit = 255;
 }  // namespace
 
-ObjectTextField::ObjectTextField(IWindow* parent) : field(kTextField, parent) { field.setLimit(kTextLimit); }
+// No limit: the field takes every text a picture can hold, so that OK never cuts one.
+ObjectTextField::ObjectTextField(IWindow* parent) : field(kTextField, parent) {}
 
 bool refuseTextLatexCannotSet(const ObjectTextField& text, IWindow* dialog) {
     if (textLatexCanSet(text.field.windowText().view())) return false;

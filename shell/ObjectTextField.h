@@ -1,5 +1,5 @@
 #pragma once
-// The text field 5302 of a dialog, limited to 255 characters.
+// The text field 5302 of a dialog.
 #include "platform/gui/IEntryField.h"
 
 class IWindow;

@@ -1,8 +1,6 @@
 #include "platform/gui/IEntryField.h"
 
 #include <QLineEdit>
-#include <algorithm>
-#include <climits>
 
 #include "platform/gui/DialogTemplate.h"
 
@@ -10,18 +8,10 @@ IEntryField::IEntryField(unsigned long id, IWindow* parent) : id_(id), parent_(p
     requireControl<QLineEdit>(parent_, id_);
 }
 
-IString IEntryField::windowText() const {
-    return IString(requireControl<QLineEdit>(parent_, id_)->text().toStdString());
-}
+IString IEntryField::windowText() const { return entryFieldText(requireControl<QLineEdit>(parent_, id_)); }
 
 IEntryField& IEntryField::windowSetText(const IString& text) {
-    requireControl<QLineEdit>(parent_, id_)->setText(QString::fromUtf8(text.c_str()));
-    return *this;
-}
-
-IEntryField& IEntryField::setLimit(unsigned long characters) {
-    requireControl<QLineEdit>(parent_, id_)
-        ->setMaxLength(static_cast<int>(std::min<unsigned long>(characters, INT_MAX)));
+    setEntryFieldText(requireControl<QLineEdit>(parent_, id_), text);
     return *this;
 }
 

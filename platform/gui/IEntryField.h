@@ -13,11 +13,11 @@ public:
     IEntryField& operator=(const IEntryField&) = delete;
 
     unsigned long id() const { return id_; }
+    // The field holds a text of any length. A text set here shows bytes that are not UTF-8 as Latin-1
+    // characters, and windowText gives back its bytes where the user left it unchanged (IStringQt.h):
+    // all of them when the user changed nothing.
     IString windowText() const;
-    // A text longer than the limit is cut to the limit.
     IEntryField& windowSetText(const IString& text);
-    // The most characters the field holds, whether typed or set.
-    IEntryField& setLimit(unsigned long characters);
     // A read-only field still shows its text, which the user may select and copy but not change; the
     // program may still set it.
     IEntryField& setReadOnly(bool readOnly = true);

@@ -12,6 +12,7 @@
 
 #include "GuiTestSupport.h"
 #include "common/ModalDialogs.h"
+#include "platform/gui/DialogBox.h"
 #include "platform/core/IException.h"
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/ICommandEvent.h"
@@ -50,14 +51,47 @@ TEST_F(DialogTemplateTest, EntryFieldsAreFoundByIdAndKeepTheirText) {
     EXPECT_EQ(text.id(), 5302u);
 }
 
-TEST_F(DialogTemplateTest, ALimitCutsTextsSetAfterIt) {
+TEST_F(DialogTemplateTest, EntryFieldsHoldTextsOfAnyLengthSetOrPasted) {
     IFrameWindow dialog(IResourceId(5350), nullptr);
     IEntryField field(5302, &dialog);
-    field.setLimit(255);
-    field.windowSetText(IString(std::string(300, 'x')));
-    EXPECT_EQ(field.windowText(), IString(std::string(255, 'x')));
-    field.windowSetText("short");
-    EXPECT_EQ(field.windowText(), "short");
+    auto* edit = qobject_cast<QLineEdit*>(findControl(&dialog, 5302));
+    // Beyond 255 and beyond what a line edit holds unless told otherwise.
+    for (const std::size_t length : {std::size_t{300}, std::size_t{40000}}) {
+        SCOPED_TRACE(length);
+        field.windowSetText(IString(std::string(length, 'x')));
+        EXPECT_EQ(field.windowText().length(), length);
+        edit->clear();
+        edit->insert(QString(static_cast<qsizetype>(length), QLatin1Char('y')));  // as a paste inserts
+        EXPECT_EQ(field.windowText(), IString(std::string(length, 'y')));
+    }
+    // A template's own maxLength limits what is typed; a text the program puts in is held whole.
+    IFrameWindow printer(IResourceId(22000), nullptr);
+    IEntryField fileName(22003, &printer);
+    const std::string longName = "/tmp/" + std::string(400, 'n');
+    fileName.windowSetText(IString(longName));
+    EXPECT_EQ(fileName.windowText().str(), longName);
+}
+
+// Older pictures hold Latin-1. Their texts show readably and come back byte for byte, through the
+// program's entry fields as through a dialog procedure's calls.
+TEST_F(DialogTemplateTest, TextsThatAreNotUtf8ShowAsLatin1AndComeBackUnchangedUnlessEdited) {
+    const std::string latin1 = "Stra\xdf" "e \xe4";
+    const QString shown = QString::fromUtf8("Stra\xc3\x9f" "e \xc3\xa4");
+    IFrameWindow dialog(IResourceId(5250), nullptr);
+    IEntryField field(5302, &dialog);
+    auto* edit = qobject_cast<QLineEdit*>(findControl(&dialog, 5302));
+    field.windowSetText(IString(latin1));
+    EXPECT_EQ(edit->text(), shown);
+    EXPECT_EQ(field.windowText().str(), latin1);
+    edit->end(false);
+    edit->insert(QStringLiteral("!"));
+    EXPECT_EQ(field.windowText().str(), latin1 + "!");
+
+    ASSERT_TRUE(WinSetDlgItemText(&dialog, 5302, latin1.c_str()));
+    EXPECT_EQ(edit->text(), shown);
+    char buffer[64];
+    EXPECT_EQ(WinQueryDlgItemText(&dialog, 5302, sizeof buffer, buffer), static_cast<LONG>(latin1.size()));
+    EXPECT_EQ(std::string(buffer), latin1);
 }
 
 // A field that opens with a text has it all selected, so typing replaces it, as in desktop dialogs.

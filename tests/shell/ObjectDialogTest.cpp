@@ -298,10 +298,12 @@ TEST_F(ObjectDialogTest, FieldHelpersShowWholeMillimetresAndReadLikeStrtol) {
     }
 }
 
-TEST_F(ObjectDialogTest, TheTextFieldHoldsAtMost255Characters) {
+TEST_F(ObjectDialogTest, TheTextFieldHoldsAnyText) {
     TextDialog dialog(nullptr);
-    setFieldText(dialog.textField.field, IString(std::string(300, 'a')));
-    EXPECT_EQ(dialog.textField.field.windowText(), IString(std::string(255, 'a')));
+    for (const std::size_t length : {std::size_t{256}, std::size_t{300}, std::size_t{70000}}) {
+        setFieldText(dialog.textField.field, IString(std::string(length, 'a')));
+        EXPECT_EQ(dialog.textField.field.windowText().length(), length);
+    }
 }
 
 TEST_F(ObjectDialogTest, TheDialogIsCentredOverTheWindowOfItsOwnerAndStaysOnTheDesktop) {

@@ -140,6 +140,53 @@ TEST_F(PropertyEditingTest, EditObjectRefusesATextLatexCannotSetAsTheNewObjectDi
     }
 }
 
+// OK on a text nobody touched gives the object its text back unchanged, however long (the reader keeps
+// every line) and in whatever encoding an older picture wrote it.
+TEST_F(PropertyEditingTest, AnUntouchedOkKeepsLongAndLatin1TextsByteForByte) {
+    const std::string latin1 = "Stra\xdf" "e \xe4";
+    const QString latin1Shown = QString::fromUtf8("Stra\xc3\x9f" "e \xc3\xa4");
+    std::string long303;
+    while (long303.size() < 303) long303 += "word$x^2$ ";
+    long303.resize(303);
+    TextObject longText(IPoint(10, 10), long303);
+    FramedText longFramed(IPoint(10, 10), long303);
+    TextBoxObject longBox(IPoint(0, 0), 200, 100, 0, std::string(280, 'b'), "tl");
+    TextObject latin1Text(IPoint(10, 10), latin1);
+    TextBoxObject latin1Box(IPoint(0, 0), 200, 100, 20, latin1, "r");
+    PictureObject* const objects[] = {&longText, &longFramed, &longBox, &latin1Text, &latin1Box};
+    for (PictureObject* object : objects) {
+        const std::string before = texOf(*object);
+        SCOPED_TRACE(before);
+        answerNextDialog({5302}, nullptr, DID_OK);
+        EXPECT_TRUE(object->editProperties(&owner));
+        EXPECT_EQ(texOf(*object), before);
+    }
+    EXPECT_EQ(longText.label().text().length(), 303u);
+    // Shown readably, not as replacement characters.
+    answerNextDialog({5302}, nullptr, DID_OK);
+    EXPECT_TRUE(latin1Text.editProperties(&owner));
+    EXPECT_EQ(shown, std::vector<QString>{latin1Shown});
+}
+
+// What the user types goes in as UTF-8; the part of a Latin-1 text they left keeps its bytes.
+TEST_F(PropertyEditingTest, AnEditedLatin1TextKeepsTheBytesTheUserDidNotTouch) {
+    TextObject text(IPoint(10, 10), "Stra\xdf" "e \xe4");
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 20, "Stra\xdf" "e \xe4", "r");
+    for (PictureObject* object : std::initializer_list<PictureObject*>{&text, &textBox}) {
+        answerNextDialog(
+            {},
+            [](QWidget* d) {
+                pressKeyInFocus(d, Qt::Key_End);
+                pressKeyInFocus(d, Qt::Key_Backspace);
+                typeInFocus(d, QString::fromUtf8("\xc3\xb6!"));
+            },
+            DID_OK);
+        EXPECT_TRUE(object->editProperties(&owner));
+    }
+    EXPECT_EQ(text.label().text().str(), "Stra\xdf" "e \xc3\xb6!");
+    EXPECT_EQ(textBox.label().text().str(), "Stra\xdf" "e \xc3\xb6!");
+}
+
 // Each dialog opens with its first field's text selected: what the user types replaces it.
 TEST_F(PropertyEditingTest, TypingIntoAJustOpenedDialogReplacesTheValueItShows) {
     BoxObject box(IPoint(0, 0), 200, 100, 25);

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <algorithm>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -43,17 +42,10 @@ std::size_t utf8SequenceAt(std::string_view bytes, std::size_t at, char32_t& cod
     return length;
 }
 
-// A text as shown, with the byte at which each of its UTF-16 units starts (both units of a surrogate
-// pair name the same byte) and, last, the number of bytes.
-struct Shown {
-    QString text;
-    std::vector<std::size_t> byteOf;
-};
-
-Shown shown(std::string_view bytes, bool withOffsets) {
-    Shown s;
-    s.text.reserve(static_cast<qsizetype>(bytes.size()));
-    if (withOffsets) s.byteOf.reserve(bytes.size() + 1);
+// Calls step(byte offset, code point) for each character of the text as shown: a valid UTF-8 sequence,
+// or a single byte that starts none (its code point is the byte's value, its Latin-1 character).
+template <class Step>
+void forEachShownCharacter(std::string_view bytes, Step step) {
     for (std::size_t at = 0; at < bytes.size();) {
         char32_t c = 0;
         std::size_t length = utf8SequenceAt(bytes, at, c);
@@ -61,23 +53,41 @@ Shown shown(std::string_view bytes, bool withOffsets) {
             c = static_cast<unsigned char>(bytes[at]);
             length = 1;
         }
-        if (QChar::requiresSurrogates(c)) {
-            s.text += QChar(QChar::highSurrogate(c));
-            s.text += QChar(QChar::lowSurrogate(c));
-            if (withOffsets) s.byteOf.insert(s.byteOf.end(), 2, at);
-        } else {
-            s.text += QChar(static_cast<char16_t>(c));
-            if (withOffsets) s.byteOf.push_back(at);
-        }
+        step(at, c);
         at += length;
     }
-    if (withOffsets) s.byteOf.push_back(bytes.size());
-    return s;
+}
+
+qsizetype unitsOf(char32_t c) { return QChar::requiresSurrogates(c) ? 2 : 1; }
+
+// The byte at which the character starts that the UTF-16 unit `unit` of the shown text starts; the
+// number of bytes for the unit just past the end.
+std::size_t byteOfUnit(std::string_view bytes, qsizetype unit) {
+    qsizetype units = 0;
+    std::size_t found = bytes.size();
+    forEachShownCharacter(bytes, [&](std::size_t at, char32_t c) {
+        if (units == unit && found == bytes.size()) found = at;
+        units += unitsOf(c);
+    });
+    return found;
 }
 
 }  // namespace
 
-QString toQString(const IString& bytes) { return shown(bytes.view(), false).text; }
+QString toQString(const IString& bytes) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.length()));
+    forEachShownCharacter(bytes.view(), [&](std::size_t, char32_t c) {
+        if (QChar::requiresSurrogates(c)) {
+            text += QChar(QChar::highSurrogate(c));
+            text += QChar(QChar::lowSurrogate(c));
+        } else {
+            text += QChar(static_cast<char16_t>(c));
+        }
+    });
+    return text;
+}
+
 
 IString fromQString(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
@@ -85,22 +95,20 @@ IString fromQString(const QString& text) {
 }
 
 IString fromQString(const QString& text, const IString& original) {
-    const Shown was = shown(original.view(), true);
-    if (text == was.text) return original;
-    const qsizetype common = std::min(text.size(), was.text.size());
+    const QString was = toQString(original);
+    if (text == was) return original;
+    const qsizetype common = std::min(text.size(), was.size());
     qsizetype start = 0;
-    while (start < common && text[start] == was.text[start]) ++start;
+    while (start < common && text[start] == was[start]) ++start;
     qsizetype end = 0;  // units shared at the end, not overlapping the shared start
-    while (end < common - start && text[text.size() - 1 - end] == was.text[was.text.size() - 1 - end]) ++end;
+    while (end < common - start && text[text.size() - 1 - end] == was[was.size() - 1 - end]) ++end;
     // The edit's ends lie between characters: a surrogate pair is kept or replaced whole.
-    if (start > 0 && was.text[start - 1].isHighSurrogate()) --start;
-    if (end > 0 && was.text[was.text.size() - end].isLowSurrogate()) --end;
+    if (start > 0 && was[start - 1].isHighSurrogate()) --start;
+    if (end > 0 && was[was.size() - end].isLowSurrogate()) --end;
     const std::string_view bytes = original.view();
-    const std::size_t headBytes = was.byteOf[static_cast<std::size_t>(start)];
-    const std::size_t tailFrom = was.byteOf[static_cast<std::size_t>(was.text.size() - end)];
-    std::string result(bytes.substr(0, headBytes));
+    std::string result(bytes.substr(0, byteOfUnit(bytes, start)));
     const QByteArray middle = text.mid(start, text.size() - end - start).toUtf8();
     result.append(middle.constData(), static_cast<std::size_t>(middle.size()));
-    result.append(bytes.substr(tailFrom));
+    result.append(bytes.substr(byteOfUnit(bytes, was.size() - end)));
     return IString(std::move(result));
 }

@@ -21,6 +21,7 @@ namespace {
 constexpr int kQtDefaultMaxLength = 32767;
 // The bytes an entry field was last given by the program, kept with the field.
 constexpr char kShownBytes[] = "pvoShownBytes";
+constexpr char kHeldLength[] = "pvoHeldLength";
 
 }  // namespace
 
@@ -45,10 +46,14 @@ QWidget* loadDialogTemplate(unsigned long templateId) {
 
 void setEntryFieldText(QLineEdit* field, const IString& text) {
     const QString shown = toQString(text);
-    if (shown.size() > field->maxLength()) field->setMaxLength(static_cast<int>(std::min<qsizetype>(shown.size(), INT_MAX)));
+    if (shown.size() > field->maxLength())
+        field->setMaxLength(static_cast<int>(std::min<qsizetype>(shown.size(), INT_MAX)));
     field->setProperty(kShownBytes, QByteArray(text.c_str(), static_cast<qsizetype>(text.length())));
+    field->setProperty(kHeldLength, shown.size());
     field->setText(shown);
 }
+
+qsizetype heldLength(const QLineEdit* field) { return field->property(kHeldLength).value<qsizetype>(); }
 
 IString entryFieldText(const QLineEdit* field) {
     const QByteArray shownBytes = field->property(kShownBytes).toByteArray();

@@ -19,6 +19,8 @@ QWidget* loadDialogTemplate(unsigned long templateId);
 // beyond the field's maxLength too, and comes back with the bytes the user did not change.
 void setEntryFieldText(QLineEdit* field, const IString& text);
 IString entryFieldText(const QLineEdit* field);
+// The length, in UTF-16 units, of the text the program last put into the field; 0 before it put any.
+qsizetype heldLength(const QLineEdit* field);
 // The control with the id inside the window's widget, or nullptr.
 QWidget* findControl(const IWindow* parent, unsigned long id);
 // As findControl, but raises IException naming the id when the window has no such control, or when it is

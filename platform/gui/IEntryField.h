@@ -5,6 +5,10 @@
 
 class IWindow;
 
+// Notification code (WM_CONTROL) of entry fields: a key or paste that would have made the text longer
+// than the field's limit was refused.
+inline constexpr unsigned long EN_OVERFLOW = 0x20;
+
 class IEntryField {
 public:
     // Raises IException when the parent has no entry field with the id.
@@ -18,6 +22,12 @@ public:
     // all of them when the user changed nothing.
     IString windowText() const;
     IEntryField& windowSetText(const IString& text);
+    // The most characters the user can make the text: a key or paste that would make it longer is
+    // refused whole, never cut, and the field's window gets WM_CONTROL with the id and EN_OVERFLOW (once
+    // for a burst of such keys). A text the program sets is held whole, beyond the limit too.
+    IEntryField& setLimit(unsigned long characters);
+    // Whether the text is no longer than the limit, counted as the field counts characters.
+    bool fitsLimit(const IString& text) const;
     // A read-only field still shows its text, which the user may select and copy but not change; the
     // program may still set it.
     IEntryField& setReadOnly(bool readOnly = true);

@@ -72,6 +72,50 @@ TEST_F(DialogTemplateTest, EntryFieldsHoldTextsOfAnyLengthSetOrPasted) {
     EXPECT_EQ(fileName.windowText().str(), longName);
 }
 
+// A limit refuses whatever would pass it whole, never cutting, and tells the field's window once per
+// burst of refused keys; a text the program puts in is held whole and may be shortened.
+TEST_F(DialogTemplateTest, ALimitRefusesLongerInputWholeAndTellsTheWindow) {
+    IFrameWindow dialog(IResourceId(5350), nullptr);
+    IEntryField field(5302, &dialog);
+    field.setLimit(10);
+    std::vector<std::pair<unsigned long, unsigned long>> notices;
+    FunctionHandler noteOverflow([&](IEvent& e) {
+        if (e.eventId() != WM_CONTROL) return false;
+        notices.emplace_back(e.parameter1().number1(), e.parameter1().number2());
+        return true;
+    });
+    noteOverflow.handleEventsFor(&dialog);
+    auto* edit = qobject_cast<QLineEdit*>(findControl(&dialog, 5302));
+    const auto type = [edit](const QString& keys) {
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    };
+    field.windowSetText("12345678");
+    edit->end(false);
+    type("abcd");
+    EXPECT_EQ(field.windowText(), "12345678ab");
+    ASSERT_TRUE(processEventsUntil([&] { return !notices.empty(); }));
+    processEventsFor(20);
+    EXPECT_EQ(notices, (std::vector<std::pair<unsigned long, unsigned long>>{{5302, EN_OVERFLOW}}));
+
+    field.windowSetText("12345678");
+    edit->end(false);
+    edit->insert(QStringLiteral("xyz"));  // as a paste inserts
+    EXPECT_EQ(field.windowText(), "12345678");
+    EXPECT_TRUE(processEventsUntil([&] { return notices.size() == 2; }));
+
+    const IString held("0123456789ABCDE");
+    field.windowSetText(held);
+    EXPECT_EQ(field.windowText(), held);
+    EXPECT_FALSE(field.fitsLimit(held));
+    EXPECT_TRUE(field.fitsLimit("0123456789"));
+    edit->end(false);
+    edit->backspace();
+    EXPECT_EQ(field.windowText(), "0123456789ABCD");
+}
+
 // Older pictures hold Latin-1. Their texts show readably and come back byte for byte, through the
 // program's entry fields as through a dialog procedure's calls.
 TEST_F(DialogTemplateTest, TextsThatAreNotUtf8ShowAsLatin1AndComeBackUnchangedUnlessEdited) {

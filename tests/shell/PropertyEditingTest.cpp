@@ -2,6 +2,8 @@
 // shows, what OK stores, and that Cancel changes nothing.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <sstream>
 
@@ -14,6 +16,7 @@
 #include "model/TextObject.h"
 #include "platform/core/ResourceLibrary.h"
 #include "shell/DialogPropertyEditor.h"
+#include "shell/ObjectTextField.h"
 
 namespace {
 
@@ -166,6 +169,39 @@ TEST_F(PropertyEditingTest, AnUntouchedOkKeepsLongAndLatin1TextsByteForByte) {
     answerNextDialog({5302}, nullptr, DID_OK);
     EXPECT_TRUE(latin1Text.editProperties(&owner));
     EXPECT_EQ(shown, std::vector<QString>{latin1Shown});
+}
+
+// A text longer than the dialogs take stays as it is: Edit object says so instead of opening a dialog
+// that would cut it.
+TEST_F(PropertyEditingTest, ATextLongerThanTheFieldTakesIsRefusedWithAMessageAndKeptWhole) {
+    const std::string tooLong(kLongestEditedText + 1, 'a');
+    TextObject text(IPoint(10, 10), tooLong);
+    FramedText framed(IPoint(10, 10), tooLong);
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 20, tooLong, "r");
+    for (PictureObject* object : std::initializer_list<PictureObject*>{&text, &framed, &textBox}) {
+        const std::string before = texOf(*object);
+        QString message;
+        QWidget* messageOwner = nullptr;
+        whenModalDialogShows([&](QWidget* d) {
+            if (auto* box = qobject_cast<QMessageBox*>(d)) {
+                message = box->text();
+                messageOwner = box->parentWidget();
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                ADD_FAILURE() << "the text's dialog opened";
+                pressButton(d, DID_CANCEL);
+            }
+        });
+        EXPECT_FALSE(object->editProperties(&owner));
+        EXPECT_EQ(message, QString::fromUtf8(loadString(kTextTooLongMessage).c_str()));
+        EXPECT_EQ(messageOwner, owner.widget());
+        EXPECT_EQ(texOf(*object), before);
+    }
+    // The longest it takes opens as usual.
+    TextObject longest(IPoint(10, 10), std::string(kLongestEditedText, 'a'));
+    answerNextDialog({}, nullptr, DID_OK);
+    EXPECT_TRUE(longest.editProperties(&owner));
+    EXPECT_EQ(longest.label().text().length(), kLongestEditedText);
 }
 
 // What the user types goes in as UTF-8; the part of a Latin-1 text they left keeps its bytes.

@@ -13,7 +13,9 @@ ObjectTextField::ObjectTextField(IWindow* parent) : field(kTextField, parent), o
     field.setLimit(kLongestEditedText);
 }
 
-ObjectTextField::OverflowMessage::OverflowMessage(IWindow* dialog) : dialog_(dialog) { handleEventsFor(dialog); }
+ObjectTextField::OverflowMessage::OverflowMessage(IWindow* dialog) : dialog_(dialog) {
+    handleEventsFor(dialog);
+}
 
 bool ObjectTextField::OverflowMessage::dispatchHandlerEvent(IEvent& event) {
     if (event.eventId() != WM_CONTROL) return false;

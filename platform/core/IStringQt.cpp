@@ -88,7 +88,6 @@ QString toQString(const IString& bytes) {
     return text;
 }
 
-
 IString fromQString(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return IString(utf8.constData(), static_cast<std::size_t>(utf8.size()));

@@ -57,7 +57,8 @@ qsizetype heldLength(const QLineEdit* field) { return field->property(kHeldLengt
 
 IString entryFieldText(const QLineEdit* field) {
     const QByteArray shownBytes = field->property(kShownBytes).toByteArray();
-    return fromQString(field->text(), IString(shownBytes.constData(), static_cast<std::size_t>(shownBytes.size())));
+    return fromQString(field->text(),
+                       IString(shownBytes.constData(), static_cast<std::size_t>(shownBytes.size())));
 }
 
 QWidget* findControl(const IWindow* parent, unsigned long id) {

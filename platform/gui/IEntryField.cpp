@@ -69,7 +69,8 @@ IEntryField& IEntryField::setLimit(unsigned long characters) {
 }
 
 bool IEntryField::fitsLimit(const IString& text) const {
-    const auto* limit = dynamic_cast<const LengthLimit*>(requireControl<QLineEdit>(parent_, id_)->validator());
+    const auto* limit =
+        dynamic_cast<const LengthLimit*>(requireControl<QLineEdit>(parent_, id_)->validator());
     return !limit || toQString(text).size() <= limit->limit;
 }
 

@@ -12,8 +12,8 @@
 
 #include "GuiTestSupport.h"
 #include "common/ModalDialogs.h"
-#include "platform/gui/DialogBox.h"
 #include "platform/core/IException.h"
+#include "platform/gui/DialogBox.h"
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/ICommandEvent.h"
 #include "platform/gui/IEntryField.h"
@@ -119,8 +119,12 @@ TEST_F(DialogTemplateTest, ALimitRefusesLongerInputWholeAndTellsTheWindow) {
 // Older pictures hold Latin-1. Their texts show readably and come back byte for byte, through the
 // program's entry fields as through a dialog procedure's calls.
 TEST_F(DialogTemplateTest, TextsThatAreNotUtf8ShowAsLatin1AndComeBackUnchangedUnlessEdited) {
-    const std::string latin1 = "Stra\xdf" "e \xe4";
-    const QString shown = QString::fromUtf8("Stra\xc3\x9f" "e \xc3\xa4");
+    const std::string latin1 =
+        "Stra\xdf"
+        "e \xe4";
+    const QString shown = QString::fromUtf8(
+        "Stra\xc3\x9f"
+        "e \xc3\xa4");
     IFrameWindow dialog(IResourceId(5250), nullptr);
     IEntryField field(5302, &dialog);
     auto* edit = qobject_cast<QLineEdit*>(findControl(&dialog, 5302));

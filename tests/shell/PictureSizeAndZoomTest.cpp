@@ -337,9 +337,9 @@ TEST_F(ZoomTest, TheDialogShowsTheZoomInShortestFormRoundedAndKeepsItUntouched) 
     const struct {
         double zoom;
         const char* shown;
-    } cases[] = {{0.6, "0.6"},           {1.0, "1"},          {1.0 / 3, "0.333333"},
-                 {0.206734006734007, "0.206734"}, {1e-5, "1e-05"}, {0.125, "0.125"},
-                 {1.0 / 65536, "1.52588e-05"}};
+    } cases[] = {
+        {0.6, "0.6"},    {1.0, "1"},       {1.0 / 3, "0.333333"},       {0.206734006734007, "0.206734"},
+        {1e-5, "1e-05"}, {0.125, "0.125"}, {1.0 / 65536, "1.52588e-05"}};
     for (const auto& c : cases) {
         ZoomDialog dialog(window);
         dialog.setZoomValue(c.zoom);

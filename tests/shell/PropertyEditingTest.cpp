@@ -146,8 +146,12 @@ TEST_F(PropertyEditingTest, EditObjectRefusesATextLatexCannotSetAsTheNewObjectDi
 // OK on a text nobody touched gives the object its text back unchanged, however long (the reader keeps
 // every line) and in whatever encoding an older picture wrote it.
 TEST_F(PropertyEditingTest, AnUntouchedOkKeepsLongAndLatin1TextsByteForByte) {
-    const std::string latin1 = "Stra\xdf" "e \xe4";
-    const QString latin1Shown = QString::fromUtf8("Stra\xc3\x9f" "e \xc3\xa4");
+    const std::string latin1 =
+        "Stra\xdf"
+        "e \xe4";
+    const QString latin1Shown = QString::fromUtf8(
+        "Stra\xc3\x9f"
+        "e \xc3\xa4");
     std::string long303;
     while (long303.size() < 303) long303 += "word$x^2$ ";
     long303.resize(303);
@@ -206,8 +210,13 @@ TEST_F(PropertyEditingTest, ATextLongerThanTheFieldTakesIsRefusedWithAMessageAnd
 
 // What the user types goes in as UTF-8; the part of a Latin-1 text they left keeps its bytes.
 TEST_F(PropertyEditingTest, AnEditedLatin1TextKeepsTheBytesTheUserDidNotTouch) {
-    TextObject text(IPoint(10, 10), "Stra\xdf" "e \xe4");
-    TextBoxObject textBox(IPoint(0, 0), 200, 100, 20, "Stra\xdf" "e \xe4", "r");
+    TextObject text(IPoint(10, 10),
+                    "Stra\xdf"
+                    "e \xe4");
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 20,
+                          "Stra\xdf"
+                          "e \xe4",
+                          "r");
     for (PictureObject* object : std::initializer_list<PictureObject*>{&text, &textBox}) {
         answerNextDialog(
             {},
@@ -219,8 +228,12 @@ TEST_F(PropertyEditingTest, AnEditedLatin1TextKeepsTheBytesTheUserDidNotTouch) {
             DID_OK);
         EXPECT_TRUE(object->editProperties(&owner));
     }
-    EXPECT_EQ(text.label().text().str(), "Stra\xdf" "e \xc3\xb6!");
-    EXPECT_EQ(textBox.label().text().str(), "Stra\xdf" "e \xc3\xb6!");
+    EXPECT_EQ(text.label().text().str(),
+              "Stra\xdf"
+              "e \xc3\xb6!");
+    EXPECT_EQ(textBox.label().text().str(),
+              "Stra\xdf"
+              "e \xc3\xb6!");
 }
 
 // Each dialog opens with its first field's text selected: what the user types replaces it.

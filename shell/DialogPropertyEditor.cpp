@@ -24,8 +24,21 @@ bool DialogPropertyEditor::editBox(BoxObject& box, IWindow* owner) {
     return true;
 }
 
+namespace {
+
+// A text longer than the field takes is kept as it is: the dialog would have to cut it, or be too slow to
+// type in. True when it was refused, with the message that says so.
+bool refuseTooLongToEdit(const IEntryField& field, const IString& text, IWindow* owner) {
+    if (field.fitsLimit(text)) return false;
+    IMessageBox(owner).messageBoxShowId(kTextTooLongMessage, MB_OK | MB_INFORMATION);
+    return true;
+}
+
+}  // namespace
+
 bool DialogPropertyEditor::editTextBox(TextBoxObject& textBox, IWindow* owner) {
     TextPositionDashDialog dialog(owner);
+    if (refuseTooLongToEdit(dialog.textField.field, textBox.label().text(), owner)) return false;
     setFieldText(dialog.textField.field, textBox.label().text());
     dialog.positionGroup.selectPosition(textBox.label().position());
     setFieldTenths(dialog.dashLengthField.field, textBox.dashLength());
@@ -38,6 +51,7 @@ bool DialogPropertyEditor::editTextBox(TextBoxObject& textBox, IWindow* owner) {
 
 bool DialogPropertyEditor::editText(TextObject& text, IWindow* owner) {
     TextDialog dialog(owner);
+    if (refuseTooLongToEdit(dialog.textField.field, text.label().text(), owner)) return false;
     setFieldText(dialog.textField.field, text.label().text());
     if (dialog.showModally() != DID_OK) return false;
     text.label().setText(dialog.textField.field.windowText());

@@ -1,14 +1,29 @@
 #include "shell/ObjectTextField.h"
 
 #include "picfile/TextBraces.h"
+#include "platform/gui/IControlEvent.h"
 #include "platform/gui/IMessageBox.h"
 
 namespace {
 constexpr unsigned long kTextField = 5302;
-constexpr unsigned long kTextLimit = 255;
 }  // namespace
 
-ObjectTextField::ObjectTextField(IWindow* parent) : field(kTextField, parent) { field.setLimit(kTextLimit); }
+// Refused, never cut: a text that OK takes is the text the user sees.
+ObjectTextField::ObjectTextField(IWindow* parent) : field(kTextField, parent), overflowMessage_(parent) {
+    field.setLimit(kLongestEditedText);
+}
+
+ObjectTextField::OverflowMessage::OverflowMessage(IWindow* dialog) : dialog_(dialog) {
+    handleEventsFor(dialog);
+}
+
+bool ObjectTextField::OverflowMessage::dispatchHandlerEvent(IEvent& event) {
+    if (event.eventId() != WM_CONTROL) return false;
+    const IControlEvent control(event);
+    if (control.controlId() != kTextField || control.notifyCode() != EN_OVERFLOW) return false;
+    IMessageBox(dialog_).messageBoxShowId(kTextTooLongMessage, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+    return true;
+}
 
 bool refuseTextLatexCannotSet(const ObjectTextField& text, IWindow* dialog) {
     if (textLatexCanSet(text.field.windowText().view())) return false;

@@ -1,14 +1,32 @@
 #pragma once
-// The text field 5302 of a dialog, limited to 255 characters.
+// The text field 5302 of a dialog. It takes texts up to kLongestEditedText characters; a key or paste
+// that would make the text longer is refused whole, with message kTextTooLongMessage over the dialog.
 #include "platform/gui/IEntryField.h"
+#include "platform/gui/IHandler.h"
 
 class IWindow;
+
+// Long enough for any text LaTeX reads (its input lines end at 200000 bytes by default), short enough
+// that the field still answers each key at once.
+inline constexpr unsigned long kLongestEditedText = 100000;
+inline constexpr unsigned long kTextTooLongMessage = 4232;
 
 class ObjectTextField {
 public:
     explicit ObjectTextField(IWindow* parent);
 
     IEntryField field;
+
+private:
+    class OverflowMessage : public IHandler {
+    public:
+        explicit OverflowMessage(IWindow* dialog);
+        bool dispatchHandlerEvent(IEvent& event) override;
+
+    private:
+        IWindow* dialog_;
+    };
+    OverflowMessage overflowMessage_;
 };
 
 // The message for a text LaTeX cannot set.

@@ -11,6 +11,9 @@
 
 namespace {
 
+// Enough to tell zooms apart, and the longest such number (-1.23457e-05) fits the field.
+constexpr int kShownDigits = 6;
+
 // The application runs in the user's locale, where strtod may take a comma for the decimal point.
 locale_t cLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
@@ -29,11 +32,18 @@ ZoomDialog::~ZoomDialog() = default;
 void ZoomDialog::setZoomValue(double value) {
     char text[64];
     const std::to_chars_result r =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
-    zoomField.windowSetText(r.ec == std::errc() ? IString(text, static_cast<std::size_t>(r.ptr - text))
-                                                : IString());
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, kShownDigits);
+    value_ = value;
+    shown_ = r.ec == std::errc() ? IString(text, static_cast<std::size_t>(r.ptr - text)) : IString();
+    valueSet_ = true;
+    zoomField.windowSetText(shown_);
 }
 
-double ZoomDialog::zoomValue() const { return strtod_l(zoomField.windowText().c_str(), nullptr, cLocale()); }
+double ZoomDialog::zoomValue() const {
+    const IString text = zoomField.windowText();
+    // OK on the shown value keeps the zoom as it was, not as rounded for showing.
+    if (valueSet_ && text == shown_) return value_;
+    return strtod_l(text.c_str(), nullptr, cLocale());
+}
 
 bool ZoomDialog::command(ICommandEvent& event) { return dismissOnOkOrCancel(*this, event.commandId()); }

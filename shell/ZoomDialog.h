@@ -13,9 +13,11 @@ public:
     explicit ZoomDialog(IWindow* owner);
     ~ZoomDialog() override;
 
-    // Up to 15 significant digits without trailing zeros: 0.6 shows as 0.6, 1.0 as 1.
+    // Rounded to 6 significant digits, which the field shows whole, without trailing zeros: 0.6 shows as
+    // 0.6, 1.0 as 1, a fitted 0.206734006734007 as 0.206734.
     void setZoomValue(double value);
-    // The text read as strtod reads it in the C locale (a point, never a comma, is the decimal
+    // The value set, unrounded, while the field still shows it as set; once the user has changed the
+    // text, the text read as strtod reads it in the C locale (a point, never a comma, is the decimal
     // separator); text that does not start with a number gives 0. INF, INFINITY and NAN are read too.
     double zoomValue() const;
 
@@ -23,4 +25,9 @@ public:
 
 protected:
     bool command(ICommandEvent& event) override;
+
+private:
+    double value_ = 0;
+    IString shown_;
+    bool valueSet_ = false;
 };

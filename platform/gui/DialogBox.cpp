@@ -1,7 +1,6 @@
 #include "platform/gui/DialogBox.h"
 
 #include <QAbstractButton>
-#include <QByteArray>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/IException.h"
+#include "platform/core/IStringQt.h"
 #include "platform/core/UiThread.h"
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/ICommandEvent.h"
@@ -209,7 +209,7 @@ MRESULT WinSendDlgItemMsg(HWND dialog, ULONG id, ULONG message, MPARAM mp1, MPAR
                 const int row = at == LIT_END ? count : at;
                 if (row < 0 || row > count) return LIT_ERROR;
                 const auto* text = static_cast<const char*>(mp2.asPointer());
-                list->insertItem(row, QString::fromUtf8(text ? text : ""));
+                list->insertItem(row, toQString(IString(text)));
                 return row;
             }
             case LM_SELECTITEM: {
@@ -254,11 +254,11 @@ LONG WinQueryDlgItemText(HWND dialog, ULONG id, LONG bufferSize, char* buffer) {
     buffer[0] = '\0';
     const auto* field = qobject_cast<QLineEdit*>(findControl(dialog, id));
     if (!field) return 0;
-    const QByteArray text = field->text().toUtf8();
-    auto n = std::min<qsizetype>(text.size(), bufferSize - 1);
+    const IString text = entryFieldText(field);
+    auto n = std::min<std::size_t>(text.length(), static_cast<std::size_t>(bufferSize - 1));
     // A character of several bytes is left out whole rather than cut.
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(buffer, text.constData(), static_cast<std::size_t>(n));
+    while (n > 0 && n < text.length() && (static_cast<unsigned char>(text.str()[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(buffer, text.c_str(), n);
     buffer[n] = '\0';
     return static_cast<LONG>(n);
 }
@@ -266,7 +266,7 @@ LONG WinQueryDlgItemText(HWND dialog, ULONG id, LONG bufferSize, char* buffer) {
 BOOL WinSetDlgItemText(HWND dialog, ULONG id, const char* text) {
     auto* field = qobject_cast<QLineEdit*>(findControl(dialog, id));
     if (!field) return false;
-    field->setText(QString::fromUtf8(text ? text : ""));
+    setEntryFieldText(field, IString(text));
     return true;
 }
 

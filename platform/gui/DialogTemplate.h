@@ -5,13 +5,22 @@
 // reaches carries its id in its object name, "id_<decimal id>" (see resources/dialogs/README).
 #include <QString>
 
+#include "platform/core/IString.h"
+
 class IWindow;
+class QLineEdit;
 class QWidget;
 
 QString controlObjectName(unsigned long id);
 // The template's form, without a parent; raises IException when the library lacks the template or it
-// cannot be read.
+// cannot be read. Its entry fields hold texts of any length unless the template gives one a maxLength.
 QWidget* loadDialogTemplate(unsigned long templateId);
+// An entry field's text as the program's bytes (IStringQt.h). What the program puts in is held whole,
+// beyond the field's maxLength too, and comes back with the bytes the user did not change.
+void setEntryFieldText(QLineEdit* field, const IString& text);
+IString entryFieldText(const QLineEdit* field);
+// The length, in UTF-16 units, of the text the program last put into the field; 0 before it put any.
+qsizetype heldLength(const QLineEdit* field);
 // The control with the id inside the window's widget, or nullptr.
 QWidget* findControl(const IWindow* parent, unsigned long id);
 // As findControl, but raises IException naming the id when the window has no such control, or when it is

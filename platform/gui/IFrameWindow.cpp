@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMargins>
@@ -46,6 +47,20 @@ constexpr int kPlacementSettlingMs = 250;
 std::vector<IFrameWindow*>& mainFrames() {
     static std::vector<IFrameWindow*> frames;
     return frames;
+}
+
+// The keyboard goes, when a dialog opens, to the control the program chose or else to the first one Tab
+// reaches. A field there opens with its whole text selected, as desktop dialogs do, so that what the user
+// types replaces the text instead of being added to it.
+void focusFirstControl(QWidget* window) {
+    QWidget* target = window->focusWidget();
+    for (QWidget* w = window->nextInFocusChain(); !target && w && w != window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window) &&
+            window->isAncestorOf(w))
+            target = w;
+    if (!target) return;
+    target->setFocus(Qt::TabFocusReason);
+    if (auto* field = qobject_cast<QLineEdit*>(target)) field->selectAll();
 }
 
 int desktopHeight() {
@@ -734,6 +749,7 @@ unsigned long IFrameWindow::showModally() {
     placeOverOwner();
     if (!(w = d_->frameWidget)) return modalResult_;
     w->setWindowModality(Qt::ApplicationModal);
+    focusFirstControl(w);
     w->show();
     // Again with the window frame that showing has given it.
     placeOverOwner();

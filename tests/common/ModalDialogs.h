@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/EventLoop.h"
+
 namespace modal_dialogs_detail {
 
 inline QString controlName(unsigned long id) { return QStringLiteral("id_%1").arg(id); }
@@ -154,5 +156,40 @@ inline void pressKeyIn(QWidget* dialog, unsigned long id, Qt::Key key) {
         QApplication::sendEvent(control, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QApplication::sendEvent(control, &release);
+    }
+}
+
+// The control of the dialog that has the keyboard focus, once the dialog has given it one (up to 10
+// seconds); nullptr, with a failure, when none comes.
+inline QWidget* focusedControl(QWidget* dialog) {
+    const auto inDialog = [dialog] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && dialog && dialog->isAncestorOf(focus) ? focus : nullptr;
+    };
+    if (!processEventsUntil([&] { return inDialog() != nullptr; }, 10000))
+        ADD_FAILURE() << "the dialog gave no control the keyboard focus";
+    return inDialog();
+}
+
+// Keys as the user presses them, delivered to whichever control of the dialog has the keyboard focus.
+inline void pressKeyInFocus(QWidget* dialog, Qt::Key key) {
+    if (QWidget* target = focusedControl(dialog)) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+inline void typeInFocus(QWidget* dialog, const QString& text) {
+    QWidget* target = focusedControl(dialog);
+    for (int i = 0; target && i < text.size(); ++i) {
+        const QString typed(text[i]);
+        const QChar upper = text[i].toUpper();
+        const int key = upper.unicode() < 0x80 ? int{upper.unicode()} : int{Qt::Key_unknown};
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
+        QApplication::sendEvent(target, &release);
     }
 }

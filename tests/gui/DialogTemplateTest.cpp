@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "common/ModalDialogs.h"
 #include "platform/core/IException.h"
+#include "platform/gui/DialogBox.h"
 #include "platform/gui/DialogTemplate.h"
 #include "platform/gui/ICommandEvent.h"
 #include "platform/gui/IEntryField.h"
@@ -49,14 +51,117 @@ TEST_F(DialogTemplateTest, EntryFieldsAreFoundByIdAndKeepTheirText) {
     EXPECT_EQ(text.id(), 5302u);
 }
 
-TEST_F(DialogTemplateTest, ALimitCutsTextsSetAfterIt) {
+TEST_F(DialogTemplateTest, EntryFieldsHoldTextsOfAnyLengthSetOrPasted) {
     IFrameWindow dialog(IResourceId(5350), nullptr);
     IEntryField field(5302, &dialog);
-    field.setLimit(255);
-    field.windowSetText(IString(std::string(300, 'x')));
-    EXPECT_EQ(field.windowText(), IString(std::string(255, 'x')));
-    field.windowSetText("short");
-    EXPECT_EQ(field.windowText(), "short");
+    auto* edit = qobject_cast<QLineEdit*>(findControl(&dialog, 5302));
+    // Beyond 255 and beyond what a line edit holds unless told otherwise.
+    for (const std::size_t length : {std::size_t{300}, std::size_t{40000}}) {
+        SCOPED_TRACE(length);
+        field.windowSetText(IString(std::string(length, 'x')));
+        EXPECT_EQ(field.windowText().length(), length);
+        edit->clear();
+        edit->insert(QString(static_cast<qsizetype>(length), QLatin1Char('y')));  // as a paste inserts
+        EXPECT_EQ(field.windowText(), IString(std::string(length, 'y')));
+    }
+    // A template's own maxLength limits what is typed; a text the program puts in is held whole.
+    IFrameWindow printer(IResourceId(22000), nullptr);
+    IEntryField fileName(22003, &printer);
+    const std::string longName = "/tmp/" + std::string(400, 'n');
+    fileName.windowSetText(IString(longName));
+    EXPECT_EQ(fileName.windowText().str(), longName);
+}
+
+// A limit refuses whatever would pass it whole, never cutting, and tells the field's window once per
+// burst of refused keys; a text the program puts in is held whole and may be shortened.
+TEST_F(DialogTemplateTest, ALimitRefusesLongerInputWholeAndTellsTheWindow) {
+    IFrameWindow dialog(IResourceId(5350), nullptr);
+    IEntryField field(5302, &dialog);
+    field.setLimit(10);
+    std::vector<std::pair<unsigned long, unsigned long>> notices;
+    FunctionHandler noteOverflow([&](IEvent& e) {
+        if (e.eventId() != WM_CONTROL) return false;
+        notices.emplace_back(e.parameter1().number1(), e.parameter1().number2());
+        return true;
+    });
+    noteOverflow.handleEventsFor(&dialog);
+    auto* edit = qobject_cast<QLineEdit*>(findControl(&dialog, 5302));
+    const auto type = [edit](const QString& keys) {
+        for (const QChar c : keys) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    };
+    field.windowSetText("12345678");
+    edit->end(false);
+    type("abcd");
+    EXPECT_EQ(field.windowText(), "12345678ab");
+    ASSERT_TRUE(processEventsUntil([&] { return !notices.empty(); }));
+    processEventsFor(20);
+    EXPECT_EQ(notices, (std::vector<std::pair<unsigned long, unsigned long>>{{5302, EN_OVERFLOW}}));
+
+    field.windowSetText("12345678");
+    edit->end(false);
+    edit->insert(QStringLiteral("xyz"));  // as a paste inserts
+    EXPECT_EQ(field.windowText(), "12345678");
+    EXPECT_TRUE(processEventsUntil([&] { return notices.size() == 2; }));
+
+    const IString held("0123456789ABCDE");
+    field.windowSetText(held);
+    EXPECT_EQ(field.windowText(), held);
+    EXPECT_FALSE(field.fitsLimit(held));
+    EXPECT_TRUE(field.fitsLimit("0123456789"));
+    edit->end(false);
+    edit->backspace();
+    EXPECT_EQ(field.windowText(), "0123456789ABCD");
+}
+
+// Older pictures hold Latin-1. Their texts show readably and come back byte for byte, through the
+// program's entry fields as through a dialog procedure's calls.
+TEST_F(DialogTemplateTest, TextsThatAreNotUtf8ShowAsLatin1AndComeBackUnchangedUnlessEdited) {
+    const std::string latin1 =
+        "Stra\xdf"
+        "e \xe4";
+    const QString shown = QString::fromUtf8(
+        "Stra\xc3\x9f"
+        "e \xc3\xa4");
+    IFrameWindow dialog(IResourceId(5250), nullptr);
+    IEntryField field(5302, &dialog);
+    auto* edit = qobject_cast<QLineEdit*>(findControl(&dialog, 5302));
+    field.windowSetText(IString(latin1));
+    EXPECT_EQ(edit->text(), shown);
+    EXPECT_EQ(field.windowText().str(), latin1);
+    edit->end(false);
+    edit->insert(QStringLiteral("!"));
+    EXPECT_EQ(field.windowText().str(), latin1 + "!");
+
+    ASSERT_TRUE(WinSetDlgItemText(&dialog, 5302, latin1.c_str()));
+    EXPECT_EQ(edit->text(), shown);
+    char buffer[64];
+    EXPECT_EQ(WinQueryDlgItemText(&dialog, 5302, sizeof buffer, buffer), static_cast<LONG>(latin1.size()));
+    EXPECT_EQ(std::string(buffer), latin1);
+}
+
+// A field that opens with a text has it all selected, so typing replaces it, as in desktop dialogs.
+TEST_F(DialogTemplateTest, TypingIntoADialogJustOpenedReplacesTheTextOfItsFocusedField) {
+    IFrameWindow dialog(IResourceId(5800), nullptr);
+    IEntryField value(5801, &dialog);
+    value.windowSetText("12");
+    FunctionHandler dismiss([&](IEvent& e) {
+        if (e.eventId() != WM_COMMAND) return false;
+        dialog.frameDismiss(ICommandEvent(e).commandId());
+        return true;
+    });
+    dismiss.handleEventsFor(&dialog);
+    QWidget* focused = nullptr;
+    whenModalDialogShows([&](QWidget* d) {
+        focused = focusedControl(d);
+        typeInFocus(d, "7");
+        pressKeyInFocus(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.showModally(), DID_OK);
+    EXPECT_EQ(focused, findControl(&dialog, 5801));
+    EXPECT_EQ(value.windowText(), "7");
 }
 
 TEST_F(DialogTemplateTest, AMissingTemplateOrControlRaises) {

@@ -38,6 +38,28 @@ TEST_F(DialogTextPrompterTest, TextDialogStartsEmptyAndAnswersOnOkOnly) {
     EXPECT_FALSE(prompter.askText(&owner).has_value());
 }
 
+// A long text typed key by key is taken whole: the field has no limit that would drop keys unseen.
+TEST_F(DialogTextPrompterTest, ALongTypedTextIsTakenWhole) {
+    QString typedText;
+    for (int i = 0; typedText.size() < 300; ++i) typedText += QStringLiteral("word %1 ").arg(i);
+    typedText.truncate(300);
+    whenModalDialogShows([&](QWidget* dialog) {
+        typeInFocus(dialog, typedText);
+        pressButton(dialog, DID_OK);
+    });
+    const std::optional<IString> text = prompter.askText(&owner);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, IString(typedText.toStdString()));
+
+    whenModalDialogShows([&](QWidget* dialog) {
+        typeInFocus(dialog, typedText);
+        pressButton(dialog, DID_OK);
+    });
+    const std::optional<PositionedText> boxText = prompter.askTextAndPosition(&owner);
+    ASSERT_TRUE(boxText.has_value());
+    EXPECT_EQ(boxText->text(), IString(typedText.toStdString()));
+}
+
 TEST_F(DialogTextPrompterTest, TextPositionDialogStartsCentredAndAnswersTheLetters) {
     whenModalDialogShows([this](QWidget* dialog) {
         fieldWasEmpty = entryText(dialog, kTextField).isEmpty();

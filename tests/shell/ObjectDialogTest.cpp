@@ -16,6 +16,7 @@
 #include "platform/gui/IStaticText.h"
 #include "shell/DashDialog.h"
 #include "shell/FieldHelpers.h"
+#include "shell/ObjectTextField.h"
 #include "shell/TextDialog.h"
 #include "shell/TextPositionDashDialog.h"
 #include "shell/TextPositionDialog.h"
@@ -172,6 +173,38 @@ TEST_F(ObjectDialogTest, TheTextDialogsRefuseTextsLatexCannotSetAndKeepTheText) 
     }
 }
 
+// The text field's limit refuses a key or paste that would pass it, whole and with a message over the
+// dialog; what OK takes is what the field showed.
+TEST_F(ObjectDialogTest, TheTextDialogsRefuseTypingPastTheLongestTextWithAMessageAndCutNothing) {
+    const QString nearlyFull(static_cast<int>(kLongestEditedText) - 1, QLatin1Char('a'));
+    for (const DialogKind& kind : {kDialogs[0], kDialogs[1], kDialogs[2]}) {
+        SCOPED_TRACE(kind.name);
+        const auto dialog = kind.make(nullptr, nullptr);
+        MessageBoxWatch watch;
+        QString afterTyping, afterPaste;
+        whenModalDialogShows([&](QWidget* d) {
+            auto* edit = modal_dialogs_detail::control<QLineEdit>(d, 5302);
+            edit->setFocus();
+            edit->setText(nearlyFull);
+            typeInFocus(d, "bc");
+            processEventsUntil([&] { return !watch.texts.empty(); }, 10000);
+            afterTyping = edit->text();
+            edit->setText(nearlyFull);
+            edit->end(false);
+            edit->insert(QStringLiteral("de"));  // as a paste inserts
+            processEventsUntil([&] { return watch.texts.size() >= 2; }, 10000);
+            afterPaste = edit->text();
+            pressButton(d, DID_OK);
+        });
+        EXPECT_EQ(dialog->showModally(), DID_OK);
+        EXPECT_EQ(afterTyping, nearlyFull + "b");
+        EXPECT_EQ(afterPaste, nearlyFull);
+        ASSERT_EQ(watch.texts.size(), 2u);
+        EXPECT_EQ(watch.texts[0], text(kTextTooLongMessage));
+        EXPECT_EQ(watch.owners[0], dialog->widget());
+    }
+}
+
 TEST_F(ObjectDialogTest, ThePointCountMustBeAbove0) {
     struct Case {
         const char* typed;
@@ -298,10 +331,12 @@ TEST_F(ObjectDialogTest, FieldHelpersShowWholeMillimetresAndReadLikeStrtol) {
     }
 }
 
-TEST_F(ObjectDialogTest, TheTextFieldHoldsAtMost255Characters) {
+TEST_F(ObjectDialogTest, TheTextFieldHoldsAnyText) {
     TextDialog dialog(nullptr);
-    setFieldText(dialog.textField.field, IString(std::string(300, 'a')));
-    EXPECT_EQ(dialog.textField.field.windowText(), IString(std::string(255, 'a')));
+    for (const std::size_t length : {std::size_t{256}, std::size_t{300}, std::size_t{70000}}) {
+        setFieldText(dialog.textField.field, IString(std::string(length, 'a')));
+        EXPECT_EQ(dialog.textField.field.windowText().length(), length);
+    }
 }
 
 TEST_F(ObjectDialogTest, TheDialogIsCentredOverTheWindowOfItsOwnerAndStaysOnTheDesktop) {

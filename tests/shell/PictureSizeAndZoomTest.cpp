@@ -333,21 +333,63 @@ TEST_F(ZoomTest, TypedValuesAreReadAsNumbersAndInvalidOnesRefused) {
     }
 }
 
-TEST_F(ZoomTest, TheDialogShowsTheZoomInShortestForm) {
+TEST_F(ZoomTest, TheDialogShowsTheZoomInShortestFormRoundedAndKeepsItUntouched) {
     const struct {
         double zoom;
         const char* shown;
-    } cases[] = {{0.6, "0.6"}, {1.0, "1"}, {1.0 / 3, "0.333333333333333"}, {1e-5, "1e-05"}, {0.125, "0.125"}};
+    } cases[] = {
+        {0.6, "0.6"},    {1.0, "1"},       {1.0 / 3, "0.333333"},       {0.206734006734007, "0.206734"},
+        {1e-5, "1e-05"}, {0.125, "0.125"}, {1.0 / 65536, "1.52588e-05"}};
     for (const auto& c : cases) {
         ZoomDialog dialog(window);
         dialog.setZoomValue(c.zoom);
         EXPECT_EQ(dialog.zoomField.windowText(), c.shown);
-        EXPECT_NEAR(dialog.zoomValue(), c.zoom, 1e-15);
+        // Rounded for showing only: the value itself comes back while the text is as shown.
+        EXPECT_EQ(dialog.zoomValue(), c.zoom) << c.shown;
     }
     // The largest zoom comes back as 1.
     EXPECT_TRUE(sendCommand(6202));
     EXPECT_EQ(type("0.5"), "1");
     EXPECT_EQ(type("0.5"), "0.5");
+}
+
+// A fitted zoom has many digits; the dialog shows it rounded so that it fits the field, and OK on it
+// leaves the zoom exactly as fitted.
+TEST_F(ZoomTest, AFittedZoomShowsRoundedToFitTheFieldAndAnUntouchedOkKeepsIt) {
+    EXPECT_TRUE(sendCommand(6201));
+    const double fitted = window->canvas->zoom;
+    ASSERT_GT(QString::number(fitted, 'g', 15).size(), 8) << "the fitted zoom has few digits";
+    QString shown;
+    bool fits = false;
+    Answered out;
+    answer([&] { window->editZoom(); },
+           [&](QWidget* d) {
+               auto* field = modal_dialogs_detail::control<QLineEdit>(d, 5651);
+               shown = field->text();
+               // Scrolled to its end, the field still shows its first character: the whole text fits.
+               field->end(false);
+               const QRect inside = field->contentsRect();
+               fits = field->cursorPositionAt(QPoint(inside.left() + 1, inside.center().y())) == 0;
+           },
+           out);
+    EXPECT_EQ(shown, QString::number(fitted, 'g', 6));
+    EXPECT_TRUE(fits) << shown.toStdString();
+    EXPECT_EQ(window->canvas->zoom, fitted);
+}
+
+// The dialog opens with the zoom selected: a typed zoom replaces it rather than being added to it.
+TEST_F(ZoomTest, ATypedZoomReplacesTheOneShown) {
+    EXPECT_TRUE(sendCommand(6203));
+    QString shown;
+    Answered out;
+    answer([&] { window->editZoom(); },
+           [&](QWidget* d) {
+               shown = entryText(d, 5651);
+               typeInFocus(d, "0.8");
+           },
+           out);
+    EXPECT_EQ(shown, "0.6");
+    EXPECT_DOUBLE_EQ(window->canvas->zoom, 0.8);
 }
 
 TEST_F(ZoomTest, CancelKeepsTheZoom) {

@@ -2,6 +2,8 @@
 // shows, what OK stores, and that Cancel changes nothing.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 #include <sstream>
 
@@ -14,6 +16,7 @@
 #include "model/TextObject.h"
 #include "platform/core/ResourceLibrary.h"
 #include "shell/DialogPropertyEditor.h"
+#include "shell/ObjectTextField.h"
 
 namespace {
 
@@ -138,6 +141,122 @@ TEST_F(PropertyEditingTest, EditObjectRefusesATextLatexCannotSetAsTheNewObjectDi
         EXPECT_TRUE(object->editProperties(&owner));
         EXPECT_NE(texOf(*object).find("{50\\% off, \\#1}"), std::string::npos) << texOf(*object);
     }
+}
+
+// OK on a text nobody touched gives the object its text back unchanged, however long (the reader keeps
+// every line) and in whatever encoding an older picture wrote it.
+TEST_F(PropertyEditingTest, AnUntouchedOkKeepsLongAndLatin1TextsByteForByte) {
+    const std::string latin1 =
+        "Stra\xdf"
+        "e \xe4";
+    const QString latin1Shown = QString::fromUtf8(
+        "Stra\xc3\x9f"
+        "e \xc3\xa4");
+    std::string long303;
+    while (long303.size() < 303) long303 += "word$x^2$ ";
+    long303.resize(303);
+    TextObject longText(IPoint(10, 10), long303);
+    FramedText longFramed(IPoint(10, 10), long303);
+    TextBoxObject longBox(IPoint(0, 0), 200, 100, 0, std::string(280, 'b'), "tl");
+    TextObject latin1Text(IPoint(10, 10), latin1);
+    TextBoxObject latin1Box(IPoint(0, 0), 200, 100, 20, latin1, "r");
+    PictureObject* const objects[] = {&longText, &longFramed, &longBox, &latin1Text, &latin1Box};
+    for (PictureObject* object : objects) {
+        const std::string before = texOf(*object);
+        SCOPED_TRACE(before);
+        answerNextDialog({5302}, nullptr, DID_OK);
+        EXPECT_TRUE(object->editProperties(&owner));
+        EXPECT_EQ(texOf(*object), before);
+    }
+    EXPECT_EQ(longText.label().text().length(), 303u);
+    // Shown readably, not as replacement characters.
+    answerNextDialog({5302}, nullptr, DID_OK);
+    EXPECT_TRUE(latin1Text.editProperties(&owner));
+    EXPECT_EQ(shown, std::vector<QString>{latin1Shown});
+}
+
+// A text longer than the dialogs take stays as it is: Edit object says so instead of opening a dialog
+// that would cut it.
+TEST_F(PropertyEditingTest, ATextLongerThanTheFieldTakesIsRefusedWithAMessageAndKeptWhole) {
+    const std::string tooLong(kLongestEditedText + 1, 'a');
+    TextObject text(IPoint(10, 10), tooLong);
+    FramedText framed(IPoint(10, 10), tooLong);
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 20, tooLong, "r");
+    for (PictureObject* object : std::initializer_list<PictureObject*>{&text, &framed, &textBox}) {
+        const std::string before = texOf(*object);
+        QString message;
+        QWidget* messageOwner = nullptr;
+        whenModalDialogShows([&](QWidget* d) {
+            if (auto* box = qobject_cast<QMessageBox*>(d)) {
+                message = box->text();
+                messageOwner = box->parentWidget();
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                ADD_FAILURE() << "the text's dialog opened";
+                pressButton(d, DID_CANCEL);
+            }
+        });
+        EXPECT_FALSE(object->editProperties(&owner));
+        EXPECT_EQ(message, QString::fromUtf8(loadString(kTextTooLongMessage).c_str()));
+        EXPECT_EQ(messageOwner, owner.widget());
+        EXPECT_EQ(texOf(*object), before);
+    }
+    // The longest it takes opens as usual.
+    TextObject longest(IPoint(10, 10), std::string(kLongestEditedText, 'a'));
+    answerNextDialog({}, nullptr, DID_OK);
+    EXPECT_TRUE(longest.editProperties(&owner));
+    EXPECT_EQ(longest.label().text().length(), kLongestEditedText);
+}
+
+// What the user types goes in as UTF-8; the part of a Latin-1 text they left keeps its bytes.
+TEST_F(PropertyEditingTest, AnEditedLatin1TextKeepsTheBytesTheUserDidNotTouch) {
+    TextObject text(IPoint(10, 10),
+                    "Stra\xdf"
+                    "e \xe4");
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 20,
+                          "Stra\xdf"
+                          "e \xe4",
+                          "r");
+    for (PictureObject* object : std::initializer_list<PictureObject*>{&text, &textBox}) {
+        answerNextDialog(
+            {},
+            [](QWidget* d) {
+                pressKeyInFocus(d, Qt::Key_End);
+                pressKeyInFocus(d, Qt::Key_Backspace);
+                typeInFocus(d, QString::fromUtf8("\xc3\xb6!"));
+            },
+            DID_OK);
+        EXPECT_TRUE(object->editProperties(&owner));
+    }
+    EXPECT_EQ(text.label().text().str(),
+              "Stra\xdf"
+              "e \xc3\xb6!");
+    EXPECT_EQ(textBox.label().text().str(),
+              "Stra\xdf"
+              "e \xc3\xb6!");
+}
+
+// Each dialog opens with its first field's text selected: what the user types replaces it.
+TEST_F(PropertyEditingTest, TypingIntoAJustOpenedDialogReplacesTheValueItShows) {
+    BoxObject box(IPoint(0, 0), 200, 100, 25);
+    answerNextDialog(
+        {5251}, [](QWidget* d) { typeInFocus(d, "5"); }, DID_OK);
+    EXPECT_TRUE(box.editProperties(&owner));
+    EXPECT_EQ(shown, std::vector<QString>{"2"});
+    EXPECT_EQ(box.dashLength(), 50);
+    EXPECT_NE(texOf(box).find("\\dashbox{50}"), std::string::npos) << texOf(box);
+
+    TextObject text(IPoint(10, 10), "old");
+    answerNextDialog(
+        {}, [](QWidget* d) { typeInFocus(d, "new"); }, DID_OK);
+    EXPECT_TRUE(text.editProperties(&owner));
+    EXPECT_EQ(text.label().text(), "new");
+
+    BezierCurve curve(IPoint(0, 0), IPoint(30, 40), IPoint(60, 0), 40);
+    answerNextDialog(
+        {}, [](QWidget* d) { typeInFocus(d, "7"); }, DID_OK);
+    EXPECT_TRUE(curve.editProperties(&owner));
+    EXPECT_EQ(curve.pointCount(), 7);
 }
 
 TEST_F(PropertyEditingTest, ABezierCurveKeepsItsPointsAndIsWrittenWithTheNewCount) {

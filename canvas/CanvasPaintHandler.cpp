@@ -117,11 +117,12 @@ void CanvasPaintHandler::paintRegion(PaintRequest* request) {
     for (;;) {
         // Looked up at every start: the user-interface thread may have chosen another tool meanwhile.
         DrawingTool& tool = *canvas->tools[*canvas->currentToolIndex];
-        tool.drawGuides(hps);
-        const bool painted = paintArea(*canvas, hps, request->updateRect, true, userInterfaceWaits);
-        // The guide lines go back before the user-interface thread gets the canvas: its commands take
-        // them off and put them on again in exclusive-or.
-        tool.drawGuides(hps);
+        tool.drawOverlay(hps);
+        const bool painted =
+            paintArea(*canvas, hps, request->updateRect, !tool.hidesSelected(), userInterfaceWaits);
+        // The guide lines and what the tool drags go back before the user-interface thread gets the
+        // canvas: its commands and the tool take them off and put them on again in exclusive-or.
+        tool.drawOverlay(hps);
         if (painted) break;
         // The user-interface thread waits for drawingMutex: it has it within one object's drawing. The
         // picture, zoom and tool may be others afterwards, so the area is painted again from the start.

@@ -125,11 +125,42 @@ void DrawingCanvas::applyZoom(double z) {
         return;
     }
     DosRequestMutexSem(drawingMutex, SEM_INDEFINITE_WAIT);
+    changeZoom(z);
+    releaseDrawingMutex();
+    if (auto* viewPort = dynamic_cast<DrawingViewPort*>(windowOwner())) viewPort->relayout();
+}
+
+void DrawingCanvas::changeZoom(double z) {
+    DrawingTool* tool = tools[static_cast<std::size_t>(*currentToolIndex)].get();
+    // Whatever the tool drags is an image at the old scale: the page is painted again at the new one,
+    // and that image would go on moving over it.
+    if (tool) tool->zoomChanging(keptPresSpace);
     setZoom(z);
     updateTransform(keptPresSpace);
     updateCanvasSize();
-    releaseDrawingMutex();
-    if (auto* viewPort = dynamic_cast<DrawingViewPort*>(windowOwner())) viewPort->relayout();
+    if (tool) tool->zoomChanged(keptPresSpace);
+}
+
+void DrawingCanvas::interruptTool() {
+    DrawingTool* tool = tools[static_cast<std::size_t>(*currentToolIndex)].get();
+    if (!tool) return;
+    // The tool may paint parts of the page again, which would break up guide lines left on.
+    toggleGuides();
+    tool->interrupt();
+    toggleGuides();
+}
+
+void DrawingCanvas::deleteSelected() {
+    // A drag of the selected objects would go on with objects no longer in the picture.
+    interruptTool();
+    // Painted white, the objects would take with them every pixel of the objects and raster dots they
+    // cross: what lies under them is painted again instead.
+    toggleGuides();
+    eraseSelected();
+    toggleGuides();
+    objectList->removeAllMatching(objectIsSelected);
+    tools[static_cast<std::size_t>(*currentToolIndex)]->activate();
+    pictureSaved = 0;
 }
 
 void DrawingCanvas::clearSelection() {

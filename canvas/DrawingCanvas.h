@@ -45,6 +45,14 @@ public:
     void zoomToFit(const ISize& viewSize);
     // Zoom, transform and size change together under drawingMutex; the view port lays itself out after.
     void applyZoom(double z);
+    // applyZoom's work under drawingMutex, which the caller holds: the current tool takes off what it
+    // shows at the old scale and shows it again at the new one.
+    void changeZoom(double z);
+    // Before a command changes the picture, its selection or the current tool: the current tool ends
+    // what it could not carry on with. The caller holds drawingMutex.
+    void interruptTool();
+    // Takes the selected objects out of the picture and off the page. The caller holds drawingMutex.
+    void deleteSelected();
     // Deselects every selected object and draws it black. The caller holds drawingMutex.
     void clearSelection();
     // Takes the selected objects off the page while they are still in the picture: the pixels they

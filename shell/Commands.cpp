@@ -108,6 +108,8 @@ void MainWindow::selectTool(std::int32_t i) {
     DrawingTool& tool = *canvas->tools[static_cast<std::size_t>(i)];
     // Paint threads look up the current tool while they hold drawingMutex, so it changes only under it.
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    // A drag of the tool left would stay on the page, and pick up where it was if the tool came back.
+    canvas->interruptTool();
     currentToolIndex = i;
     tool.activate();
     canvas->releaseDrawingMutex();
@@ -173,14 +175,7 @@ void MainWindow::deselectAll() {
 
 void MainWindow::deleteSelected() {
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-    // Painted white, the objects would take with them every pixel of the objects and raster dots they
-    // cross: what lies under them is painted again instead.
-    canvas->toggleGuides();
-    canvas->eraseSelected();
-    canvas->toggleGuides();
-    canvas->objectList->removeAllMatching(objectIsSelected);
-    canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
-    canvas->pictureSaved = 0;
+    canvas->deleteSelected();
     canvas->releaseDrawingMutex();
 }
 
@@ -217,6 +212,8 @@ void MainWindow::editSelectedObject() {
         PictureObjectList::Cursor at(now);
         for (at.setToFirst(); at.isValid() && !stored; at.setToNext()) {
             if (&now.elementAt(at) != chosen) continue;
+            // A drag in progress may hold a clone of the object as it was.
+            canvas->interruptTool();
             // The object goes here, under drawingMutex: no paint thread draws it any more.
             now.replaceAt(at, std::move(copy));
             stored = true;

@@ -27,9 +27,7 @@ void MainWindow::editZoom() {
     if (!(typed >= kSmallestZoom)) return;
     // The zoom mode and the menu's check mark stay: in fit mode the next resize of the view refits.
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-    canvas->setZoom(typed);
-    canvas->updateTransform(canvas->keptPresSpace);
-    canvas->updateCanvasSize();
+    canvas->changeZoom(typed);
     viewPort->relayout();
     canvas->releaseDrawingMutex();
 }

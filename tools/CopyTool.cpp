@@ -96,18 +96,49 @@ bool CopyTool::button1Click(const IPoint& point) {
 
 bool CopyTool::button2Click(const IPoint& point) {
     const IPresSpaceHandle hps = frameStart();
-    if (state == kDragging) {
-        state = 0;
-        GpiSetMix(hps, FM_INVERT);
-        hideInverted(hps);
-        GpiSetMix(hps, FM_DEFAULT);
-        // The sources, which stayed selected, show again among the objects around them.
-        if (moveOriginals) canvas->restoreSelected();
-        dragList.reset();
-        collectDragList(false);
-    }
+    if (state == kDragging) cancelDrag(hps);
     // Unlike the other handlers the cancel ends at the point as received, not snapped.
     return frameEnd(point);
+}
+
+void CopyTool::cancelDrag(IPresSpaceHandle hps) {
+    GpiSetMix(hps, FM_INVERT);
+    hideInverted(hps);
+    GpiSetMix(hps, FM_DEFAULT);
+    state = 0;
+    // The sources, which stayed selected, show again among the objects around them.
+    if (moveOriginals) canvas->restoreSelected();
+    dragList.reset();
+    collectDragList(false);
+}
+
+void CopyTool::interrupt() {
+    if (state == kDragging) cancelDrag(canvas->keptPresSpace);
+}
+
+void CopyTool::drawOverlay(IPresSpaceHandle hps) {
+    DrawingTool::drawOverlay(hps);
+    if (state != kDragging) return;
+    GpiSetMix(hps, FM_INVERT);
+    invertClones(hps);
+    GpiSetMix(hps, FM_DEFAULT);
+}
+
+bool CopyTool::hidesSelected() const { return moveOriginals && state == kDragging; }
+
+void CopyTool::zoomChanging(IPresSpaceHandle hps) {
+    if (state != kDragging) return;
+    // Taken off with the transform it was shown with.
+    GpiSetMix(hps, FM_INVERT);
+    hideInverted(hps);
+    GpiSetMix(hps, FM_DEFAULT);
+}
+
+void CopyTool::zoomChanged(IPresSpaceHandle hps) {
+    if (state != kDragging) return;
+    GpiSetMix(hps, FM_INVERT);
+    showInverted(hps);
+    GpiSetMix(hps, FM_DEFAULT);
 }
 
 bool CopyTool::button1DoubleClick(const IPoint& point) { return button1Click(point); }
@@ -138,32 +169,28 @@ void CopyTool::moveClones(const IPoint& offset) {
 }
 
 void CopyTool::showInverted(IPresSpaceHandle hps) {
+    // Recorded where the clones lie now, at the scale the page has now.
+    imageOrigin_ = dragPoint;
     dragImage_ = GpiRecordInvertImage(
         hps, [this](IPresSpaceHandle h) { drawClones(h); }, kMaxDragImagePixels);
-    if (dragImage_)
-        GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
-    else
-        drawClones(hps);
+    invertClones(hps);
 }
 
 void CopyTool::hideInverted(IPresSpaceHandle hps) {
-    if (dragImage_)
-        GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
-    else
-        drawClones(hps);
+    invertClones(hps);
     dragImage_.reset();
 }
 
+void CopyTool::invertClones(IPresSpaceHandle hps) {
+    if (dragImage_)
+        GpiInvertImage(hps, dragImage_.get(), &imageOrigin_, &dragPoint);
+    else
+        drawClones(hps);
+}
+
 void CopyTool::dragTo(const IPoint& q, IPresSpaceHandle hps) {
-    if (dragImage_) {
-        GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
-        moveClones(q - dragPoint);
-        dragPoint = q;
-        GpiInvertImage(hps, dragImage_.get(), &startPoint, &dragPoint);
-        return;
-    }
-    drawClones(hps);
+    invertClones(hps);
     moveClones(q - dragPoint);
-    drawClones(hps);
     dragPoint = q;
+    invertClones(hps);
 }

@@ -25,6 +25,15 @@ public:
     bool button1DoubleClick(const IPoint& point) override;
     bool mouseMoved(const IPoint& point) override;
     IString statusText() const override;
+    // While dragging, the clones are part of what the tool shows over the picture.
+    void drawOverlay(IPresSpaceHandle hps) override;
+    // The move tool's sources are off the page while their clones are dragged.
+    bool hidesSelected() const override;
+    // The drag image is recorded again at the new scale where the clones lie.
+    void zoomChanging(IPresSpaceHandle hps) override;
+    void zoomChanged(IPresSpaceHandle hps) override;
+    // A drag ends as a right click ends it.
+    void interrupt() override;
 
     // Clones of the selected objects, the tool's; none before the first activate.
     std::unique_ptr<PictureObjectList> dragList;
@@ -46,8 +55,15 @@ private:
     void hideInverted(IPresSpaceHandle hps);
     // Moves the inverted clones to q; the caller sets FM_INVERT.
     void dragTo(const IPoint& q, IPresSpaceHandle hps);
+    // Inverts the clones where they lie now; the caller sets FM_INVERT.
+    void invertClones(IPresSpaceHandle hps);
+    // Takes the dragged clones off the page, shows the sources again, and starts over with the
+    // selection as it is.
+    void cancelDrag(IPresSpaceHandle hps);
 
-    // The clones as drawn inverted at startPoint, moved over the page as one image while they are
+    // The clones as drawn inverted at imageOrigin_, moved over the page as one image while they are
     // dragged; none when the surface keeps no such image, and the clones are drawn at every step.
     std::unique_ptr<InvertImage> dragImage_;
+    // Where dragPoint was when dragImage_ was recorded: the image shows the clones as they lay then.
+    IPoint imageOrigin_;
 };

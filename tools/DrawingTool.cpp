@@ -95,6 +95,16 @@ IPoint DrawingTool::snapToRaster(const IPoint& point) const {
     return {snap(point.x()), snap(point.y())};
 }
 
+void DrawingTool::drawOverlay(IPresSpaceHandle hps) { drawGuides(hps); }
+
+bool DrawingTool::hidesSelected() const { return false; }
+
+void DrawingTool::zoomChanging(IPresSpaceHandle) {}
+
+void DrawingTool::zoomChanged(IPresSpaceHandle) {}
+
+void DrawingTool::interrupt() {}
+
 IPresSpaceHandle DrawingTool::frameStart() {
     const IPresSpaceHandle hps = canvas->keptPresSpace;
     drawGuides(hps);

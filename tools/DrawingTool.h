@@ -50,6 +50,22 @@ public:
     virtual IString statusText() const;
     virtual ~DrawingTool();
 
+    // What the tool shows over the picture, kept right by the canvas and its paints. The caller holds
+    // drawingMutex.
+    // Exclusive-or drawing of all the tool shows over the picture: the guide lines and whatever it
+    // drags. A paint takes it off before it paints and puts it back after, so that it outlives paints.
+    virtual void drawOverlay(IPresSpaceHandle hps);
+    // True while the selected objects are off the page because the tool drags them: paints leave them
+    // out as well.
+    virtual bool hidesSelected() const;
+    // Around a change of the zoom: what the tool shows at the old scale comes off before, and goes on
+    // again at the new scale after.
+    virtual void zoomChanging(IPresSpaceHandle hps);
+    virtual void zoomChanged(IPresSpaceHandle hps);
+    // A command is about to change the picture, its selection or the current tool: a construction the
+    // tool could not carry on with afterwards ends here and leaves the page. The guide lines are off.
+    virtual void interrupt();
+
     // With snapping on, each coordinate goes up to the next raster multiple (toward zero for negatives).
     IPoint snapToRaster(const IPoint& point) const;
 

@@ -437,3 +437,100 @@ TEST_F(CopyMoveRepaint, AtAFractionalZoomTheDropAndTheCancelLeaveWhatARepaintSho
 }
 
 }  // namespace
+
+// Commands that change the zoom or the picture during a drag: the page goes on showing what a repaint
+// shows, plus the clones exactly where, and at the scale at which, a drop would draw them.
+class CopyMoveDuringCommands : public CopyMoveRepaint {
+protected:
+    // The canvas's own copy or move tool, current and dragging the selected box from (50, 40) to `at`.
+    CopyTool& startDrag(bool move, const IPoint& at) {
+        canvas->objectList->removeAll();
+        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(10, 50), 1, 0, 200));
+        addBox({40, 30}, 60, 40, true);
+        addBox({150, 20}, 30, 30);
+        canvas->lastPoint = IPoint(-1, -1);
+        repainted();
+        toolIndex = move ? 4 : 3;
+        auto& tool = dynamic_cast<CopyTool&>(*canvas->tools[static_cast<std::size_t>(toolIndex)]);
+        tool.activate();
+        tool.button1Click({50, 40});
+        tool.mouseMoved({90, 70});
+        tool.mouseMoved(at);
+        return tool;
+    }
+    // Back to a tool that drags nothing, with no guide lines, at zoom 1.0.
+    void finish(CopyTool& tool) {
+        if (tool.state != 0) tool.button2Click(tool.dragPoint);
+        toolIndex = 0;
+        canvas->lastPoint = IPoint(-1, -1);
+        canvas->applyZoom(1.0);
+        settleWindows();
+        waitForPaintThreads();
+    }
+    void runDeferred() {
+        settleWindows();
+        waitForPaintThreads();
+    }
+};
+
+TEST_F(CopyMoveDuringCommands, AZoomChangeRescalesTheDraggedClones) {
+    for (const bool move : {false, true})
+        // Zooms at which the step from the drag's point to the next is whole pixels: else the moved
+        // image may stand a pixel beside where a clone would be drawn, as at any other step.
+        for (const double zoom : {0.6, 0.5}) {
+            CopyTool& tool = startDrag(move, {120, 100});
+            // The new size brings a paint of the whole page, which the drag must outlive.
+            canvas->applyZoom(zoom);
+            runDeferred();
+            tool.mouseMoved({150, 110});
+            ASSERT_EQ(tool.state, 1);
+            const HPS hps = canvas->keptPresSpace;
+            tool.drawGuides(hps);
+            const QImage shown = surfaceImage();
+            // The clones drawn inverted where a drop would draw them take the dragged image off exactly.
+            GpiSetMix(hps, FM_INVERT);
+            tool.dragList->allElementsDo(drawObject, hps);
+            const QImage bare = surfaceImage();
+            GpiSetMix(hps, FM_DEFAULT);
+            EXPECT_NE(shown, bare) << "move " << move << " zoom " << zoom;
+            // What is left is the page as painted anew, without the sources while they are moved.
+            const ISize size = canvas->windowSize();
+            CanvasPaintHandler::paintArea(*canvas, hps, IRectangle(0, 0, size.width(), size.height()), !move);
+            EXPECT_GT(countNonWhite(bare), 0);
+            EXPECT_EQ(bare, surfaceImage()) << "move " << move << " zoom " << zoom;
+            // The clones inverted again stand for the image the cancel takes off.
+            GpiSetMix(hps, FM_INVERT);
+            tool.dragList->allElementsDo(drawObject, hps);
+            GpiSetMix(hps, FM_DEFAULT);
+            tool.drawGuides(hps);
+            finish(tool);
+        }
+}
+
+TEST_F(CopyMoveDuringCommands, AZoomChangeThenADropLeavesWhatARepaintShows) {
+    for (const bool move : {false, true}) {
+        CopyTool& tool = startDrag(move, {120, 100});
+        canvas->applyZoom(0.6);
+        runDeferred();
+        tool.mouseMoved({150, 110});
+        tool.button1Click({150, 110});
+        EXPECT_EQ(canvas->objectList->numberOfElements(), move ? 3u : 4u);
+        const QImage after = surfaceImage();
+        EXPECT_EQ(after, repainted()) << "move " << move;
+        finish(tool);
+    }
+}
+
+TEST_F(CopyMoveDuringCommands, DeletingTheDraggedSelectionLeavesNothingBehind) {
+    for (const bool move : {false, true}) {
+        CopyTool& tool = startDrag(move, {120, 100});
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        canvas->deleteSelected();
+        canvas->releaseDrawingMutex();
+        EXPECT_EQ(tool.state, 0);
+        ASSERT_EQ(canvas->objectList->numberOfElements(), 2u);
+        const QImage after = surfaceImage();
+        EXPECT_EQ(after, repainted()) << "move " << move;
+        finish(tool);
+    }
+}

@@ -391,4 +391,44 @@ TEST_F(CommandsOnSurface, DeleteDeselectAllAndADrawingToolLeaveWhatARepaintShows
     }
 }
 
+// A command that changes the picture, its selection or the current tool during a drag of the copy or
+// move tool ends the drag: nothing of the dragged clones stays, the sources show as a repaint shows them,
+// and a later click starts a new drag instead of dropping clones of objects that may be gone.
+TEST_F(CommandsOnSurface, ACommandDuringACopyOrMoveDragEndsItAndLeavesWhatARepaintShows) {
+    const struct {
+        const char* name;
+        unsigned long command;
+        std::size_t left;
+    } cases[] = {{"delete", 7005, 2}, {"deselect all", 7002, 3}, {"select all", 6108, 3}, {"line tool", 7006, 3}};
+    DrawingCanvas* canvas = window->canvas;
+    for (const unsigned long toolCommand : {7003ul, 7004ul})
+        for (const auto& c : cases) {
+            DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+            canvas->objectList->removeAll();
+            canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(100, 2550), 1, 0, 600));
+            auto box = std::make_unique<BoxObject>(IPoint(200, 2450), 400, 250, 0);
+            box->select();
+            canvas->objectList->addAsLast(std::move(box));
+            canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(200, 2350), 0, 1, 500));
+            canvas->releaseDrawingMutex();
+            EXPECT_TRUE(sendCommand(toolCommand));
+            processEventsFor(50);
+            const QImage before = repainted();
+
+            DrawingTool& tool = *canvas->tools[toolCommand - 7000];
+            DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+            tool.button1Click({300, 2500});
+            tool.mouseMoved({450, 2400});
+            tool.mouseMoved({500, 2380});
+            canvas->releaseDrawingMutex();
+            EXPECT_NE(canvas->surface()->imageCopy(), before) << c.name;
+            EXPECT_TRUE(sendCommand(c.command)) << c.name;
+            EXPECT_EQ(tool.state, 0) << c.name << " tool " << toolCommand;
+            EXPECT_EQ(canvas->objectList->numberOfElements(), c.left) << c.name;
+            const QImage after = canvas->surface()->imageCopy();
+            EXPECT_EQ(after, repainted()) << c.name << " tool " << toolCommand;
+            EXPECT_TRUE(sendCommand(7000));
+        }
+}
+
 }  // namespace

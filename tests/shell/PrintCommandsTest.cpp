@@ -41,6 +41,7 @@
 #include "model/CircleObject.h"
 #include "model/LineObject.h"
 #include "model/TextObject.h"
+#include "platform/gui/PictureTextMetrics.h"
 #include "platform/core/ResourceLibrary.h"
 
 using namespace printing_test;
@@ -456,6 +457,38 @@ TEST_F(PrintCommandsTest, APictureWithATextOfMegabytesPrintsItsPageAtOnce) {
         EXPECT_GT(width, 0.0);
         EXPECT_LT(printing, shaping / 2) << "the page waited for the whole text: shaping it took " << shaping << " ms";
     }
+}
+
+// A text beyond the length that is shaped whole prints its characters as the same bytes print in a
+// short text: two-, three- and four-byte characters, bytes that are no UTF-8, and a cut sequence at
+// the very end of the text.
+TEST_F(PrintCommandsTest, ALongTextPrintsItsCharactersAsAShortOneDoes) {
+    build();
+    const std::string start =
+        "Start \xC3\xA9t\xC3\xA9 \xCE\xA9 \xE2\x82\xAC" "5 \xE2\x80\x93 \xF0\x9D\x90\x80 a\x80 b\xE2\x82 c\xC0\xAF d ";
+    std::string longText = start;
+    while (longText.size() <= kLongTextBytes) longText += "Pictavo \xC3\xA9\xE2\x82\xAC ";
+    longText += "\xF0\x9D\x84";
+    QString printed[2];
+    for (int i = 0; i < 2; ++i) {
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->removeAll();
+        window->canvas->releaseDrawingMutex();
+        add(std::make_unique<TextObject>(IPoint(300, 1000), i == 0 ? start + "Pictavo" : longText));
+        const std::string file = printDir.file(i == 0 ? "short.pdf" : "long.pdf");
+        runPrinterDialog([&](QWidget* d) {
+            if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
+            setEntryText(d, kPrintFileField, QString::fromStdString(file));
+            pressButton(d, DID_OK);
+        });
+        EXPECT_TRUE(sendCommand(kPrintCommand));
+        ASSERT_TRUE(printThreadsFinish(60000));
+        ASSERT_TRUE(isCompletePdf(file));
+        printed[i] = runProgram("pdftotext", {QString::fromStdString(file), "-"}).trimmed();
+    }
+    ASSERT_TRUE(printed[0].startsWith("Start ")) << printed[0].toStdString();
+    EXPECT_TRUE(printed[1].startsWith(printed[0])) << printed[0].toStdString() << "\n"
+                                                   << printed[1].left(200).toStdString();
 }
 
 // Says which file and why, in the system's words; the info line does not say "Ready" as if it had

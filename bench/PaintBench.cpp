@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 #include <memory>
 #include <random>
 #include <thread>
@@ -35,6 +38,7 @@
 #include "platform/gui/IPaintEvent.h"
 #include "platform/gui/ITitle.h"
 #include "platform/gui/UserInterface.h"
+#include "platform/gui/WindowSurface.h"
 #include "shell/MainWindow.h"
 #include "shell/StatusEventHandler.h"
 #include "tools/StatusEvents.h"
@@ -43,14 +47,30 @@
 
 namespace {
 
-// The benchmarks of the file format need no windows; these make the application on first use.
+// The benchmarks of the file format need no windows; these make the application on first use. The
+// offscreen screen is made large enough for the whole A4 page at zoom 0.6 at a desktop scale of up to 2
+// (QT_SCALE_FACTOR), so that a scaled run draws every device pixel of the same page: the platform's
+// default screen (800 x 600 device pixels) would show only a part of it, and a smaller part at scale 2.
 void ensureUserInterface() {
     static int argc = 1;
     static char name[] = "pictavo_bench";
     static char* argv[] = {name, nullptr};
     if (QApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        const std::filesystem::path config =
+            std::filesystem::temp_directory_path() / ("pictavo_bench_screen_" + std::to_string(getpid()) + ".json");
+        {
+            std::ofstream out(config);
+            out << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 2800, "height": 4000,)"
+                   R"( "logicalDpi": 96, "logicalBaseDpi": 96}]})";
+        }
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray(config.c_str()));
+        new QApplication(argc, argv);
+        std::error_code ignored;
+        std::filesystem::remove(config, ignored);
+    } else {
+        new QApplication(argc, argv);
+    }
     startUserInterface();
 }
 
@@ -184,6 +204,9 @@ void BM_FullRepaintA4Zoom06(benchmark::State& state) {
         page.canvas->dispatch(event);
         page.waitForPaintThreads();
     }
+    // The device pixels the page's surface holds: the whole page, times the square of the desktop's scale.
+    const QSize pixels = page.canvas->surface()->imageSize();
+    state.counters["device_pixels"] = static_cast<double>(pixels.width()) * pixels.height();
     ShowRaster = 1;
 }
 BENCHMARK(BM_FullRepaintA4Zoom06)

@@ -82,10 +82,10 @@ bool StatusLine::paintStatusLine(IPaintEvent& event) {
     const ISize size = windowSize();
     const std::int32_t w = size.width();
     const IPoint origin(0, 0), corner(w - 1, size.height() - 1);
-    GpiMove(hps, &origin);
-    GpiSetColor(hps, CLR_PALEGRAY);
-    GpiBox(hps, DRO_FILL, &corner, 0, 0);
-    GpiSetColor(hps, CLR_DEFAULT);
+    // Filled as window pixels: on a screen with finer pixels a box between two points would leave the
+    // device pixels beyond its upper and right corners to the background.
+    const IRectangle panel(0, 0, w, size.height());
+    WinFillRect(hps, &panel, CLR_PALEGRAY);
 
     draw3DFrame(hps, IRectangle(origin, corner), true);
     draw3DFrame(hps, toolNameField().frame, false);
@@ -125,9 +125,7 @@ void StatusLine::draw3DFrame(IPresSpaceHandle hps, const IRectangle& frame, bool
 }
 
 void StatusLine::clearField(const IRectangle& field) {
-    const IPoint lowerLeft = field.minXMinY(), upperRight = field.maxXMaxY();
-    GpiMove(keptPresSpace, &lowerLeft);
-    GpiSetColor(keptPresSpace, CLR_PALEGRAY);
-    GpiBox(keptPresSpace, DRO_FILL, &upperRight, 0, 0);
-    GpiSetColor(keptPresSpace, CLR_DEFAULT);
+    // Every device pixel of the field's window pixels, as the clip rectangle of its text covers them.
+    const IRectangle pixels(field.minX(), field.minY(), field.maxX() + 1, field.maxY() + 1);
+    WinFillRect(keptPresSpace, &pixels, CLR_PALEGRAY);
 }

@@ -46,14 +46,39 @@ void unitVector(std::int64_t fixedDegrees, long double& c, long double& s) {
     s = std::sin(rad);
 }
 
-// trunc(|p * multiplier * scale|) for an arc parameter p and two 16.16 factors, exactly, in integers: the
-// radius in device units that the extended-precision product gave, without its cost on every arc.
-std::int32_t scaledRadius(LONG p, FIXED multiplier, FIXED scale) {
-    __int128 v = static_cast<__int128>(p) * multiplier * scale;
+// trunc(|p * multiplier * scale|) for an arc parameter p, a 16.16 multiplier and a scale in 2^-32 units,
+// exactly, in integers: the radius in device units that the extended-precision product gave, without its
+// cost on every arc. |p * multiplier| < 2^62 and |scale| < 2^50, so the product fits 128 bits.
+std::int32_t scaledRadius(LONG p, FIXED multiplier, std::int64_t scale) {
+    __int128 v = static_cast<__int128>(std::int64_t(p) * multiplier) * scale;
     if (v < 0) v = -v;
-    v >>= 32;
+    v >>= 48;
     return v > std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
                                                         : static_cast<std::int32_t>(v);
+}
+
+// trunc(v * m / 2^32 + t / 2^32) for a scale m and an offset t in 2^-32 units: toDevice on a surface
+// whose pixels are finer than the window's.
+std::int32_t scaledBy32(std::int32_t v, std::int64_t m, __int128 t) {
+    const __int128 x = static_cast<__int128>(v) * m + t;
+    const __int128 q = x >= 0 ? x >> 32 : -((-x) >> 32);
+    return q > INT32_MAX ? INT32_MAX : q < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(q);
+}
+
+// Window pixels to device pixels at a 16.16 scale (at least one): window pixel w owns the device pixels
+// from floor(w * scale) up to the next window pixel's first. The window pixels share the device pixels out
+// among themselves, none twice and none left over, and a window pixel's point is drawn on its first
+// device pixel (the transform truncates), so that a line on a pixel and a fill of it meet.
+std::int64_t firstDevicePixel(std::int64_t w, FIXED scale) {
+    const std::int64_t x = w * scale;
+    return x >= 0 ? x / kOne : -((-x + kOne - 1) / kOne);
+}
+// The window pixel that owns device pixel d: the last w whose first device pixel is at or before d.
+std::int64_t windowOf(std::int64_t d, FIXED scale) {
+    // w * scale < (d + 1) * 65536, so w = ceil((d + 1) * 65536 / scale) - 1.
+    const std::int64_t x = (d + 1) * kOne;
+    const std::int64_t ceil = x >= 0 ? (x + scale - 1) / scale : -((-x) / scale);
+    return ceil - 1;
 }
 
 // Whether fixed-point degrees lie on an axis, where cos and sin are -1, 0 or 1.
@@ -74,8 +99,28 @@ void PresSpace::setFont(const IString& face, int points) {
 }
 
 std::int32_t PresSpace::fontPixelSize() const {
-    const std::int32_t pixels = scaledByFixed(fontUnitSize(), transform_.fxM22, 0);
+    const std::int32_t pixels = scale_ == kOne ? scaledByFixed(fontUnitSize(), transform_.fxM22, 0)
+                                               : scaledBy32(fontUnitSize(), deviceM22_, 0);
     return pixels < 1 ? 1 : pixels;
+}
+
+void PresSpace::setDeviceScale(FIXED scale) {
+    scale_ = scale > 0 ? scale : kOne;
+    updateDeviceFactors();
+    if (windowClip_) {
+        const IRectangle w = *windowClip_;
+        clip_ = IRectangle(saturateToInt32(firstDevicePixel(w.minX(), scale_)),
+                           saturateToInt32(firstDevicePixel(w.minY(), scale_)),
+                           saturateToInt32(firstDevicePixel(std::int64_t(w.maxX()) + 1, scale_) - 1),
+                           saturateToInt32(firstDevicePixel(std::int64_t(w.maxY()) + 1, scale_) - 1));
+    }
+}
+
+void PresSpace::updateDeviceFactors() {
+    deviceM11_ = std::int64_t(transform_.fxM11) * scale_;
+    deviceM22_ = std::int64_t(transform_.fxM22) * scale_;
+    deviceM31_ = static_cast<__int128>(std::int64_t(transform_.lM31) * scale_) * kOne;
+    deviceM32_ = static_cast<__int128>(std::int64_t(transform_.lM32) * scale_) * kOne;
 }
 
 std::int32_t PresSpace::fontUnitSize() const {
@@ -84,16 +129,19 @@ std::int32_t PresSpace::fontUnitSize() const {
 }
 
 IPoint PresSpace::toDevice(const IPoint& p) const {
-    return {scaledByFixed(p.x(), transform_.fxM11, transform_.lM31),
-            scaledByFixed(p.y(), transform_.fxM22, transform_.lM32)};
+    if (scale_ == kOne)
+        return {scaledByFixed(p.x(), transform_.fxM11, transform_.lM31),
+                scaledByFixed(p.y(), transform_.fxM22, transform_.lM32)};
+    return {scaledBy32(p.x(), deviceM11_, deviceM31_), scaledBy32(p.y(), deviceM22_, deviceM32_)};
 }
 
 std::int32_t PresSpace::toDeviceLength(std::int32_t units) const {
-    return scaledByFixed(units, transform_.fxM11, 0);
+    return scale_ == kOne ? scaledByFixed(units, transform_.fxM11, 0) : scaledBy32(units, deviceM11_, 0);
 }
 
 void PresSpace::move(const IPoint& p) {
     if (inArea_ && area_.size() > 1) {
+        followScale();
         // A move closes the figure so far; the area goes on with a new one from here.
         std::vector<IPoint> device;
         device.reserve(area_.size());
@@ -109,6 +157,7 @@ void PresSpace::line(const IPoint& p) {
     if (inArea_) {
         if (area_.empty() || area_.back() != p) area_.push_back(p);
     } else {
+        followScale();
         const IPoint from = toDevice(current_), to = toDevice(p);
         noteDrawn(from.x(), from.y(), to.x(), to.y(), kPenMargin);
         devLine(from, to);
@@ -163,6 +212,7 @@ void PresSpace::polyLine(const IPoint* points, LONG count) {
         for (LONG i = 0; i < count; ++i) line(points[i]);
         return;
     }
+    followScale();
     LineBatch batch(*this);
     IPoint from = toDevice(current_);
     for (LONG i = 0; i < count; ++i) {
@@ -182,6 +232,7 @@ void PresSpace::polyLineDisjoint(const IPoint* points, LONG count) {
         if (count % 2 != 0) move(points[count - 1]);
         return;
     }
+    followScale();
     {
         LineBatch batch(*this);
         for (LONG i = 0; i + 1 < count; i += 2) batch.add(toDevice(points[i]), toDevice(points[i + 1]));
@@ -193,6 +244,7 @@ void PresSpace::box(LONG control, const IPoint& corner) {
     // A filled box covers its outline, so outline-and-fill is the fill alone; this also keeps XOR
     // drawing from cancelling the edge.
     const bool fill = control == DRO_FILL || control == DRO_OUTLINEFILL;
+    followScale();
     const IPoint a = toDevice(current_), b = toDevice(corner);
     noteDrawn(a.x(), a.y(), b.x(), b.y(), kPenMargin);
     devBox(a, b, fill);
@@ -211,6 +263,7 @@ void PresSpace::endArea() {
         area_.clear();
         return;
     }
+    followScale();
     std::vector<IPoint> device;
     device.reserve(area_.size());
     for (const IPoint& v : area_) device.push_back(toDevice(v));
@@ -223,8 +276,9 @@ void PresSpace::endArea() {
 }
 
 void PresSpace::fullArc(LONG control, FIXED multiplier) {
-    const std::int32_t rx = scaledRadius(arc_.lP, multiplier, transform_.fxM11);
-    const std::int32_t ry = scaledRadius(arc_.lQ, multiplier, transform_.fxM22);
+    followScale();
+    const std::int32_t rx = scaledRadius(arc_.lP, multiplier, deviceM11_);
+    const std::int32_t ry = scaledRadius(arc_.lQ, multiplier, deviceM22_);
     const bool fill = control == DRO_FILL || control == DRO_OUTLINEFILL;
     const IPoint c = toDevice(current_);
     noteDrawn(std::int64_t(c.x()) - rx, std::int64_t(c.y()) - ry, std::int64_t(c.x()) + rx,
@@ -267,8 +321,9 @@ void PresSpace::partialArc(const IPoint& centre, FIXED multiplier, FIXED startAn
     if (inArea_) {
         if (area_.back() != end) area_.push_back(end);
     } else {
-        const std::int32_t rx = scaledRadius(arc_.lP, multiplier, transform_.fxM11);
-        const std::int32_t ry = scaledRadius(arc_.lQ, multiplier, transform_.fxM22);
+        followScale();
+        const std::int32_t rx = scaledRadius(arc_.lP, multiplier, deviceM11_);
+        const std::int32_t ry = scaledRadius(arc_.lQ, multiplier, deviceM22_);
         const IPoint c = toDevice(centre);
         noteDrawn(std::int64_t(c.x()) - rx, std::int64_t(c.y()) - ry, std::int64_t(c.x()) + rx,
                   std::int64_t(c.y()) + ry, kPenMargin);
@@ -288,6 +343,7 @@ void PresSpace::queryTextBox(const IString& text, IPoint* points, LONG count) {
 }
 
 void PresSpace::charStringAt(const IPoint& p, const IString& text) {
+    followScale();
     const IPoint start = toDevice(p);
     const std::int32_t size = fontPixelSize();
     const DeviceTextBox box = devTextBox(text, size);
@@ -302,17 +358,27 @@ void PresSpace::charStringAt(const IPoint& p, const IString& text) {
                       saturateToInt32(std::int64_t(p.y()) + concat[TXTBOX_CONCAT].y()));
 }
 
-void PresSpace::intersectClipRect(const IRectangle& devicePixels) {
-    IRectangle r = devicePixels;
-    if (clip_) {
-        r = IRectangle(std::max(r.minX(), clip_->minX()), std::max(r.minY(), clip_->minY()),
-                       std::min(r.maxX(), clip_->maxX()), std::min(r.maxY(), clip_->maxY()));
+void PresSpace::intersectClipRect(const IRectangle& windowPixels) {
+    IRectangle r = windowPixels;
+    if (windowClip_) {
+        r = IRectangle(std::max(r.minX(), windowClip_->minX()), std::max(r.minY(), windowClip_->minY()),
+                       std::min(r.maxX(), windowClip_->maxX()), std::min(r.maxY(), windowClip_->maxY()));
     }
+    windowClip_ = r;
     clip_ = r;
+    // Every device pixel of the window pixels, corners included.
+    setDeviceScale(devScale());
 }
 
-void PresSpace::fillRect(const IRectangle& devicePixels, LONG colour) {
-    if (devicePixels.isEmpty()) return;
+void PresSpace::fillRect(const IRectangle& windowPixels, LONG colour) {
+    if (windowPixels.isEmpty()) return;
+    followScale();
+    IRectangle devicePixels = windowPixels;
+    if (scale_ != kOne)
+        devicePixels = IRectangle(saturateToInt32(firstDevicePixel(windowPixels.minX(), scale_)),
+                                  saturateToInt32(firstDevicePixel(windowPixels.minY(), scale_)),
+                                  saturateToInt32(firstDevicePixel(windowPixels.maxX(), scale_)),
+                                  saturateToInt32(firstDevicePixel(windowPixels.maxY(), scale_)));
     noteDrawn(devicePixels.minX(), devicePixels.minY(), std::int64_t(devicePixels.maxX()) - 1,
               std::int64_t(devicePixels.maxY()) - 1, 0);
     devFillRect(devicePixels, colour);
@@ -332,6 +398,7 @@ void PresSpace::invertImage(const InvertImage& image, const IPoint& deviceOffset
 
 void PresSpace::copyStateTo(PresSpace& other) const {
     other.transform_ = transform_;
+    other.setDeviceScale(scale_);
     other.fontFace_ = fontFace_;
     other.fontPoints_ = fontPoints_;
     other.color_ = color_;
@@ -369,11 +436,19 @@ void PresSpace::noteDrawn(const std::vector<IPoint>& points) {
     noteDrawn(x1, y1, x2, y2, kPenMargin);
 }
 
-IRectangle PresSpace::boundaryData() const {
+IRectangle PresSpace::deviceBoundaryData() const {
     if (drawn_.isEmpty()) return IRectangle();
     // Inclusive pixel bounds to an exclusive rectangle, kept inside the 32-bit range.
     return IRectangle(saturateToInt32(drawn_.x1), saturateToInt32(drawn_.y1), saturateToInt32(drawn_.x2 + 1),
                       saturateToInt32(drawn_.y2 + 1));
+}
+
+IRectangle PresSpace::boundaryData() const {
+    if (scale_ == kOne || drawn_.isEmpty()) return deviceBoundaryData();
+    // Every window pixel that owns a touched device pixel.
+    return IRectangle(saturateToInt32(windowOf(drawn_.x1, scale_)), saturateToInt32(windowOf(drawn_.y1, scale_)),
+                      saturateToInt32(windowOf(drawn_.x2, scale_) + 1),
+                      saturateToInt32(windowOf(drawn_.y2, scale_) + 1));
 }
 
 // --- the Gpi calls ---
@@ -528,9 +603,9 @@ BOOL WinFillRect(HPS hps, const IRectangle* rect, LONG colour) {
     return true;
 }
 
-BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* devicePixels) {
-    if (!hps || !devicePixels) return false;
-    hps->intersectClipRect(*devicePixels);
+BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* windowPixels) {
+    if (!hps || !windowPixels) return false;
+    hps->intersectClipRect(*windowPixels);
     return true;
 }
 
@@ -548,6 +623,7 @@ std::unique_ptr<InvertImage> GpiRecordInvertImage(HPS hps, const std::function<v
 
 BOOL GpiInvertImage(HPS hps, const InvertImage* image, const IPoint* from, const IPoint* to) {
     if (!hps || !image || !from || !to) return false;
+    hps->followScale();
     const IPoint a = hps->toDevice(*from), b = hps->toDevice(*to);
     hps->invertImage(*image, IPoint(saturateToInt32(std::int64_t(b.x()) - a.x()),
                                     saturateToInt32(std::int64_t(b.y()) - a.y())));
@@ -560,8 +636,8 @@ BOOL GpiResetBoundaryData(HPS hps) {
     return true;
 }
 
-BOOL GpiQueryBoundaryData(HPS hps, IRectangle* devicePixels) {
-    if (!hps || !devicePixels) return false;
-    *devicePixels = hps->boundaryData();
-    return !devicePixels->isEmpty();
+BOOL GpiQueryBoundaryData(HPS hps, IRectangle* windowPixels) {
+    if (!hps || !windowPixels) return false;
+    *windowPixels = hps->boundaryData();
+    return !windowPixels->isEmpty();
 }

@@ -104,6 +104,21 @@ public:
     // Drawing reaches only the device pixels of this rectangle, corners included; none: no limit.
     const std::optional<IRectangle>& clipRect() const { return clip_; }
 
+    // Device pixels per window pixel, 16.16 (65536: one). The program's pixels are window pixels: the
+    // model transform maps to them, and filled rectangles, clip rectangles and boundary data are given in
+    // them. A surface finer than that (a screen the desktop scales by 1.5 or 2) rasterises every primitive
+    // at its own resolution, the transform times this scale, so that a line is one device pixel wide and a
+    // text is drawn at the device's size; a rectangle of window pixels covers the device pixels of its
+    // window pixels, and boundary data covers every window pixel a touched device pixel belongs to. Window
+    // pixel w owns the device pixels from floor(w * scale) to the next one's first: they share the device
+    // pixels out without overlap or gap, and a point of window pixel w lies on its first device pixel.
+    FIXED deviceScale() const { return scale_; }
+    void setDeviceScale(FIXED scale);
+    // Takes the surface's present scale now (every drawing call does so by itself).
+    void followScale() {
+        if (const FIXED s = devScale(); s != scale_) setDeviceScale(s);
+    }
+
     // The font that texts are measured and drawn in. `points` is the size in printer's points, which
     // maps to points * 4 / 3 units before the transform (a 23 point font is 30 units, 3 mm, high on the
     // canvas at every zoom). Texts are measured at that size in units, whatever the transform: a text's
@@ -130,13 +145,20 @@ public:
     void setColor(LONG c) { color_ = c; }
     void setMix(LONG m) { mix_ = m; }
     void setLineType(LONG t) { lineType_ = t; }
-    void setModelTransform(const MATRIXLF& m) { transform_ = m; }
-    void intersectClipRect(const IRectangle& devicePixels);
-    void removeClip() { clip_.reset(); }
-    // Fills a rectangle given in device pixels (both lower-left and upper-right edge exclusive of
-    // x2/y2), unaffected by the transform and the mix.
-    void fillRect(const IRectangle& devicePixels, LONG colour);
-    // The device pixels every primitive since the last reset may have touched (with a margin for
+    void setModelTransform(const MATRIXLF& m) {
+        transform_ = m;
+        updateDeviceFactors();
+    }
+    // Window pixels, corners included.
+    void intersectClipRect(const IRectangle& windowPixels);
+    void removeClip() {
+        clip_.reset();
+        windowClip_.reset();
+    }
+    // Fills a rectangle given in window pixels (x2 and y2 exclusive), unaffected by the transform and the
+    // mix.
+    void fillRect(const IRectangle& windowPixels, LONG colour);
+    // The window pixels every primitive since the last reset may have touched (with a margin for
     // pens and glyph overhang), whatever the colour or mix; x2 and y2 exclusive. Empty when nothing
     // was drawn. Erasing uses it to learn which area must be painted again.
     void resetBoundaryData() { drawn_ = DeviceBounds(); }
@@ -162,9 +184,12 @@ public:
         if (batchDepth_ > 0 && --batchDepth_ == 0) devEndBatch();
     }
 
-    // Model units to device units: scaled by the transform exactly, truncated toward zero.
+    // Model units to device units: scaled by the transform and the device scale exactly, truncated
+    // toward zero.
     IPoint toDevice(const IPoint& p) const;
     std::int32_t toDeviceLength(std::int32_t units) const;
+
+    static constexpr FIXED kUnitScale = 65536;
 
 protected:
     struct DeviceTextBox {
@@ -202,8 +227,13 @@ protected:
     virtual void devEndBatch() {}
     // Only for images this surface recorded.
     virtual void devInvertImage(const InvertImage&, const IPoint&) {}
-    // Gives `other` this space's transform, font, colour, mix and line type.
+    // Asked at the start of every drawing call: a surface whose resolution may change (a window moved to
+    // a screen of another scale) gives its present one. By default the scale set last.
+    virtual FIXED devScale() const { return scale_; }
+    // Gives `other` this space's transform, device scale, font, colour, mix and line type.
     void copyStateTo(PresSpace& other) const;
+    // What boundaryData reports, in device pixels.
+    IRectangle deviceBoundaryData() const;
 
     // Device pixels, both corners included; empty while x2 < x1.
     struct DeviceBounds {
@@ -223,6 +253,8 @@ protected:
     long double scaleY() const { return static_cast<long double>(transform_.fxM22) / 65536.0L; }
 
 private:
+    // The transform times the device scale, in 2^-32 units, as toDevice applies it.
+    void updateDeviceFactors();
     void noteDrawn(std::int64_t xa, std::int64_t ya, std::int64_t xb, std::int64_t yb, std::int64_t margin);
     void noteDrawn(const std::vector<IPoint>& points);
     // Lines in device units collected so that the surface gets them in a few calls.
@@ -234,7 +266,11 @@ private:
     LONG lineType_ = LINETYPE_DEFAULT;
     ARCPARAMS arc_;
     MATRIXLF transform_;
-    std::optional<IRectangle> clip_;
+    FIXED scale_ = kUnitScale;
+    std::int64_t deviceM11_ = std::int64_t{65536} * 65536, deviceM22_ = deviceM11_;
+    __int128 deviceM31_ = 0, deviceM32_ = 0;
+    std::optional<IRectangle> clip_;        // device pixels
+    std::optional<IRectangle> windowClip_;  // as the program gave it
     bool inArea_ = false;
     ULONG areaOptions_ = 0;
     std::vector<IPoint> area_;  // model units
@@ -313,11 +349,11 @@ BOOL GpiQueryCurrentPosition(HPS hps, IPoint* point);
 BOOL GpiScale(HPS hps, MATRIXLF* matrix, LONG options, const FIXED* scale, const IPoint* centre);
 BOOL GpiSetModelTransformMatrix(HPS hps, LONG count, const MATRIXLF* matrix, LONG options);
 BOOL GpiQueryModelTransformMatrix(HPS hps, LONG count, MATRIXLF* matrix);
-// Fills a rectangle of device pixels in a colour; x2 and y2 are exclusive.
+// Fills a rectangle of window pixels in a colour; x2 and y2 are exclusive.
 BOOL WinFillRect(HPS hps, const IRectangle* rect, LONG colour);
-// Limits all later drawing to the device pixels of the rectangle (corners included) and of any limit set
+// Limits all later drawing to the window pixels of the rectangle (corners included) and of any limit set
 // before; an empty intersection draws nothing. GpiRemoveClip lifts the limit.
-BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* devicePixels);
+BOOL GpiIntersectClipRectangle(HPS hps, const IRectangle* windowPixels);
 BOOL GpiRemoveClip(HPS hps);
 // Records what `draw` draws in FM_INVERT into an image that GpiInvertImage inverts again anywhere (see
 // PresSpace::recordInverted); null when the surface keeps no such images or they would be too large.
@@ -328,6 +364,6 @@ std::unique_ptr<InvertImage> GpiRecordInvertImage(HPS hps, const std::function<v
 BOOL GpiInvertImage(HPS hps, const InvertImage* image, const IPoint* from, const IPoint* to);
 // Starts collecting the device pixels that drawing touches.
 BOOL GpiResetBoundaryData(HPS hps);
-// The device pixels touched since the last reset (x2 and y2 exclusive); false, and an empty rectangle,
+// The window pixels touched since the last reset (x2 and y2 exclusive); false, and an empty rectangle,
 // when nothing was drawn.
-BOOL GpiQueryBoundaryData(HPS hps, IRectangle* devicePixels);
+BOOL GpiQueryBoundaryData(HPS hps, IRectangle* windowPixels);

@@ -64,11 +64,11 @@ bool IStaticText::defaultProcedure(IEvent& event) {
     const QRect update(r.minX(), h - r.maxY(), int(r.width()), int(r.height()));
     const QRect area = s->area();
     QPainter p(&image);
-    p.translate(-area.topLeft());
+    p.setTransform(s->imageTransform());
     p.setClipRect(update & area);
     p.setFont(widget()->font());
     p.setPen(QColor::fromRgb(foreground_.asRgb()));
     p.drawText(widget()->rect(), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(text_.c_str()));
-    s->touched(update.translated(-area.topLeft()));
+    s->touched(s->imageRectOf(update & area));
     return true;
 }

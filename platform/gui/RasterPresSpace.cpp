@@ -789,7 +789,7 @@ std::unique_ptr<InvertImage> RasterPresSpace::recordInverted(const std::function
     probe.setMix(FM_INVERT);
     draw(probe);
     auto recorded = std::make_unique<InvertImage>();
-    const IRectangle reach = probe.boundaryData();
+    const IRectangle reach = probe.deviceBoundaryData();
     if (reach.isEmpty()) return recorded;
     const i64 width = i64{reach.maxX()} - reach.minX(), height = i64{reach.maxY()} - reach.minY();
     if (width * height > maxPixels || width > INT32_MAX / 2 || height > INT32_MAX / 2) return nullptr;

@@ -56,7 +56,11 @@ void WindowPresSpace::devEndBatch() {
 }
 
 WindowPresSpace::WindowPresSpace(WindowSurface& surface)
-    : RasterPresSpace(surface.image()), surface_(surface) {}
+    : RasterPresSpace(surface.image()), surface_(surface) {
+    setDeviceScale(surface.scale());
+}
+
+FIXED WindowPresSpace::devScale() const { return surface_.scale(); }
 
 void WindowPresSpace::devLine(const IPoint& from, const IPoint& to) {
     Drawing d(*this);

@@ -1,7 +1,7 @@
 #pragma once
 // A presentation space of a window (platform side only): it rasterises into the window's retained
-// surface, under the surface's lock, in window pixels with the origin at the window's lower left, and has
-// what it touched shown on the screen.
+// surface, under the surface's lock, in the surface's device pixels with the origin at the window's lower
+// left (its device scale is the surface's), and has what it touched shown on the screen.
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -27,6 +27,7 @@ protected:
     void devInvertImage(const InvertImage& image, const IPoint& deviceOffset) override;
     void devBeginBatch() override;
     void devEndBatch() override;
+    FIXED devScale() const override;
 
 private:
     class Drawing;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QWidget>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -59,7 +60,64 @@ void shiftPixels(QImage& image, int dx, int dy, QRgb fill) {
     }
 }
 
+constexpr std::int64_t kOne = 65536;
+
+// v * scale / 65536 rounded down and up; and d * 65536 / scale rounded down and up.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+std::int64_t floorScaled(std::int64_t v, std::int32_t scale) { return floorDiv(v * scale, kOne); }
+std::int64_t ceilScaled(std::int64_t v, std::int32_t scale) { return -floorScaled(-v, scale); }
+std::int64_t floorUnscaled(std::int64_t d, std::int32_t scale) { return floorDiv(d * kOne, scale); }
+std::int64_t ceilUnscaled(std::int64_t d, std::int32_t scale) { return -floorUnscaled(-d, scale); }
+
+std::int32_t scaleOf(const QWidget* widget) {
+    const long s = std::lround(widget->devicePixelRatioF() * double(kOne));
+    return s >= 1 && s <= 64 * kOne ? static_cast<std::int32_t>(s) : static_cast<std::int32_t>(kOne);
+}
+
+QRect rectOf(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    if (x2 <= x1 || y2 <= y1) return {};
+    return QRect(int(x1), int(y1), int(x2 - x1), int(y2 - y1));
+}
+
 }  // namespace
+
+// Window pixel w owns the device pixels from floor(w * scale) to the next one's first, as the presentation
+// spaces share them out; the last one of the widget also owns the device pixel its edge cuts through.
+QRect WindowSurface::toDevice(const QRect& r, const QSize& size, std::int32_t scale) {
+    if (r.isEmpty()) return {};
+    if (scale == kOne) return r;
+    const auto edge = [scale](std::int64_t w, std::int64_t end) {
+        return w >= end ? ceilScaled(w, scale) : floorScaled(w, scale);
+    };
+    const std::int64_t h = size.height(), rows = ceilScaled(h, scale);
+    // Device rows count from the lower edge, as window rows do in the presentation spaces.
+    const std::int64_t bottom = floorScaled(h - (std::int64_t(r.y()) + r.height()), scale);
+    const std::int64_t top = edge(h - r.y(), h);
+    return rectOf(floorScaled(r.x(), scale), rows - top, edge(std::int64_t(r.x()) + r.width(), size.width()),
+                  rows - bottom);
+}
+
+QRect WindowSurface::toWidget(const QRect& d, const QSize& size, std::int32_t scale) {
+    if (d.isEmpty()) return {};
+    if (scale == kOne) return d;
+    // The window pixel that owns device pixel p.
+    const auto owner = [scale](std::int64_t p) { return ceilUnscaled(p + 1, scale) - 1; };
+    const std::int64_t h = size.height(), rows = ceilScaled(h, scale);
+    const std::int64_t bottom = owner(rows - (std::int64_t(d.y()) + d.height()));
+    const std::int64_t top = owner(rows - 1 - d.y()) + 1;
+    return rectOf(owner(d.x()), h - top, owner(std::int64_t(d.x()) + d.width() - 1) + 1, h - bottom);
+}
+
+QTransform WindowSurface::imageTransform() const {
+    const std::int32_t scale = this->scale();
+    const double s = double(scale) / double(kOne);
+    const double rows = double(ceilScaled(size_.height(), scale));
+    return QTransform(s, 0, 0, s, -devArea_.x(), rows - size_.height() * s - devArea_.y());
+}
+
+QRect WindowSurface::imageRectOf(const QRect& widgetRect) const {
+    return (toDevice(widgetRect, size_, scale()) & devArea_).translated(-devArea_.topLeft());
+}
 
 WindowSurface::WindowSurface(QWidget* widget, std::uint32_t backgroundRgb)
     : widget_(widget), background_(backgroundRgb) {
@@ -76,33 +134,38 @@ void WindowSurface::sync() {
 QRegion WindowSurface::follow() {
     if (!widget_) return {};
     const QSize size = widget_->size();
+    const std::int32_t scale = scaleOf(widget_);
     // Until the window system first asks for the widget's pixels nothing of it can be seen: a window
     // coming up passes through sizes and layouts (scroll bars appearing) that would each cost an image.
     const QRect area = painted_ ? visibleArea(widget_) : QRect();
+    const QRect devArea = toDevice(area, size, scale);
     QRegion exposed;
     {
         std::lock_guard lock(mutex_);
-        if (size != size_) {
-            // A new size: the program paints everything again.
+        if (size != size_ || scale != this->scale()) {
+            // A new size or resolution: the program paints everything again.
             size_ = size;
+            scale_.store(scale, std::memory_order_relaxed);
             area_ = area;
-            image_ = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_RGB32);
+            devArea_ = devArea;
+            image_ = devArea.isEmpty() ? QImage() : QImage(devArea.size(), QImage::Format_RGB32);
             if (!image_.isNull()) image_.fill(background_);
             needsPaint_ = area;
             exposed = area;
         } else if (area != area_) {
-            if (area.size() == area_.size() && !image_.isNull()) {
-                shiftPixels(image_, area_.x() - area.x(), area_.y() - area.y(), background_);
+            // Device pixels stay where they are in the widget: what the old and the new view share is kept.
+            if (devArea.size() == devArea_.size() && !image_.isNull()) {
+                shiftPixels(image_, devArea_.x() - devArea.x(), devArea_.y() - devArea.y(), background_);
             } else {
-                QImage next = area.isEmpty() ? QImage() : QImage(area.size(), QImage::Format_RGB32);
+                QImage next = devArea.isEmpty() ? QImage() : QImage(devArea.size(), QImage::Format_RGB32);
                 if (!next.isNull()) {
                     next.fill(background_);
-                    const QRect kept = area & area_;
+                    const QRect kept = devArea & devArea_;
                     if (!kept.isEmpty()) {
                         QPainter p(&next);
                         p.setCompositionMode(QPainter::CompositionMode_Source);
-                        p.drawImage(kept.topLeft() - area.topLeft(), image_,
-                                    kept.translated(-area_.topLeft()));
+                        p.drawImage(kept.topLeft() - devArea.topLeft(), image_,
+                                    kept.translated(-devArea_.topLeft()));
                     }
                 }
                 // Move-assigned, so that presentation spaces keep drawing into the same object.
@@ -112,6 +175,7 @@ QRegion WindowSurface::follow() {
             // What leaves the view is not kept and comes back exposed; only the view needs tracking.
             needsPaint_ = (needsPaint_ & area) + exposed;
             area_ = area;
+            devArea_ = devArea;
         }
     }
     return exposed;
@@ -155,10 +219,20 @@ void WindowSurface::paint(const QPaintEvent* event) {
     // in its own pool of threads, which read our pixels outside the locking the paint threads see,
     // while the user-interface thread holds the surface; a single rectangle is copied here, at once.
     if (!image_.isNull()) {
+        const std::int32_t scale = this->scale();
+        // The painter works in the widget's device pixels, so that the image is copied pixel for pixel;
+        // the image's rows end at the widget's lower edge.
+        const double s = double(scale) / double(kOne);
+        const double shift = size_.height() * s - double(ceilScaled(size_.height(), scale));
         for (const QRect& r : event->region() & QRegion(area_)) {
-            p.setClipRect(r);
-            p.drawImage(r.topLeft(), image_, r.translated(-area_.topLeft()));
+            const QRect d = toDevice(r, size_, scale) & devArea_;
+            if (d.isEmpty()) continue;
+            p.setWorldTransform(QTransform::fromScale(1.0 / s, 1.0 / s));
+            const QRectF target(d.x(), d.y() + shift, d.width(), d.height());
+            p.setClipRect(target);
+            p.drawImage(target.topLeft(), image_, d.translated(-devArea_.topLeft()));
         }
+        p.resetTransform();
     }
     for (const QRect& r : event->region() - QRegion(area_)) {
         p.setClipRect(r);
@@ -179,7 +253,7 @@ void WindowSurface::detachWidget() {
 
 void WindowSurface::fill(const QRect& widgetRect) {
     std::lock_guard lock(mutex_);
-    const QRect r = (widgetRect & area_).translated(-area_.topLeft());
+    const QRect r = imageRectOf(widgetRect & area_);
     if (r.isEmpty()) return;
     QPainter p(&image_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -198,7 +272,8 @@ QImage WindowSurface::imageCopy() const {
 }
 
 IPoint WindowSurface::deviceOffset() const {
-    return {-area_.x(), -(size_.height() - area_.y() - area_.height())};
+    const auto rows = static_cast<int>(ceilScaled(size_.height(), scale()));
+    return {-devArea_.x(), -(rows - devArea_.y() - devArea_.height())};
 }
 
 void WindowSurface::touched(const QRect& imageRect) {
@@ -206,7 +281,7 @@ void WindowSurface::touched(const QRect& imageRect) {
     if (r.isEmpty() || !widget_) return;
     // Collected in one rectangle on every thread, the user-interface thread too: a command that draws
     // thousands of objects there would otherwise grow the widget's update region by each of them.
-    dirty_ |= r.translated(area_.topLeft());
+    dirty_ |= r.translated(devArea_.topLeft());
     if (flushQueued_) return;
     flushQueued_ = true;
     if (isUserInterfaceThread() || !postToUserInterface(this, [this] { flush(); }))
@@ -218,7 +293,7 @@ void WindowSurface::flush() {
     QRect dirty;
     {
         std::lock_guard lock(mutex_);
-        dirty = std::exchange(dirty_, QRect());
+        dirty = toWidget(std::exchange(dirty_, QRect()), size_, scale()) & QRect(QPoint(0, 0), size_);
         flushQueued_ = false;
     }
     if (widget_ && !dirty.isEmpty()) widget_->update(dirty);

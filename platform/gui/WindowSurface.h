@@ -7,10 +7,17 @@
 // shown by a queued widget update. The user-interface thread follows the widget's geometry (sync): pixels
 // that stay in view are kept, the rest of the view is marked as needing the program's painting, and a new
 // widget size marks the whole view. Pixels outside the view are not kept: they are marked when they come in.
+//
+// The image holds device pixels: on a screen the desktop scales (devicePixelRatio 1.5 or 2) it has as many
+// more pixels as the screen shows, and the presentation spaces draw at that resolution (PresSpace's device
+// scale). Widget coordinates (window pixels) cover the device pixels they touch: a rectangle of them is
+// rounded outward. Device rows count from the widget's lower edge, as the presentation spaces' do.
 #include <QImage>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <QTransform>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -47,6 +54,14 @@ public:
 
     // What the image covers, in widget coordinates (only this thread changes it, so no lock is taken).
     QRect area() const { return area_; }
+    // The same in device pixels of the widget (rows from the top of its device rows).
+    QRect deviceArea() const { return devArea_; }
+    // Device pixels per widget pixel, 16.16. Any thread.
+    std::int32_t scale() const { return scale_.load(std::memory_order_relaxed); }
+    // Widget coordinates to the image's pixel coordinates (for drawing into the image with Qt).
+    QTransform imageTransform() const;
+    // The image pixels that a widget rectangle touches (rounded outward), within the image.
+    QRect imageRectOf(const QRect& widgetRect) const;
     // For tests and diagnostics.
     QSize imageSize() const;
     QImage imageCopy() const;
@@ -64,12 +79,18 @@ private:
     void flush();
     // sync() without the widget update: returns what came newly into view.
     QRegion follow();
+    // Widget rectangle to device pixels of the widget (rows from its top) and back, rounded outward, at
+    // the given size and scale.
+    static QRect toDevice(const QRect& r, const QSize& size, std::int32_t scale);
+    static QRect toWidget(const QRect& d, const QSize& size, std::int32_t scale);
 
     mutable std::mutex mutex_;
     QWidget* widget_;
     QImage image_;
     QRect area_;
+    QRect devArea_;
     QSize size_;
+    std::atomic<std::int32_t> scale_{65536};
     std::uint32_t background_;
     QRect dirty_;  // bounding: thousands of small drawings must stay cheap
     bool flushQueued_ = false;

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <cmath>
 #include <optional>
 
 #include <string>
@@ -84,10 +85,10 @@ TEST_F(StatusLineFixture, PaintDrawsPanelFramesTextsAndPosition) {
     EXPECT_TRUE(line->dispatch(event));
     EXPECT_TRUE(keptLog.primitives().empty());
 
-    const auto boxes = of(Kind::Box);
+    EXPECT_TRUE(of(Kind::Box).empty());
+    const auto boxes = of(Kind::FillRect);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].points, (Points{{0, 0}, {639, 33}}));
-    EXPECT_TRUE(boxes[0].fill);
+    EXPECT_EQ(boxes[0].points, (Points{{0, 0}, {640, 34}}));
     EXPECT_EQ(boxes[0].color, CLR_PALEGRAY);
 
     std::vector<Primitive> expected;
@@ -126,10 +127,10 @@ TEST_F(StatusLineFixture, ShowPositionInCentimetres) {
     for (const auto& c : cases) {
         recording.clear();
         line->showPosition(c.x, c.y);
-        const auto boxes = of(Kind::Box);
+        const auto boxes = of(Kind::FillRect);
         ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[0].points, (Points{{570, 8}, {632, 26}}));
-        EXPECT_EQ(boxes[1].points, (Points{{499, 8}, {561, 26}}));
+        EXPECT_EQ(boxes[0].points, (Points{{570, 8}, {633, 27}}));
+        EXPECT_EQ(boxes[1].points, (Points{{499, 8}, {562, 27}}));
         EXPECT_EQ(boxes[0].color, CLR_PALEGRAY);
         EXPECT_EQ(textsAt({501, 13}), std::vector<std::string>{c.xText}) << c.x;
         EXPECT_EQ(textsAt({572, 13}), std::vector<std::string>{c.yText}) << c.y;
@@ -139,24 +140,24 @@ TEST_F(StatusLineFixture, ShowPositionInCentimetres) {
 
 TEST_F(StatusLineFixture, ToolNameAndStatusTextRedrawTheirFieldsOnly) {
     line->setToolName("Circle");
-    auto boxes = of(Kind::Box);
+    auto boxes = of(Kind::FillRect);
     ASSERT_EQ(boxes.size(), 1u);
     // The whole inside of the field, up to its frame: nothing of a longer name before stays.
-    EXPECT_EQ(boxes[0].points, (Points{{7, 8}, {149, 26}}));
+    EXPECT_EQ(boxes[0].points, (Points{{7, 8}, {150, 27}}));
     EXPECT_EQ(textsAt({10, 13}), std::vector<std::string>{"Circle"});
     EXPECT_EQ(line->shownToolName, "Circle");
 
     recording.clear();
     line->setStatusText("Radius 1.00 cm");
     line->setStatusText("Radius 1.00 cm");
-    boxes = of(Kind::Box);
+    boxes = of(Kind::FillRect);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].points, (Points{{158, 8}, {490, 26}}));
+    EXPECT_EQ(boxes[1].points, (Points{{158, 8}, {491, 27}}));
     EXPECT_EQ(textsAt({161, 13}), (std::vector<std::string>{"Radius 1.00 cm", "Radius 1.00 cm"}));
 
     recording.clear();
     line->setStatusText("");
-    EXPECT_EQ(of(Kind::Box).size(), 1u);
+    EXPECT_EQ(of(Kind::FillRect).size(), 1u);
     EXPECT_TRUE(line->shownStatusText.isEmpty());
     for (const Primitive& t : of(Kind::Text)) EXPECT_TRUE(t.text.isEmpty());
     EXPECT_EQ(GpiQueryColor(&recording), CLR_DEFAULT);
@@ -166,9 +167,9 @@ TEST_F(StatusLineFixture, FieldsFollowTheWidth) {
     line->windowSizeTo(ISize(800, 34));
     line->setStatusText("x");
     line->showPosition(100, 200);
-    const auto boxes = of(Kind::Box);
+    const auto boxes = of(Kind::FillRect);
     ASSERT_EQ(boxes.size(), 3u);
-    EXPECT_EQ(boxes[0].points, (Points{{158, 8}, {650, 26}}));
+    EXPECT_EQ(boxes[0].points, (Points{{158, 8}, {651, 27}}));
     EXPECT_EQ(textsAt({661, 13}), std::vector<std::string>{"1.00 cm"});
     EXPECT_EQ(textsAt({732, 13}), std::vector<std::string>{"2.00 cm"});
 }
@@ -206,7 +207,7 @@ TEST_F(StatusLineFixture, EachTextIsClippedToItsOwnField) {
     EXPECT_EQ(clipOf({161, 13}), statusInside);
     EXPECT_EQ(clipOf({501, 13}), xInside);
     EXPECT_EQ(clipOf({572, 13}), yInside);
-    for (const Primitive& p : of(Kind::Box)) EXPECT_FALSE(p.clip.has_value());
+    for (const Primitive& p : of(Kind::FillRect)) EXPECT_FALSE(p.clip.has_value());
     EXPECT_FALSE(recording.clipRect().has_value());
 }
 
@@ -232,12 +233,16 @@ protected:
     }
     void TearDown() override { delete line; }
 
-    // Pixels of the window, x from the left, y from the bottom, that are not the panel's pale gray.
+    // Device pixels of the window pixels x1 to x2 (from the left) and 8 to 26 (from the bottom) that are
+    // not the panel's pale gray; on a scaled screen every device pixel of those window pixels.
     int marked(std::int32_t x1, std::int32_t x2) const {
         const QImage image = line->surface()->imageCopy();
+        const double s = line->surface()->scale() / 65536.0;
+        const auto first = [s](std::int32_t w) { return int(std::floor(w * s)); };
         int n = 0;
-        for (std::int32_t y = 8; y <= 26; ++y)
-            for (std::int32_t x = x1; x <= x2; ++x) n += (image.pixel(x, 33 - y) & 0xFFFFFF) != 0xCCCCCC;
+        for (int y = first(8); y < first(27); ++y)
+            for (int x = first(x1); x < first(x2 + 1); ++x)
+                n += (image.pixel(x, image.height() - 1 - y) & 0xFFFFFF) != 0xCCCCCC;
         return n;
     }
 

@@ -16,6 +16,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "LoopbackListener.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -27,17 +29,11 @@
 class SilentServer {
 public:
     explicit SilentServer(int passThroughPort = 0) : passThroughPort_(passThroughPort) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 64) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            ::pipe2(stop_, O_CLOEXEC) != 0)
-            throw std::runtime_error("the silent server could not listen");
-        port_ = ntohs(address.sin_port);
+        const LoopbackListener listening("the silent server");
+        listener_ = listening.listener;
+        port_ = listening.port;
+        stop_[0] = listening.stop[0];
+        stop_[1] = listening.stop[1];
         thread_ = std::thread([this] { takeConnections(); });
     }
     SilentServer(const SilentServer&) = delete;

@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "LoopbackListener.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -34,17 +36,11 @@ public:
                                    kGetPrinterAttributes = 0x000B, kGetDefault = 0x4001, kGetPrinters = 0x4002;
 
     StandInPrintSystem(std::string queue, Failure failure) : queue_(std::move(queue)), failure_(failure) {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listener_, 64) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-            ::pipe2(stop_, O_CLOEXEC) != 0)
-            throw std::runtime_error("the stand-in print system could not listen");
-        port_ = ntohs(address.sin_port);
+        const LoopbackListener listening("the stand-in print system");
+        listener_ = listening.listener;
+        port_ = listening.port;
+        stop_[0] = listening.stop[0];
+        stop_[1] = listening.stop[1];
         std::ifstream ppd(kPpd, std::ios::binary);
         ppd_.assign(std::istreambuf_iterator<char>(ppd), {});
         thread_ = std::thread([this] { takeConnections(); });

@@ -366,28 +366,12 @@ class HungQueues : public FakeQueueSource {
 public:
     explicit HungQueues(const std::string& directory)
         : FakeQueueSource(printing_test::standardQueues(), "INK;", IString(directory)) {}
-    void askedToTakeJob() override {
-        std::unique_lock lock(mutex_);
-        ++asked_;
-        released_.wait_for(lock, std::chrono::seconds(30), [this] { return answering_; });
-    }
-    void answer() {
-        {
-            const std::lock_guard lock(mutex_);
-            answering_ = true;
-        }
-        released_.notify_all();
-    }
-    int asked() {
-        const std::lock_guard lock(mutex_);
-        return asked_;
-    }
+    void askedToTakeJob() override { gate_.await(); }
+    void answer() { gate_.answer(); }
+    int asked() { return gate_.asked(); }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    int asked_ = 0;
-    bool answering_ = false;
+    printing_test::AnswerGate gate_{std::chrono::seconds(30)};
 };
 
 // An object that takes its time on paper, so that a print to file is caught half written.

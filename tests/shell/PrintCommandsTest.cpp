@@ -127,29 +127,13 @@ public:
         awaitAnswer();
         return FakeQueueSource::profileDefault();
     }
-    void answer() {
-        {
-            const std::lock_guard lock(mutex_);
-            answering_ = true;
-        }
-        answered_.notify_all();
-    }
-    std::vector<std::thread::id> askedOn() {
-        const std::lock_guard lock(mutex_);
-        return askedOn_;
-    }
+    void answer() { gate_.answer(); }
+    std::vector<std::thread::id> askedOn() { return gate_.askedOn(); }
 
 private:
-    void awaitAnswer() {
-        std::unique_lock lock(mutex_);
-        askedOn_.push_back(std::this_thread::get_id());
-        answered_.wait_for(lock, std::chrono::seconds(10), [this] { return answering_; });
-    }
+    void awaitAnswer() { gate_.await(); }
 
-    std::mutex mutex_;
-    std::condition_variable answered_;
-    bool answering_ = false;
-    std::vector<std::thread::id> askedOn_;
+    AnswerGate gate_{std::chrono::seconds(10)};
 };
 
 // Queues that answered the question for them, whose print system then stops answering: sending a job
@@ -160,27 +144,12 @@ public:
     explicit SilencedQueues(const std::string& directory)
         : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
 
-    void askedToTakeJob() override {
-        std::unique_lock lock(mutex_);
-        asked_ = true;
-        answered_.wait_for(lock, std::chrono::seconds(3), [this] { return answering_; });
-    }
-    void answer() {
-        {
-            const std::lock_guard lock(mutex_);
-            answering_ = true;
-        }
-        answered_.notify_all();
-    }
-    bool asked() {
-        const std::lock_guard lock(mutex_);
-        return asked_;
-    }
+    void askedToTakeJob() override { gate_.await(); }
+    void answer() { gate_.answer(); }
+    bool asked() { return gate_.asked() > 0; }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable answered_;
-    bool asked_ = false, answering_ = false;
+    AnswerGate gate_{std::chrono::seconds(3)};
 };
 
 // Queues that answered the question for them, whose print system then stops answering when asked for a
@@ -191,28 +160,12 @@ public:
     explicit SilentPaperQueues(const std::string& directory)
         : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
 
-    void askedForPageSizes() override {
-        std::unique_lock lock(mutex_);
-        askedOn_.push_back(std::this_thread::get_id());
-        answered_.wait_for(lock, std::chrono::seconds(5), [this] { return answering_; });
-    }
-    void answer(bool answering = true) {
-        {
-            const std::lock_guard lock(mutex_);
-            answering_ = answering;
-        }
-        answered_.notify_all();
-    }
-    std::vector<std::thread::id> askedOn() {
-        const std::lock_guard lock(mutex_);
-        return askedOn_;
-    }
+    void askedForPageSizes() override { gate_.await(); }
+    void answer(bool answering = true) { gate_.answer(answering); }
+    std::vector<std::thread::id> askedOn() { return gate_.askedOn(); }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable answered_;
-    bool answering_ = false;
-    std::vector<std::thread::id> askedOn_;
+    AnswerGate gate_{std::chrono::seconds(5)};
 };
 
 // A print system that cannot be asked: every question about its queues fails.

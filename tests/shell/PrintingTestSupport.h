@@ -9,13 +9,17 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ShellTestSupport.h"
@@ -27,6 +31,38 @@
 #include "shell/PrinterSetup.h"
 
 namespace printing_test {
+
+// Where a stand-in print system stops answering: a question waits until the test lets it through, or
+// for a patience of its own, so that a window that waits for it makes the test fail instead of hang.
+// Each question notes its thread.
+class AnswerGate {
+public:
+    explicit AnswerGate(std::chrono::seconds patience) : patience_(patience) {}
+    void await() {
+        std::unique_lock lock(mutex_);
+        askedOn_.push_back(std::this_thread::get_id());
+        answered_.wait_for(lock, patience_, [this] { return answering_; });
+    }
+    void answer(bool answering = true) {
+        {
+            const std::lock_guard lock(mutex_);
+            answering_ = answering;
+        }
+        answered_.notify_all();
+    }
+    std::vector<std::thread::id> askedOn() {
+        const std::lock_guard lock(mutex_);
+        return askedOn_;
+    }
+    int asked() { return static_cast<int>(askedOn().size()); }
+
+private:
+    const std::chrono::seconds patience_;
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    bool answering_ = false;
+    std::vector<std::thread::id> askedOn_;
+};
 
 constexpr unsigned long kPrintCommand = 6005;
 constexpr unsigned long kPrinterSetupCommand = 6006;

@@ -64,8 +64,9 @@ public:
     void openDroppedFile(IString* name);
     // Dropped files that wait for their turn to be read.
     std::size_t droppedFilesWaiting() const { return droppedFiles_.size(); }
-    // Replaces the picture by the file's; a file that is no picture file leaves an empty, untitled
-    // picture and says so. The caller has taken ioMutex; it is given back here. Runs in a file thread.
+    // Replaces the picture by the file's; a file that is no picture file leaves the picture, its name,
+    // paper and saved state as they were, and says so. The caller has taken ioMutex; it is given back
+    // here. Runs in a file thread.
     void readPicture(IString name);
     // Writes the picture as it stands now into the file; once written, the picture takes that name and
     // counts as saved unless it changed meanwhile. A file that cannot be written leaves the picture

@@ -25,9 +25,10 @@ QueueDescription describe(const QPrinterInfo& info) {
     return q;
 }
 
-// Qt's print support keeps its printer list and plugin state without locks of its own, so every query
-// runs in the user-interface thread, except in a spooler query: while that runs, nothing else uses the
-// print support (the printing calls wait for it), and it asks CUPS in its own thread.
+// Qt's print support keeps its printer list and plugin state without locks of its own, so one thread at a
+// time asks it: a spooler query's own thread while the query runs (Print, Printer setup and Job properties
+// wait for its end, and jobs go to the print system through libcups, not through Qt), and otherwise the
+// user-interface thread, which asks only while no query has told this source anything yet.
 void runQuery(const std::function<void()>& query) {
     if (inSpoolerQuery())
         query();

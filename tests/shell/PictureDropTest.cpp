@@ -189,17 +189,21 @@ TEST_F(PictureDropTest, AFileDroppedDuringAnotherFileOperationIsReadOnceItHasEnd
     EXPECT_TRUE(boxes.texts.empty()) << "a message came up: " << boxes.texts.front().toStdString();
 }
 
-// Files dropped by the thousand are read one after another, and the window handles its events between
+// Files dropped by the hundred are read one after another, and the window handles its events between
 // them: no drop waits on the window's thread for the read before it.
 TEST_F(PictureDropTest, ManyFilesDroppedAtOnceDoNotHoldUpTheWindowBetweenThem) {
+    // Reads that take a while each, so that a window waiting for the read before each drop is held up
+    // for seconds, while the whole test stays well within its time limit on a loaded machine.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
     // Slower tenfold there: fewer, for the time limit of a test.
-    constexpr int kFiles = 60;
+    constexpr int kFiles = 30;
 #else
-    constexpr int kFiles = 1000;
+    constexpr int kFiles = 200;
 #endif
+    constexpr int kObjects = 200;
     std::string picture = kPicture;
-    for (int i = 0; i < 20; ++i) picture += "\\put(" + std::to_string(100 + 10 * i) + ",100){\\circle{40}}\n";
+    for (int i = 0; i < kObjects; ++i)
+        picture += "\\put(" + std::to_string(100 + 10 * i) + ",100){\\circle{40}}\n";
     std::vector<std::string> names;
     for (int i = 0; i < kFiles; ++i) {
         names.push_back("drop" + std::to_string(i) + ".PIC");
@@ -225,7 +229,7 @@ TEST_F(PictureDropTest, ManyFilesDroppedAtOnceDoNotHoldUpTheWindowBetweenThem) {
         [&] { return window->fileName.str() == files.file(names.back()) && ioMutexFree(); }, 300000));
     turns.stop();
     EXPECT_LT(longestGap, 1000) << "the window was held up for " << longestGap << " ms";
-    EXPECT_EQ(window->canvas->objectList->numberOfElements(), 20u);
+    EXPECT_EQ(window->canvas->objectList->numberOfElements(), static_cast<std::size_t>(kObjects));
     EXPECT_EQ(window->infoArea->text(), "Ready");
 }
 

@@ -29,7 +29,7 @@ private:
 
 // Starts a file thread that runs the operation on the window with the name; the caller has taken
 // ioMutex, which the operation gives back. When no thread can be started, ioMutex is given back here
-// and the IException goes on to the caller.
+// and the user is told; the command then ends as if cancelled.
 void startFileThread(MainWindow* window, const IString& fileName, FileThreadFn::Operation operation);
 
 // Takes the window's ioMutex for a command or for closing. A file operation that still runs is waited

@@ -13,4 +13,8 @@ public:
     // Runs fn->run() in a new thread, which holds a reference to fn until run returns. Raises IException
     // when no thread can be started; the reference is then given back.
     void start(IThreadFn* fn);
+
+    // The calling thread's next start fails as when the system has no thread to spare: for tests of what
+    // callers do then, which no other thread's starts can disturb.
+    static void failNextStart();
 };

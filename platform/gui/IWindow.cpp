@@ -479,6 +479,10 @@ void IWindow::checkPointerLater() {
             // As input: not while the user-interface thread serves another thread's request.
             runWhenNoRequestServed(this, [this, alive] {
                 if (!*alive || !widget_ || destroying_ || !widget_->isVisible()) return;
+                // Only where the user's own moves would arrive: Qt keeps those from a window that a modal
+                // dialog blocks and from a disabled one, and a tool waiting in its dialog must not hear
+                // of a pointer it cannot follow.
+                if (blockedByModal(widget_) || !widget_->isEnabled()) return;
                 const QPoint global = QCursor::pos(widget_->screen());
                 if (QApplication::widgetAt(global) != widget_) return;
                 const QPoint at = widget_->mapFromGlobal(global);

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCursor>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
 #include "GuiTestSupport.h"
 #include "platform/gui/ICanvas.h"
 #include "platform/gui/IPointerHandle.h"
+#include "platform/gui/IViewPort.h"
 
 // Qt's own entry for window-system mouse input, the one its test library drives.
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
@@ -201,6 +206,70 @@ TEST_F(WindowMouseTest, WindowSetPointerActsOnTheWindowUnderTheMouse) {
     EXPECT_TRUE(WinLoadPointer(HWND_DESKTOP, NULLHANDLE, 7000).isNull());
     EXPECT_TRUE(WinQuerySysPointer(HWND_DESKTOP, 99, false).isNull());
     EXPECT_EQ(WinQuerySysPointer(HWND_DESKTOP, SPTR_WAIT, false).systemPointer(), SPTR_WAIT);
+}
+
+// A page scrolled under a resting pointer moves the pointer over the page: the canvas hears of it as a
+// pointer move that no input event brought, and which reaches it only where real input would.
+class WindowMadeUpMoveTest : public GuiTest {};
+
+TEST_F(WindowMadeUpMoveTest, AScrollMovesThePointerOnlyOnACanvasThatTakesInput) {
+    IViewPort viewPort(5004, nullptr, nullptr, onDesktop(300, 200));
+    auto* canvas = new ICanvas(5005, &viewPort, &viewPort);
+    canvas->setAutoDeleteObject();
+    canvas->windowSizeTo(ISize(2000, 2000));
+    int moves = 0;
+    FunctionHandler counter([&](IEvent& e) {
+        if (e.eventId() == WM_MOUSEMOVE) ++moves;
+        return false;
+    });
+    counter.handleEventsFor(canvas);
+    showOnScreen(viewPort.widget());
+    auto* area = static_cast<QScrollArea*>(viewPort.widget());
+    QCursor::setPos(area->viewport()->mapToGlobal(area->viewport()->rect().center()));
+
+    const struct {
+        const char* name;
+        // Puts up what blocks the window's input, if anything; what it returns takes it down.
+        std::function<std::function<void()>()> block;
+        bool heard;
+    } cases[] = {
+        {"nothing in the way", [] { return [] {}; }, true},
+        {"a modal dialog elsewhere on the screen",
+         [] {
+             auto dialog = std::make_shared<QWidget>();
+             dialog->setWindowModality(Qt::ApplicationModal);
+             dialog->setGeometry(500, 400, 120, 80);
+             showOnScreen(dialog.get());
+             EXPECT_EQ(QApplication::activeModalWidget(), dialog.get());
+             return [dialog] { dialog->hide(); };
+         },
+         false},
+        {"the window disabled",
+         [&] {
+             viewPort.enable(false);
+             return [&] { viewPort.enable(true); };
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::function<void()> unblock = c.block();
+        // The pointer rests over the page; what the window system said of it before is over.
+        ASSERT_EQ(QApplication::widgetAt(QCursor::pos()), canvas->widget());
+        processEventsFor(100);
+        moves = 0;
+        const QPoint before = canvas->widget()->pos();
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + 37);
+        ASSERT_NE(canvas->widget()->pos(), before) << "the page did not scroll";
+        if (c.heard)
+            EXPECT_TRUE(processEventsUntil([&] { return moves > 0; }, 5000));
+        else {
+            processEventsFor(300);
+            EXPECT_EQ(moves, 0);
+        }
+        unblock();
+        processEventsFor(50);
+    }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "picfile/PictureWriter.h"
 #include "picfile/SafeFile.h"
 #include "picfile/Settings.h"
+#include "platform/core/IThread.h"
 #include "platform/gui/RasterPresSpace.h"
 
 namespace {
@@ -595,6 +596,52 @@ TEST_F(FileCommandsTest, ADroppedFileIsReadUnlessItsQuestionIsCancelled) {
     EXPECT_EQ(viewText(), "dropped");
     EXPECT_EQ(window->canvas->pictureSaved, 1);
     EXPECT_EQ(window->workingDirectory.str(), workingDirectory);
+}
+
+// A file thread that cannot be started (no thread or memory to spare) reads and writes nothing; the user
+// is told, and the io lock its command took is free again: the next Save writes and the window closes.
+TEST_F(FileCommandsTest, AFileThreadThatCannotStartSaysSoAndLeavesTheLockFree) {
+    files.write("other.PIC", "\\unitlength0.1mm\n\\put(0,0){\\circle{40}}\n");
+    addBox();
+    window->fileName = IString(files.file("house.PIC"));
+    FileDialogAnswer openOther{files.file("other.PIC")};
+    FileDialogAnswer saveAsNew{files.file("new.PIC")};
+    const struct {
+        const char* name;
+        // Answers before the message: No to the question about unsaved changes.
+        const char* answers;
+        std::function<void()> run;
+    } commands[] = {
+        {"save", "1", [&] { sendCommand(6003); }},
+        {"save as", "1", [&] { answerFileDialog(saveAsNew); sendCommand(6004); }},
+        {"open", "7,1", [&] { answerFileDialog(openOther); sendCommand(6010); }},
+        {"drop", "7,1", [&] { sendCommand(6500, IEventData(new IString(files.file("other.PIC")))); }},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        answerMessageBoxes(c.answers);
+        testing::internal::CaptureStderr();
+        IThread::failNextStart();
+        EXPECT_NO_THROW(c.run());
+        processEventsFor(100);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(said, "message box answered 1: The picture file was neither read nor written"), 1)
+            << said;
+        EXPECT_TRUE(ioMutexFree());
+        EXPECT_EQ(objectCount(), 1u);
+        EXPECT_EQ(window->canvas->pictureSaved, 0);
+        EXPECT_EQ(window->fileName.str(), files.file("house.PIC"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(files.file("house.PIC")));
+    EXPECT_FALSE(std::filesystem::exists(files.file("new.PIC")));
+
+    EXPECT_TRUE(sendCommand(6003));
+    EXPECT_TRUE(waitForFileOperation());
+    EXPECT_NE(files.read("house.PIC").find("\\framebox"), std::string::npos);
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
+    answerMessageBoxes("");
+    EXPECT_TRUE(sendCommand(6008));
+    EXPECT_TRUE(processEventsUntil([&] { return !window->widget() || !window->widget()->isVisible(); }, 5000));
 }
 
 TEST_F(FileCommandsTest, NewAnsweredNoThenCancelledChangesNothing) {

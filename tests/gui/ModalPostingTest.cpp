@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
@@ -24,6 +25,12 @@ namespace {
 constexpr ULONG kDialogTemplate = 5400;
 
 using ModalPostingTest = GuiTest;
+
+// The limit of the waits that only end a hang. What they wait for comes at once, but not always quickly:
+// under the thread sanitizer a dialog's first showing stops for seconds on a loaded machine while the
+// sanitizer writes its reports on races inside the pool threads that Qt hands drawing work to, and the
+// dialog's OK waits behind that.
+constexpr int kHangLimitMs = 30000;
 
 // Notes the ids of the events from WM_USER on that reach a window.
 struct PostedLog {
@@ -53,7 +60,7 @@ TEST_F(ModalPostingTest, EventsForAWindowADialogBlocksWaitForTheDialogAndThenCom
         // And one from another thread while the dialog is up.
         std::thread([&] { window.windowPostEvent(WM_USER + 12); }).join();
         dialog.windowPostEvent(WM_USER + 20);
-        dialogHeardItsOwn = processEventsUntil([&] { return !dialogLog.ids.empty(); }, 3000);
+        dialogHeardItsOwn = processEventsUntil([&] { return !dialogLog.ids.empty(); }, kHangLimitMs);
         // Time enough for anything queued to come through.
         processEventsUntil([] { return false; }, 200);
         seenWhileUp = windowLog.ids;
@@ -69,7 +76,7 @@ TEST_F(ModalPostingTest, EventsForAWindowADialogBlocksWaitForTheDialogAndThenCom
 
     EXPECT_TRUE(dialogHeardItsOwn);
     EXPECT_TRUE(seenWhileUp.empty()) << seenWhileUp.size() << " events ran inside the dialog's loop";
-    ASSERT_TRUE(processEventsUntil([&] { return windowLog.ids.size() == 3; }, 3000));
+    ASSERT_TRUE(processEventsUntil([&] { return windowLog.ids.size() == 3; }, kHangLimitMs));
     EXPECT_EQ(windowLog.ids, (std::vector<ULONG>{WM_USER + 10, WM_USER + 11, WM_USER + 12}));
 }
 
@@ -115,7 +122,7 @@ TEST_F(ModalPostingTest, HeldEventsComeOneAfterAnotherEachAfterTheDialogTheOneBe
     window.windowPostEvent(WM_USER + 2);
     whenModalDialogShows([&](QWidget* shown) { pressButton(shown, DID_OK); });
     outer.showModally();
-    ASSERT_TRUE(processEventsUntil([&] { return order.size() == 2; }, 5000));
+    ASSERT_TRUE(processEventsUntil([&] { return order.size() == 2; }, kHangLimitMs));
     EXPECT_EQ(order, (std::vector<ULONG>{WM_USER + 1, WM_USER + 2}));
     EXPECT_FALSE(secondRanInsideDialog);
 }
@@ -133,12 +140,18 @@ MRESULT okCancelProc(HWND dialog, ULONG message, MPARAM mp1, MPARAM mp2) {
 TEST_F(ModalPostingTest, ADialogCarriedFromAnotherThreadClosesWithItsOwnOk) {
     constexpr ULONG kHung = 99;
     runningDialog = nullptr;
-    whenModalDialogShows([](QWidget* shown) {
+    // A dialog that never hears its OK would hold the test for ever: it is ended from outside, long after
+    // any OK could still be on its way. A timer, because the dialog's loop runs inside the wait below; one
+    // of this test's own, so that it goes with the test and never ends a later test's dialog.
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    safetyNet.setInterval(kHangLimitMs);
+    QObject::connect(&safetyNet, &QTimer::timeout, [] {
+        if (HWND d = runningDialog.load()) WinDismissDlg(d, kHung);
+    });
+    whenModalDialogShows([net = QPointer<QTimer>(&safetyNet)](QWidget* shown) {
         pressButton(shown, DID_OK);
-        // A dialog that never hears its OK would hold the test for ever: end it from outside.
-        QTimer::singleShot(3000, [] {
-            if (HWND d = runningDialog.load()) WinDismissDlg(d, kHung);
-        });
+        if (net) net->start();
     });
     std::atomic<bool> done{false};
     ULONG result = 0;
@@ -146,7 +159,7 @@ TEST_F(ModalPostingTest, ADialogCarriedFromAnotherThreadClosesWithItsOwnOk) {
         result = WinDlgBox(HWND_DESKTOP, nullptr, okCancelProc, userResourceModule(), kDialogTemplate, nullptr);
         done = true;
     });
-    const bool ended = processEventsUntil([&] { return done.load(); }, 10000);
+    const bool ended = processEventsUntil([&] { return done.load(); }, kHangLimitMs + 10000);
     worker.join();
     EXPECT_TRUE(ended);
     EXPECT_EQ(result, static_cast<ULONG>(DID_OK));

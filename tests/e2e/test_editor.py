@@ -39,6 +39,13 @@ TOOL_NAMES = {
     21: "Bezier curve",
 }
 STATUS_LINE_HEIGHT = 34
+
+
+def frozen_limit(program):
+    """The longest a window may leave a window manager's ping unanswered and still count as answering:
+    a person notices a pause of a second; a loaded test machine and a sanitizer's checks add their own.
+    The faults this catches froze the window for 5 s and more, or for good."""
+    return 3.0 if sanitized(program) else 1.0
 PALETTE_WIDTH = 78
 
 
@@ -628,28 +635,50 @@ class GrowingFile:
         os.close(self.fd)
 
 
+def new_window(editor, before, timeout, message):
+    """The application's window inside the first visible top-level window that was not among `before`
+    (a list of windows visible_windows gave)."""
+    known = {w.id for w in before}
+
+    def found():
+        for w in visible_windows(editor):
+            if w.id not in known:
+                client = editor.client_window(w)
+                if client is not None and client.id != editor.window_id:
+                    return client
+        return None
+    return wait_until(found, timeout, message)
+
+
 def case_close_during_read(args, xvfb, editor):
     """Started with a picture file that another program keeps growing: the window answers while it is
     read; Ctrl+Q asks after a moment what still runs, and Return quits at once: the process ends within
-    two seconds, the settings written and the picture file left where it was."""
+    two seconds, the settings written and the picture file left where it was. The window answers a
+    window manager's pings throughout."""
     growing = args.growing
     growing.pid = editor.process.pid
-    layout_of(editor)
-    wait_until(lambda: growing.read_position() > growing.start_size, 30,
-               "the editor did not read on while the file grew\n%s" % editor.log())
-    editor.focus()
-    editor.key("ctrl+q")
-    asked = time.monotonic()
-    box = wait_until(lambda: [w for w in visible_windows(editor) if w.id != editor.window_id], 20,
-                     "no question came up\n%s" % editor.log())[0]
-    waited = time.monotonic() - asked
-    check(waited >= 1.5, "the question came after %.1f s already" % waited)
-    check(editor.process.poll() is None, "the editor ended without asking")
-    xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
-    xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
-    pressed = time.monotonic()
-    code = editor.wait_for_exit(timeout=60)
-    took = time.monotonic() - pressed
+    probe = editor.ping_probe()
+    try:
+        layout_of(editor)
+        wait_until(lambda: growing.read_position() > growing.start_size, 30,
+                   "the editor did not read on while the file grew\n%s" % editor.log())
+        probe.check_answering(frozen_limit(args.program), "while the file was read")
+        before = visible_windows(editor)
+        editor.focus()
+        editor.key("ctrl+q")
+        asked = time.monotonic()
+        box = new_window(editor, before, 20, "no question came up\n%s" % editor.log())
+        waited = time.monotonic() - asked
+        check(waited >= 1.5, "the question came after %.1f s already" % waited)
+        check(editor.process.poll() is None, "the editor ended without asking")
+        probe.check_answering(frozen_limit(args.program), "while the closing waited for the read")
+        xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
+        xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
+        pressed = time.monotonic()
+        code = editor.wait_for_exit(timeout=60)
+        took = time.monotonic() - pressed
+    finally:
+        probe.stop()
     growing.stop()
     check(code == 0, "exit code %d\n%s" % (code, editor.log()))
     limit = 10 if sanitized(args.program) else 2

@@ -11,6 +11,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from Xlib import X, display as xdisplay, protocol
@@ -208,6 +209,25 @@ class Editor:
             return False
         return isinstance(name, str) and name.startswith("Pictavo")
 
+    def ping_probe(self, interval=0.05):
+        """A PingProbe of the main window, probing from now on; stop() it when done."""
+        return PingProbe(self.xvfb.name, self.window_id, interval)
+
+    def client_window(self, window):
+        """The application's own window in a top-level window: itself without a window manager, the
+        child that has a WM_CLASS inside a window manager's frame; None if there is none."""
+        try:
+            if window.get_wm_class() is not None:
+                return window
+            children = window.query_tree().children
+        except Exception:
+            return None
+        for child in children:
+            found = self.client_window(child)
+            if found is not None:
+                return found
+        return None
+
     def wait_for_exit(self, timeout=60):
         try:
             return self.process.wait(timeout=timeout)
@@ -317,6 +337,108 @@ class Editor:
                                              data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         self.window.send_event(event, event_mask=X.NoEventMask)
         self.x.sync()
+
+
+class PingProbe:
+    """Asks the window whether it answers, as a window manager does: a _NET_WM_PING every `interval`
+    seconds, from an X connection and a thread of its own. A window answers it from its event loop, so
+    the longest time a ping waited for its answer is the longest time the window was frozen. Pings of
+    the window manager's own are told apart by their numbers."""
+
+    FIRST = 0x5A000000
+
+    def __init__(self, display_name, window_id, interval=0.05):
+        self.window_id = window_id
+        self.interval = interval
+        self.x = xdisplay.Display(display_name)
+        self.root = self.x.screen().root
+        self.protocols = self.x.intern_atom("WM_PROTOCOLS")
+        self.ping = self.x.intern_atom("_NET_WM_PING")
+        # The answer goes to the root window, to whoever selected its structure (as Qt sends it) or
+        # redirects its substructure (a window manager).
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.x.sync()
+        self.lock = threading.Lock()
+        self.sent = {}          # number -> when sent, while unanswered
+        self.longest = 0.0      # the longest wait of an answered ping since the last restart
+        self.answers = 0
+        self.stopped = threading.Event()
+        self.stopped_at = None
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        window = self.x.create_resource_object("window", self.window_id)
+        number = self.FIRST
+        next_ping = time.monotonic()
+        try:
+            while not self.stopped.is_set():
+                now = time.monotonic()
+                if now >= next_ping:
+                    number += 1
+                    with self.lock:
+                        self.sent[number] = now
+                    event = protocol.event.ClientMessage(window=window, client_type=self.protocols,
+                                                         data=(32, [self.ping, number, self.window_id, 0, 0]))
+                    window.send_event(event, event_mask=X.NoEventMask)
+                    self.x.flush()
+                    next_ping = now + self.interval
+                while self.x.pending_events():
+                    self._take(self.x.next_event())
+                select.select([self.x.fileno()], [], [], max(0.0, min(self.interval, next_ping - time.monotonic())))
+        except Exception:
+            # The display went (the test ends): the waits measured so far stand.
+            pass
+
+    def _take(self, event):
+        if event.type != X.ClientMessage or event.client_type != self.protocols:
+            return
+        values = event.data[1]
+        if values[0] != self.ping:
+            return
+        answered = time.monotonic()
+        with self.lock:
+            sent = self.sent.pop(values[1], None)
+            if sent is not None:
+                self.answers += 1
+                self.longest = max(self.longest, answered - sent)
+
+    def restart(self):
+        """Measures from now on: what was waited before no longer counts."""
+        with self.lock:
+            now = time.monotonic()
+            self.sent = {n: now for n in self.sent}
+            self.longest = 0.0
+            self.answers = 0
+
+    def frozen(self):
+        """The longest time since the last restart that the window left a ping unanswered, counting
+        the pings still waiting."""
+        now = self.stopped_at or time.monotonic()
+        with self.lock:
+            waiting = max((now - t for t in self.sent.values()), default=0.0)
+            return max(self.longest, waiting)
+
+    def check_answering(self, limit, what):
+        """Fails unless the window answered every ping within `limit` seconds since the last restart,
+        and answered some at all."""
+        frozen = self.frozen()
+        with self.lock:
+            answers = self.answers
+        print("pings %s: %d answered, the longest wait %.3f s" % (what, answers, frozen))
+        check(answers > 0, "the window answered no ping %s" % what)
+        check(frozen <= limit, "the window was frozen %.2f s %s (no ping answer)" % (frozen, what))
+
+    def stop(self):
+        """Ends the probing; what it measured until now stays."""
+        if self.stopped_at is None:
+            self.stopped_at = time.monotonic()
+        self.stopped.set()
+        self.thread.join(timeout=5)
+        try:
+            self.x.close()
+        except Exception:
+            pass
 
 
 class Image:

@@ -8,7 +8,7 @@ passed, 77 when it had to be skipped, anything else when it failed.
     test_editor.py <case> --wm openbox ...   (the same under a window manager)
 
 Cases: start, picture-argument, palette, pointer, draw, save, print, close-key, close-menu, close-wm,
-close-during-read,
+close-during-read, print-file-pipe, print-to-file-silent-cups, save-file-size-limit, close-during-prints,
 dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources; close-maximized (under a
 window manager only).
 """
@@ -21,6 +21,7 @@ import os
 import re
 import shutil
 import socket
+import stat
 import subprocess
 import tempfile
 import threading
@@ -158,6 +159,17 @@ HOUSE = "\n".join([
     r"\put(120,2080){A house}",
     r"\end{picture}",
 ])
+
+
+def write_picture(path, objects):
+    """A picture file of this many lines and boxes spread over an A4 page."""
+    lines = [r"\unitlength0.1mm", r"\begin{picture}(2100,2970)"]
+    for i in range(objects):
+        x, y = 50 + (i * 37) % 2000, 50 + (i * 53) % 2850
+        lines.append(r"\put(%d,%d){\line(1,0){40}}" % (x, y) if i % 2 else r"\put(%d,%d){\framebox(30,20)[]{}}" % (x, y))
+    lines.append(r"\end{picture}")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def case_picture_argument(args, xvfb, editor):
@@ -328,39 +340,60 @@ def settled(editor, quiet=0.3, timeout=10):
             last, since = now, time.monotonic()
 
 
+def open_printer_setup(editor, xvfb):
+    """Printer setup from the File menu, up with the keyboard focus and at rest; its window id."""
+    editor.focus()
+    before = len(visible_windows(editor))
+    editor.key("alt+f")
+    wait_until(lambda: len(visible_windows(editor)) > before, 10, "the File menu did not open")
+    editor.key("t")
+    dialog = wait_until(lambda: window_named(xvfb, "Printer Set-up"), 20, "no printer dialog came up\n%s" %
+                        editor.log())
+    wait_until(lambda: xdotool("getwindowfocus", display=xvfb.name).strip() == dialog, 20,
+               "the printer dialog did not get the keyboard focus")
+    # The dialog lies over the main window: its pixels are in the window's. Keys typed before the
+    # dialog has taken the focus in go nowhere, so it must be quiet first.
+    settled(editor)
+    return dialog
+
+
+def toggle_print_to_file(editor):
+    before = editor.grab().data
+    editor.key("alt+f")
+    wait_until(lambda: editor.grab().data != before, 10, "Alt+F did not tick print to file")
+    settled(editor)
+
+
+def set_up_print_to_file(editor, xvfb):
+    """Printer setup with print to file ticked and its name as it comes (PRINTER.OUT in the current
+    directory: where the editor started, its settings directory), ended with OK."""
+    open_printer_setup(editor, xvfb)
+    toggle_print_to_file(editor)
+    editor.key("Return")
+    wait_until(lambda: window_named(xvfb, "Printer Set-up") is None, 20, "the printer dialog stayed open")
+
+
+def pdf_text(path):
+    """The text of the PDF file at path, or None while it is no whole PDF."""
+    if not os.path.exists(path):
+        return None
+    text = subprocess.run(["pdftotext", path, "-"], capture_output=True, text=True)
+    return text.stdout if text.returncode == 0 else None
+
+
 def case_print(args, xvfb, editor):
     """Printer setup from the File menu with print to file ticked, then Ctrl+P: the picture is written as
     a PDF into PRINTER.OUT in the current directory (where the editor started: its settings directory),
     and the page holds the picture's text."""
     layout_of(editor)
     check(len(visible_windows(editor)) == 1, "more windows than the main window on the screen")
-    editor.focus()
-    editor.key("alt+f")
-    wait_until(lambda: len(visible_windows(editor)) == 2, 10, "the File menu did not open")
-    editor.key("t")
-    dialog = wait_until(lambda: window_named(xvfb, "Printer Set-up"), 20, "no printer dialog came up")
-    wait_until(lambda: xdotool("getwindowfocus", display=xvfb.name).strip() == dialog, 20,
-               "the printer dialog did not get the keyboard focus")
-    # The dialog lies over the main window: its pixels are in the window's. Keys typed before the
-    # dialog has taken the focus in go nowhere, so it must be quiet first.
-    settled(editor)
-    before = editor.grab().data
-    editor.key("alt+f")
-    wait_until(lambda: editor.grab().data != before, 10, "Alt+F did not tick print to file")
-    settled(editor)
-    editor.key("Return")
-    wait_until(lambda: window_named(xvfb, "Printer Set-up") is None, 20, "the printer dialog stayed open")
+    set_up_print_to_file(editor, xvfb)
     printed = os.path.join(editor.settings_dir, "PRINTER.OUT")
     check(not os.path.exists(printed), "PRINTER.OUT was there before printing")
     editor.focus()
     editor.key("ctrl+p")
-
-    def written():
-        if not os.path.exists(printed):
-            return None
-        text = subprocess.run(["pdftotext", printed, "-"], capture_output=True, text=True)
-        return text.stdout if text.returncode == 0 and "A house" in text.stdout else None
-    wait_until(written, 30, "no PDF with the picture's text in %s\n%s" % (printed, editor.log()))
+    wait_until(lambda: "A house" in (pdf_text(printed) or ""), 30,
+               "no PDF with the picture's text in %s\n%s" % (printed, editor.log()))
     with open(printed, "rb") as f:
         check(f.read(5) == b"%PDF-", "PRINTER.OUT is no PDF")
     check("message box answered" not in editor.log(), "a message box was shown:\n%s" % editor.log())
@@ -522,22 +555,52 @@ def case_not_a_picture(args, xvfb, editor):
 
 class SilentServer:
     """A print system that accepts connections and never answers: CUPS_SERVER=address points libcups at it.
-    The connections it took stay open until the test ends."""
+    The connections it took stay open until the test ends.
 
-    def __init__(self):
+    Made with the port of a real print system on the loopback interface, it first passes every
+    connection through to it, so that the print system names its queues, and stops answering at
+    silence(): from then on nothing more is passed either way, on the connections already open too, as
+    a print system that hangs part-way."""
+
+    def __init__(self, pass_through_port=None):
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.bind(("127.0.0.1", 0))
         self.listener.listen(64)
         self.address = "127.0.0.1:%d" % self.listener.getsockname()[1]
         self.taken = []
+        self.pass_through_port = pass_through_port
+        self.silent = threading.Event()
+        if pass_through_port is None:
+            self.silent.set()
         threading.Thread(target=self._take, daemon=True).start()
+
+    def silence(self):
+        self.silent.set()
 
     def _take(self):
         while True:
             try:
-                self.taken.append(self.listener.accept()[0])
+                client = self.listener.accept()[0]
             except OSError:
                 return
+            self.taken.append(client)
+            if not self.silent.is_set():
+                server = socket.create_connection(("127.0.0.1", self.pass_through_port))
+                self.taken.append(server)
+                for source, sink in ((client, server), (server, client)):
+                    threading.Thread(target=self._pass, args=(source, sink), daemon=True).start()
+
+    def _pass(self, source, sink):
+        try:
+            while True:
+                data = source.recv(65536)
+                if not data or self.silent.is_set():
+                    break
+                sink.sendall(data)
+            if not self.silent.is_set():
+                sink.shutdown(socket.SHUT_WR)
+        except OSError:
+            pass
 
 
 def sanitized(program):
@@ -700,6 +763,133 @@ def case_fifo_argument(args, xvfb, editor):
                     asked="message box answered 1: This is a named pipe (FIFO), not a picture file: " + args.fifo)
 
 
+def case_print_file_pipe(args, xvfb, editor):
+    """A print file that is no regular file. Printer setup has taken PRINTER.OUT while it did not exist;
+    then it becomes a named pipe that nobody reads: Ctrl+P says why nothing was printed instead of
+    waiting for a reader, and Printer setup's OK refuses the name. The window answers pings throughout,
+    Ctrl+Q ends the editor at once, and the pipe is still a pipe."""
+    layout_of(editor)
+    printed = os.path.join(editor.settings_dir, "PRINTER.OUT")
+    set_up_print_to_file(editor, xvfb)
+    os.mkfifo(printed)
+    probe = editor.ping_probe()
+    try:
+        editor.focus()
+        editor.key("ctrl+p")
+        refusal = "This is a named pipe (FIFO), not a picture file: PRINTER.OUT"
+        wait_until(lambda: refusal in editor.log(), 20, "no message that the print file is a pipe\n%s" %
+                   editor.log())
+        probe.check_answering(frozen_limit(args.program), "while printing into a pipe")
+        probe.restart()
+        # Print to file is still ticked: OK takes the name as it is now.
+        open_printer_setup(editor, xvfb)
+        editor.key("Return")
+        wait_until(lambda: editor.log().count(refusal) == 2, 20, "Printer setup's OK took the pipe\n%s" %
+                   editor.log())
+        check(window_named(xvfb, "Printer Set-up") is not None, "the printer dialog closed on a refused name")
+        xdotool("key", "--clearmodifiers", "Escape", display=xvfb.name)
+        wait_until(lambda: window_named(xvfb, "Printer Set-up") is None, 20, "the printer dialog stayed open")
+        probe.check_answering(frozen_limit(args.program), "in Printer setup")
+        editor.focus()
+        editor.key("ctrl+q")
+        code = editor.wait_for_exit(timeout=30)
+    finally:
+        probe.stop()
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    check(stat.S_ISFIFO(os.stat(printed).st_mode), "the pipe was replaced")
+    check(editor.log().count("message box answered") == 2, "other messages came:\n%s" % editor.log())
+
+
+def case_print_to_file_silent_cups(args, xvfb, editor):
+    """Printer setup chooses print to file while the print system answers; then the print system stops
+    answering. Ctrl+P still writes the PDF (a print file needs no print system), the window answers
+    pings throughout, and Ctrl+Q ends the editor at once."""
+    layout_of(editor)
+    wait_until(lambda: editor.title() == "Pictavo - house.pic", 20, "title is %r" % editor.title())
+    set_up_print_to_file(editor, xvfb)
+    args.server.silence()
+    printed = os.path.join(editor.settings_dir, "PRINTER.OUT")
+    probe = editor.ping_probe()
+    try:
+        editor.focus()
+        editor.key("ctrl+p")
+        wait_until(lambda: "A house" in (pdf_text(printed) or ""), 30,
+                   "no PDF with the picture's text in %s\n%s" % (printed, editor.log()))
+        probe.check_answering(frozen_limit(args.program), "while printing to a file")
+        editor.focus()
+        editor.key("ctrl+q")
+        closing = time.monotonic()
+        code = editor.wait_for_exit(timeout=30)
+        took = time.monotonic() - closing
+    finally:
+        probe.stop()
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    limit = 10 if sanitized(args.program) else 3
+    check(took < limit, "closing took %.1f s" % took)
+    check("message box answered" not in editor.log(), "a message box was shown:\n%s" % editor.log())
+
+
+def case_save_file_size_limit(args, xvfb, editor):
+    """Started under a file-size limit smaller than its picture: Ctrl+S says that the limit stops the
+    save, and the editor goes on, answering pings; the file stays as it was and no temporary file is
+    left beside it. Ctrl+Q then ends the editor normally."""
+    picture = args.picture
+    with open(picture, "rb") as f:
+        original = f.read()
+    wait_until(lambda: editor.title() == "Pictavo - " + os.path.basename(picture), 30,
+               "title is %r" % editor.title())
+    layout_of(editor)
+    probe = editor.ping_probe()
+    try:
+        editor.focus()
+        editor.key("ctrl+s")
+        cause = "the file would be larger than the file-size limit of this session allows: "
+        wait_until(lambda: cause in editor.log() or editor.process.poll() is not None, 30,
+                   "no message that the file-size limit stops the save\n%s" % editor.log())
+        check(editor.process.poll() is None, "the editor ended (%r) while saving\n%s" %
+              (editor.process.returncode, editor.log()))
+        probe.check_answering(frozen_limit(args.program), "while saving beyond the limit")
+    finally:
+        probe.stop()
+    with open(picture, "rb") as f:
+        check(f.read() == original, "the picture file changed")
+    left = [n for n in os.listdir(os.path.dirname(picture)) if n.startswith(".pvo~")]
+    check(not left, "temporary files were left: %r" % left)
+    close_and_check(editor, lambda: editor.polite_close(),
+                    asked="message box answered 1: " + [line for line in editor.log().splitlines()
+                                                        if cause in line][0].split(": ", 1)[1])
+
+
+def case_close_during_prints(args, xvfb, editor):
+    """A picture of 100000 objects printed on the system's default queue, fifteen times typed ahead, then
+    Ctrl+Q: the window answers pings throughout; after a moment one question names the prints still
+    running, and Return ends the process within two seconds."""
+    wait_until(lambda: editor.title() == "Pictavo - " + os.path.basename(args.picture), 60,
+               "title is %r" % editor.title())
+    layout_of(editor)
+    probe = editor.ping_probe()
+    try:
+        editor.focus()
+        editor.key(*["ctrl+p"] * 15)
+        before = visible_windows(editor)
+        editor.key("ctrl+q")
+        asked = time.monotonic()
+        box = new_window(editor, before, 30, "no question came up\n%s" % editor.log())
+        waited = time.monotonic() - asked
+        check(waited >= 1.5, "the question came after %.1f s already" % waited)
+        probe.check_answering(frozen_limit(args.program), "while printing and closing")
+        xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
+        xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
+        pressed = time.monotonic()
+        code = editor.wait_for_exit(timeout=60)
+        took = time.monotonic() - pressed
+    finally:
+        probe.stop()
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    limit = 10 if sanitized(args.program) else 2
+    check(took < limit, "the editor ended %.1f s after Return" % took)
+
+
 def case_close_key(args, xvfb, editor):
     layout_of(editor)
 
@@ -832,7 +1022,9 @@ def case_no_resources(args):
 CASES = {
     "start": case_start, "picture-argument": case_picture_argument, "palette": case_palette, "pointer": case_pointer, "draw": case_draw, "save": case_save, "print": case_print,
     "close-key": case_close_key, "print-silent-cups": case_print_silent_cups, "fifo-argument": case_fifo_argument,
-    "close-during-read": case_close_during_read,
+    "close-during-read": case_close_during_read, "print-file-pipe": case_print_file_pipe,
+    "print-to-file-silent-cups": case_print_to_file_silent_cups, "save-file-size-limit": case_save_file_size_limit,
+    "close-during-prints": case_close_during_prints,
     "dialogs-default": dialogs_at(None), "dialogs-small": dialogs_at((300, 250, 520, 400)),
     "dialogs-large": dialogs_at((0, 0, SCREEN[0], SCREEN[1] - 30)), "not-a-picture": case_not_a_picture,
     "close-menu": case_close_menu, "close-wm": case_close_wm, "close-maximized": case_close_maximized,
@@ -885,6 +1077,29 @@ def main():
             args.growing = GrowingFile(os.path.join(settings_dir, "growing.PIC"))
             # The question must wait for a person here.
             extra = {"settings_dir": settings_dir, "args": [args.growing.path], "keep_settings_dir": False,
+                     "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": ""}}
+        if args.case == "print-file-pipe":
+            extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "1,1"}}
+        if args.case == "print-to-file-silent-cups":
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            picture = os.path.join(settings_dir, "house.pic")
+            with open(picture, "w") as f:
+                f.write(HOUSE)
+            args.server = SilentServer(pass_through_port=631)
+            extra = {"settings_dir": settings_dir, "args": [picture], "keep_settings_dir": False,
+                     "extra_env": {"CUPS_SERVER": args.server.address}}
+        if args.case == "save-file-size-limit":
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            args.picture = os.path.join(settings_dir, "large.pic")
+            write_picture(args.picture, 4000)
+            extra = {"settings_dir": settings_dir, "args": [args.picture], "keep_settings_dir": False,
+                     "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "1"}, "file_size_limit": 64 << 10}
+        if args.case == "close-during-prints":
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            args.picture = os.path.join(settings_dir, "huge.pic")
+            write_picture(args.picture, 100000)
+            # The question must wait for a person here.
+            extra = {"settings_dir": settings_dir, "args": [args.picture], "keep_settings_dir": False,
                      "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": ""}}
         if args.case == "draw":
             extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "7"}}

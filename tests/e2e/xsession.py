@@ -6,6 +6,7 @@ pixels read from the screen, xdotool for the mouse and the keyboard, and the pol
 (WM_DELETE_WINDOW) that a window manager sends. Every wait has a time limit.
 """
 import os
+import resource
 import select
 import shutil
 import subprocess
@@ -129,8 +130,11 @@ def require_window_manager():
 class Editor:
     """The program under test on an Xvfb display, with its standard error in a file."""
 
-    def __init__(self, program, xvfb, settings_dir=None, extra_env=None, args=(), keep_settings_dir=None):
-        """A settings directory given is kept afterwards unless keep_settings_dir says otherwise."""
+    def __init__(self, program, xvfb, settings_dir=None, extra_env=None, args=(), keep_settings_dir=None,
+                 file_size_limit=None):
+        """A settings directory given is kept afterwards unless keep_settings_dir says otherwise;
+        file_size_limit (bytes) starts the program under that limit (ulimit -f)."""
+        self.file_size_limit = file_size_limit
         self.program = program
         self.xvfb = xvfb
         self.own_settings = settings_dir is None if keep_settings_dir is None else not keep_settings_dir
@@ -161,8 +165,13 @@ class Editor:
         self.x.sync()
         self._stderr = open(self.stderr_path, "wb")
         started = time.monotonic()
+        limit = self.file_size_limit
+
+        def limited():
+            if limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
         self.process = subprocess.Popen([self.program] + self.args, env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=self._stderr)
+                                        stderr=self._stderr, preexec_fn=limited if limit is not None else None)
         deadline = started + timeout
         while self.window is None:
             remaining = deadline - time.monotonic()
@@ -351,6 +360,8 @@ class PingProbe:
         self.window_id = window_id
         self.interval = interval
         self.x = xdisplay.Display(display_name)
+        # Pings to a window that has gone (the program ended) are no error of the test's.
+        self.x.set_error_handler(lambda *error: None)
         self.root = self.x.screen().root
         self.protocols = self.x.intern_atom("WM_PROTOCOLS")
         self.ping = self.x.intern_atom("_NET_WM_PING")

@@ -5,8 +5,9 @@
 #include <QEventLoop>
 #include <functional>
 
-// Runs the event loop until cond holds or timeoutMs have passed; returns cond().
-inline bool processEventsUntil(const std::function<bool()>& cond, int timeoutMs = 5000) {
+// Runs the event loop until cond holds or timeoutMs have passed; returns cond(). The default limit only
+// ends a hang: under a thread sanitizer on a loaded machine a report alone can stall the loop for seconds.
+inline bool processEventsUntil(const std::function<bool()>& cond, int timeoutMs = 20000) {
     QElapsedTimer timer;
     timer.start();
     while (!cond()) {

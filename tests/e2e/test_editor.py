@@ -40,13 +40,6 @@ TOOL_NAMES = {
     21: "Bezier curve",
 }
 STATUS_LINE_HEIGHT = 34
-
-
-def frozen_limit(program):
-    """The longest a window may leave a window manager's ping unanswered and still count as answering:
-    a person notices a pause of a second; a loaded test machine and a sanitizer's checks add their own.
-    The faults this catches froze the window for 5 s and more, or for good."""
-    return 3.0 if sanitized(program) else 1.0
 PALETTE_WIDTH = 78
 
 
@@ -111,6 +104,14 @@ def started(options, **kwargs):
         raise
     xvfb.wm = wm
     return xvfb, editor
+
+
+def frozen_limit(program):
+    """The longest a window may leave a window manager's ping unanswered and still count as answering.
+    Unloaded, the editor answers within 0.1 s here; on a loaded test machine (the tests run eight at
+    once beside sanitizer builds) the same work took up to 1.1 s, and a sanitizer's checks add their
+    own. The faults this catches froze the window for 5 s and more, or for good."""
+    return 5.0 if sanitized(program) else 2.5
 
 
 def layout_of(editor):
@@ -642,8 +643,10 @@ def case_print_silent_cups(args, xvfb, editor):
 
 class GrowingFile:
     """A picture file that another program keeps growing ahead of the editor's read of it: by holes (NUL
-    bytes that take no disk) with a line end every megabyte, 64 MB ahead of where the editor has read.
-    It stops after `limit` seconds, so that nothing waits for it for good."""
+    bytes that take no disk) with a line end every megabyte, at least 1 GB ahead of where the editor has
+    read. The editor reads some 250 MB a second, and this thread may wait a while for the processor on
+    a loaded machine: a smaller lead let the read reach the end. It stops after `limit` seconds, so that
+    nothing waits for it for good."""
 
     def __init__(self, path, limit=120):
         self.path = path
@@ -659,7 +662,7 @@ class GrowingFile:
         self.thread.start()
 
     def _grow(self):
-        target = self.size + (64 << 20)
+        target = self.size + (2 << 30)
         end = self.size + (1 << 20)
         while end <= target:
             os.pwrite(self.fd, b"\n", end - 1)
@@ -688,9 +691,9 @@ class GrowingFile:
 
     def _keep_ahead(self, until):
         while not self.stopped and time.monotonic() < until:
-            if self.read_position() + (32 << 20) > self.size:
+            if self.read_position() + (1 << 30) > self.size:
                 self._grow()
-            time.sleep(0.002)
+            time.sleep(0.02)
 
     def stop(self):
         self.stopped = True

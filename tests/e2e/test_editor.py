@@ -889,8 +889,10 @@ def case_job_properties_silent(args, xvfb, editor):
     try:
         layout = queue_named(editor, server)
         editor.focus()
+        windows = len(visible_windows(editor))
         editor.key("alt+f")
-        wait_until(lambda: len(visible_windows(editor)) == 2, 10, "the File menu did not open")
+        # The menu opens as a window of its own.
+        wait_until(lambda: len(visible_windows(editor)) > windows, 10, "the File menu did not open")
         editor.key("t")
         dialog = wait_until(lambda: window_named(xvfb, "Printer Set-up"), 20, "no printer dialog came up")
         wait_until(lambda: xdotool("getwindowfocus", display=xvfb.name).strip() == dialog, 20,

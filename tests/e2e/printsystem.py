@@ -106,7 +106,6 @@ class StandInPrintSystem:
         self.port = self.listener.getsockname()[1]
         self.address = "127.0.0.1:%d" % self.port
         self.lock = threading.Lock()
-        self.changed = threading.Condition(self.lock)
         self.operations = {}
         self.waiting = 0          # requests held unanswered now
         self.open = []
@@ -243,7 +242,6 @@ class StandInPrintSystem:
                 operation, request_id = struct.unpack(">HI", body[2:8])
                 with self.lock:
                     self.operations[operation] = self.operations.get(operation, 0) + 1
-                    self.changed.notify_all()
                 if not self._answer(connection, operation, request_id):
                     break
         finally:

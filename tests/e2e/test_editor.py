@@ -11,6 +11,8 @@ Cases: start, picture-argument, palette, pointer, draw, save, print, close-key, 
 close-during-read,
 dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources; close-maximized (under a
 window manager only).
+With a print system of the test's own (printsystem.py): quit-during-hung-print, wait-for-hung-print,
+failing-print, job-properties-silent.
 """
 import sys
 

@@ -838,11 +838,14 @@ def case_failing_print(args, xvfb, editor):
     probe = editor.ping_probe()
     try:
         layout = queue_named(editor, server)
+        # "Ready", as the info line says from the start and again after a print that went through.
+        ready = info_line_at_rest(editor, layout)
         editor.focus()
         editor.key("ctrl+p")
         wait_until(lambda: server.requests(printsystem.SEND_DOCUMENT) == 1, 30,
                    "the print that goes through never reached the print system\n%s" % editor.log())
-        ready = info_line_at_rest(editor, layout)
+        wait_until(lambda: info_line(editor, layout) == ready, 20,
+                   "the info line did not come back to what it said before the print that went through")
         check(not answered_boxes(editor), "a message came for the print that went through:\n%s" % editor.log())
         not_printed = "message box answered 1: The picture was not printed on the printer %s: " % STANDIN_QUEUE
         for n, failure in enumerate(JOB_FAILURES, 1):

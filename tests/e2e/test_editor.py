@@ -746,14 +746,16 @@ def answered_boxes(editor, whole=False):
 
 
 def wait_for_box(editor, count, timeout, message, probe, whole=False):
-    """The `count`th automatically answered message box's text, once it has come."""
+    """The `count`th automatically answered message box's text, once it has come. message: what failed, or
+    a function that says it when it has."""
     def come():
         boxes = answered_boxes(editor, whole)
         return boxes[count - 1] if len(boxes) >= count else None
     try:
-        return wait_until(come, timeout, message)
-    except Failure as failure:
-        raise Failure("%s (the window was frozen for %.1f s by then)\n%s" % (failure, probe.frozen(), editor.log()))
+        return wait_until(come, timeout, "")
+    except Failure:
+        said = message() if callable(message) else message
+        raise Failure("%s (the window was frozen for %.1f s by then)\n%s" % (said, probe.frozen(), editor.log()))
 
 
 def answer_by_key(editor, box, key):
@@ -852,7 +854,9 @@ def case_failing_print(args, xvfb, editor):
             server.failure = failure
             editor.focus()
             editor.key("ctrl+p")
-            text = wait_for_box(editor, n, 30, "no message when the print system's answer was %s" % failure, probe)
+            text = wait_for_box(editor, n, 30, lambda: "no message when the print system's answer was %s; the "
+                                "info line %s \"Ready\"" % (failure, "says" if info_line(editor, layout) == ready
+                                                              else "does not say"), probe)
             check(text.startswith(not_printed) and len(text) > len(not_printed),
                   "%s: the message does not name the queue and a reason: %r" % (failure, text))
             check(server.requests(printsystem.CREATE_JOB) == n + 1, "%s: the job did not reach the print system"

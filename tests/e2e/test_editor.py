@@ -698,8 +698,9 @@ STANDIN_QUEUE = "STANDIN"
 
 
 def queue_named(editor, server):
-    """Waits until the editor has asked the stand-in print system for its queues."""
+    """Waits until the editor has read its picture and asked the stand-in print system for its queues."""
     layout = layout_of(editor)
+    wait_until(lambda: editor.title() == "Pictavo - house.pic", 20, "title is %r" % editor.title())
     check(server.has_ppd(), "the cups-pdf PPD %s is missing: install printer-driver-cups-pdf" % printsystem.PPD)
     wait_until(lambda: server.requests(printsystem.CUPS_GET_PRINTERS) > 0, 30,
                "the editor never asked the stand-in print system for its queues\n%s" % editor.log())
@@ -774,12 +775,15 @@ def quit_during_hung_print(wait):
     answers throughout; after a moment one question says which print still runs (the first one here is
     answered No: wait, from the list of automatic answers, so that its text is seen). wait=False: Ctrl+Q
     asks again at once, Return (quit now) ends the process within two seconds. wait=True: the print system
-    answers at last, and the editor ends by itself."""
+    answers at last, and the editor ends by itself. Either way the settings are written and the picture
+    file stays as it was."""
     def case(args, xvfb, editor):
         server = args.print_system
         probe = editor.ping_probe()
         try:
             queue_named(editor, server)
+            # From here on: the start-up's first paints do not count.
+            probe.restart()
             editor.focus()
             editor.key("ctrl+p")
             wait_until(lambda: server.held() > 0, 30, "the print never reached the print system\n%s" % editor.log())
@@ -823,6 +827,8 @@ def quit_during_hung_print(wait):
         check(len(answered_boxes(editor)) == 1, "other messages came:\n%s" % editor.log())
         check(editor.settings_file().get("Window Maximized") == "0", "no settings were written: %r" %
               editor.settings_file())
+        with open(args.picture) as f:
+            check(f.read() == HOUSE, "the picture file was changed")
         print("Cancel-Job requests the print system had: %d" % server.requests(printsystem.CANCEL_JOB))
     return case
 
@@ -842,6 +848,7 @@ def case_failing_print(args, xvfb, editor):
         layout = queue_named(editor, server)
         # "Ready", as the info line says from the start and again after a print that went through.
         ready = info_line_at_rest(editor, layout)
+        probe.restart()
         editor.focus()
         editor.key("ctrl+p")
         wait_until(lambda: server.requests(printsystem.SEND_DOCUMENT) == 1, 30,
@@ -1183,7 +1190,12 @@ def main():
         if args.case in PRINT_SYSTEM_CASES:
             answers, failure = PRINT_SYSTEM_CASES[args.case]
             args.print_system = printsystem.StandInPrintSystem(STANDIN_QUEUE, failure)
-            extra = {"extra_env": {"CUPS_SERVER": args.print_system.address, "PVO_TEST_MSGBOX_ANSWERS": answers}}
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            args.picture = os.path.join(settings_dir, "house.pic")
+            with open(args.picture, "w") as f:
+                f.write(HOUSE)
+            extra = {"settings_dir": settings_dir, "args": [args.picture], "keep_settings_dir": False,
+                     "extra_env": {"CUPS_SERVER": args.print_system.address, "PVO_TEST_MSGBOX_ANSWERS": answers}}
         xvfb, editor = started(args, **extra)
         try:
             result = CASES[args.case](args, xvfb, editor)

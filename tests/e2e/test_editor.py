@@ -12,7 +12,7 @@ close-during-read,
 dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources; close-maximized (under a
 window manager only).
 With a print system of the test's own (printsystem.py): quit-during-hung-print, wait-for-hung-print,
-failing-print, job-properties-silent.
+quit-during-silent-print, failing-print, job-properties-silent.
 """
 import sys
 
@@ -770,13 +770,14 @@ def transient_for(editor, window):
     return window_property(editor, window.id, "WM_TRANSIENT_FOR")
 
 
-def quit_during_hung_print(wait):
-    """A print system that takes the job and never answers its document: Ctrl+P, then Ctrl+Q. The window
-    answers throughout; after a moment one question says which print still runs (the first one here is
-    answered No: wait, from the list of automatic answers, so that its text is seen). wait=False: Ctrl+Q
-    asks again at once, Return (quit now) ends the process within two seconds. wait=True: the print system
-    answers at last, and the editor ends by itself. Either way the settings are written and the picture
-    file stays as it was."""
+def quit_during_hung_print(wait, everything=False):
+    """A print system that takes the job and never answers its document (everything=True: nor anything
+    else from then on, the job's cancellation included): Ctrl+P, then Ctrl+Q. The window answers
+    throughout; after a moment one question says which print still runs (the first one here is answered
+    No: wait, from the list of automatic answers, so that its text is seen). wait=False: Ctrl+Q asks again
+    at once, Return (quit now) ends the process within two seconds. wait=True: the print system answers at
+    last, and the editor ends by itself. Either way the settings are written and the picture file stays as
+    it was."""
     def case(args, xvfb, editor):
         server = args.print_system
         probe = editor.ping_probe()
@@ -787,6 +788,8 @@ def quit_during_hung_print(wait):
             editor.focus()
             editor.key("ctrl+p")
             wait_until(lambda: server.held() > 0, 30, "the print never reached the print system\n%s" % editor.log())
+            if everything:
+                server.silence()
             probe.check_answering(frozen_limit(args.program), "while the print was held")
             probe.restart()
             editor.focus()
@@ -819,7 +822,12 @@ def quit_during_hung_print(wait):
                 code = editor.wait_for_exit(timeout=60)
                 took = time.monotonic() - pressed
                 limit = 10 if sanitized(args.program) else 2
+                if everything:
+                    # The editor gives a cancellation 1.5 s before it ends without its answer: 2 s leave
+                    # too little for the rest of the ending on a loaded machine.
+                    limit += 2
                 check(took < limit, "the editor ended %.1f s after Return" % took)
+                print("ended %.2f s after Return" % took)
         finally:
             probe.stop()
             server.stop()
@@ -829,7 +837,7 @@ def quit_during_hung_print(wait):
               editor.settings_file())
         with open(args.picture) as f:
             check(f.read() == HOUSE, "the picture file was changed")
-        print("Cancel-Job requests the print system had: %d" % server.requests(printsystem.CANCEL_JOB))
+        print("Cancel-Job requests the print system answered: %d" % server.requests(printsystem.CANCEL_JOB))
     return case
 
 
@@ -975,6 +983,7 @@ def case_job_properties_silent(args, xvfb, editor):
 PRINT_SYSTEM_CASES = {
     "quit-during-hung-print": ("7", "hang"),
     "wait-for-hung-print": ("7", "hang"),
+    "quit-during-silent-print": ("7", "hang"),
     "failing-print": (",".join("1" * len(JOB_FAILURES)), "none"),
     "job-properties-silent": ("1", "none"),
 }
@@ -1130,6 +1139,7 @@ CASES = {
     "close-menu": case_close_menu, "close-wm": case_close_wm, "close-maximized": case_close_maximized,
     "quit-during-hung-print": quit_during_hung_print(wait=False),
     "wait-for-hung-print": quit_during_hung_print(wait=True),
+    "quit-during-silent-print": quit_during_hung_print(wait=False, everything=True),
     "failing-print": case_failing_print,
     "job-properties-silent": case_job_properties_silent,
 }

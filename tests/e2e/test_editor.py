@@ -770,11 +770,12 @@ def transient_for(editor, window):
     return window_property(editor, window.id, "WM_TRANSIENT_FOR")
 
 
-def quit_during_hung_print(wait, everything=False):
+def quit_during_hung_print(wait, everything=False, prints=1):
     """A print system that takes the job and never answers its document (everything=True: nor anything
-    else from then on, the job's cancellation included): Ctrl+P, then Ctrl+Q. The window answers
-    throughout; after a moment one question says which print still runs (the first one here is answered
-    No: wait, from the list of automatic answers, so that its text is seen). wait=False: Ctrl+Q asks again
+    else from then on, the job's cancellation included): Ctrl+P (typed `prints` times), then Ctrl+Q. The
+    window answers throughout; after a moment one question says how many prints still run, and on which
+    queue (the first one here is answered No: wait, from the list of automatic answers, so that its text is
+    seen). wait=False: Ctrl+Q asks again
     at once, Return (quit now) ends the process within two seconds. wait=True: the print system answers at
     last, and the editor ends by itself. Either way the settings are written and the picture file stays as
     it was."""
@@ -786,7 +787,7 @@ def quit_during_hung_print(wait, everything=False):
             # From here on: the start-up's first paints do not count.
             probe.restart()
             editor.focus()
-            editor.key("ctrl+p")
+            editor.key(*["ctrl+p"] * prints)
             wait_until(lambda: server.held() > 0, 30, "the print never reached the print system\n%s" % editor.log())
             if everything:
                 server.silence()
@@ -800,8 +801,13 @@ def quit_during_hung_print(wait, everything=False):
             check(waited >= 1.5, "the question came after %.1f s already" % waited)
             check(question.startswith("message box answered 7: The editor cannot close yet: this still runs:"),
                   "not the question about what runs: %r" % question)
-            check("\n1 print on the printer %s\n" % STANDIN_QUEUE in question,
-                  "the question does not name the print on %s: %r" % (STANDIN_QUEUE, question))
+            # A print that has not yet counted itself in with its queue is named without it.
+            counted = [re.fullmatch(r"(1 print|(\d+) prints)( on the printer %s)?" % STANDIN_QUEUE, line)
+                       for line in question.splitlines()[1:]]
+            counted = [m for m in counted if m]
+            check(sum(int(m.group(2) or 1) for m in counted) == prints and any(m.group(3) for m in counted),
+                  "the question does not name %d print(s) on %s: %r" % (prints, STANDIN_QUEUE, question))
+            print("asked: %r" % question)
             check(editor.process.poll() is None, "the editor ended although the answer was to wait")
             probe.check_answering(frozen_limit(args.program), "while the closing waited for the print")
             probe.restart()
@@ -1137,7 +1143,7 @@ CASES = {
     "dialogs-default": dialogs_at(None), "dialogs-small": dialogs_at((300, 250, 520, 400)),
     "dialogs-large": dialogs_at((0, 0, SCREEN[0], SCREEN[1] - 30)), "not-a-picture": case_not_a_picture,
     "close-menu": case_close_menu, "close-wm": case_close_wm, "close-maximized": case_close_maximized,
-    "quit-during-hung-print": quit_during_hung_print(wait=False),
+    "quit-during-hung-print": quit_during_hung_print(wait=False, prints=15),
     "wait-for-hung-print": quit_during_hung_print(wait=True),
     "quit-during-silent-print": quit_during_hung_print(wait=False, everything=True),
     "failing-print": case_failing_print,

@@ -146,10 +146,12 @@ class StandInPrintSystem:
             self.stopped = True
             connections, self.open = self.open, []
         self.released.set()
-        try:
-            self.listener.close()
-        except OSError:
-            pass
+        # Shut down first: that wakes the thread waiting in accept(), which closing alone does not.
+        for end in (lambda: self.listener.shutdown(socket.SHUT_RDWR), self.listener.close):
+            try:
+                end()
+            except OSError:
+                pass
         for sock in connections:
             try:
                 sock.shutdown(socket.SHUT_RDWR)

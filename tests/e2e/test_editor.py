@@ -11,6 +11,8 @@ Cases: start, picture-argument, palette, pointer, draw, save, print, close-key, 
 close-during-read, print-file-pipe, print-to-file-silent-cups, save-file-size-limit, close-during-prints,
 dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources; close-maximized (under a
 window manager only).
+With a print system of the test's own (printsystem.py): quit-during-hung-print, wait-for-hung-print,
+quit-during-silent-print, failing-print, job-properties-silent.
 """
 import sys
 
@@ -28,6 +30,7 @@ import threading
 import time
 
 import Xlib.error
+import printsystem
 from Xlib import X
 from xsession import (DARK_GRAY, PALE_GRAY, SCREEN, WHITE, Editor, Failure, WindowManager, Xvfb,
                       check, require_tools, require_window_manager, wait_until, xdotool)
@@ -754,6 +757,310 @@ def case_close_during_read(args, xvfb, editor):
           editor.settings_file())
 
 
+# --- Printing with a print system of the test's own (printsystem.py) that takes a job and stops
+# answering, fails it, or stops answering after naming its queue. ---
+
+STANDIN_QUEUE = "STANDIN"
+
+
+def queue_named(editor, server):
+    """Waits until the editor has read its picture and asked the stand-in print system for its queues."""
+    layout = layout_of(editor)
+    wait_until(lambda: editor.title() == "Pictavo - house.pic", 20, "title is %r" % editor.title())
+    check(server.has_ppd(), "the cups-pdf PPD %s is missing: install printer-driver-cups-pdf" % printsystem.PPD)
+    wait_until(lambda: server.requests(printsystem.CUPS_GET_PRINTERS) > 0, 30,
+               "the editor never asked the stand-in print system for its queues\n%s" % editor.log())
+    return layout
+
+
+def info_line(editor, layout):
+    """The pixels of the info line's left part, where its text is."""
+    return editor.grab((0, layout.info_top, min(400, layout.width), layout.height - layout.info_top)).data
+
+
+def info_line_at_rest(editor, layout, quiet=0.5, timeout=20):
+    """The info line once it has not changed for `quiet` seconds."""
+    deadline = time.monotonic() + timeout
+    last, since = info_line(editor, layout), time.monotonic()
+    while time.monotonic() - since < quiet:
+        check(time.monotonic() < deadline, "the info line never came to rest")
+        time.sleep(0.05)
+        now = info_line(editor, layout)
+        if now != last:
+            last, since = now, time.monotonic()
+    return last
+
+
+def pointer_shape(editor):
+    """The pointer's image as the X server shows it now (XFixes): its size, hot spot and pixels."""
+    if not getattr(editor, "xfixes_ready", False):
+        editor.x.xfixes_query_version()
+        editor.xfixes_ready = True
+    image = editor.x.xfixes_get_cursor_image(editor.root)
+    return image.width, image.height, image.xhot, image.yhot, tuple(image.cursor_image)
+
+
+def answered_boxes(editor, whole=False):
+    """The texts of the message boxes answered automatically so far: their first lines, or whole, with
+    the lines that follow each up to the next status or message line."""
+    boxes = []
+    for line in editor.log().splitlines():
+        if line.startswith("message box answered "):
+            boxes.append(line)
+        elif whole and boxes and not line.startswith("status "):
+            boxes[-1] += "\n" + line
+    return boxes
+
+
+def wait_for_box(editor, count, timeout, message, probe, whole=False):
+    """The `count`th automatically answered message box's text, once it has come. message: what failed, or
+    a function that says it when it has."""
+    def come():
+        boxes = answered_boxes(editor, whole)
+        return boxes[count - 1] if len(boxes) >= count else None
+    try:
+        return wait_until(come, timeout, "")
+    except Failure:
+        said = message() if callable(message) else message
+        raise Failure("%s (the window was frozen for %.1f s by then)\n%s" % (said, probe.frozen(), editor.log()))
+
+
+def answer_by_key(editor, box, key):
+    xdotool("windowfocus", "--sync", str(box.id), display=editor.xvfb.name)
+    xdotool("key", "--clearmodifiers", key, display=editor.xvfb.name)
+    wait_until(lambda: box.id not in {c.id for c in (editor.client_window(w) for w in visible_windows(editor)) if c},
+               20, "the message box stayed after %s" % key)
+
+
+def transient_for(editor, window):
+    return window_property(editor, window.id, "WM_TRANSIENT_FOR")
+
+
+def quit_during_hung_print(wait, everything=False, prints=1):
+    """A print system that takes the job and never answers its document (everything=True: nor anything
+    else from then on, the job's cancellation included): Ctrl+P (typed `prints` times), then Ctrl+Q. The
+    window answers throughout; after a moment one question says how many prints still run, and on which
+    queue (the first one here is answered No: wait, from the list of automatic answers, so that its text is
+    seen). wait=False: Ctrl+Q asks again
+    at once, Return (quit now) ends the process within two seconds. wait=True: the print system answers at
+    last, and the editor ends by itself. Either way the settings are written and the picture file stays as
+    it was."""
+    def case(args, xvfb, editor):
+        server = args.print_system
+        probe = editor.ping_probe()
+        try:
+            queue_named(editor, server)
+            # From here on: the start-up's first paints do not count.
+            probe.restart()
+            editor.focus()
+            editor.key(*["ctrl+p"] * prints)
+            wait_until(lambda: server.held() > 0, 30, "the print never reached the print system\n%s" % editor.log())
+            if everything:
+                server.silence()
+            probe.check_answering(frozen_limit(args.program), "while the print was held")
+            probe.restart()
+            editor.focus()
+            editor.key("ctrl+q")
+            asked = time.monotonic()
+            question = wait_for_box(editor, 1, 20, "no question came up", probe, whole=True)
+            waited = time.monotonic() - asked
+            check(waited >= 1.5, "the question came after %.1f s already" % waited)
+            check(question.startswith("message box answered 7: The editor cannot close yet: this still runs:"),
+                  "not the question about what runs: %r" % question)
+            # A print that has not yet counted itself in with its queue is named without it.
+            counted = [re.fullmatch(r"(1 print|(\d+) prints)( on the printer %s)?" % STANDIN_QUEUE, line)
+                       for line in question.splitlines()[1:]]
+            counted = [m for m in counted if m]
+            check(sum(int(m.group(2) or 1) for m in counted) == prints and any(m.group(3) for m in counted),
+                  "the question does not name %d print(s) on %s: %r" % (prints, STANDIN_QUEUE, question))
+            print("asked: %r" % question)
+            check(editor.process.poll() is None, "the editor ended although the answer was to wait")
+            probe.check_answering(frozen_limit(args.program), "while the closing waited for the print")
+            probe.restart()
+            if wait:
+                server.release()
+                code = editor.wait_for_exit(timeout=30)
+            else:
+                # Asked again, the question comes at once, for real this time.
+                before = visible_windows(editor)
+                editor.focus()
+                editor.key("ctrl+q")
+                box = new_window(editor, before, 20, "no question came up the second time\n%s" % editor.log())
+                check(transient_for(editor, box) == [editor.window_id], "the question is not over the main window")
+                probe.check_answering(frozen_limit(args.program), "while the question was up")
+                xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
+                xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
+                pressed = time.monotonic()
+                code = editor.wait_for_exit(timeout=60)
+                took = time.monotonic() - pressed
+                limit = 10 if sanitized(args.program) else 2
+                if everything:
+                    # The editor gives a cancellation 1.5 s before it ends without its answer: 2 s leave
+                    # too little for the rest of the ending on a loaded machine.
+                    limit += 2
+                check(took < limit, "the editor ended %.1f s after Return" % took)
+                print("ended %.2f s after Return" % took)
+        finally:
+            probe.stop()
+            server.stop()
+        check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+        check(len(answered_boxes(editor)) == 1, "other messages came:\n%s" % editor.log())
+        check(editor.settings_file().get("Window Maximized") == "0", "no settings were written: %r" %
+              editor.settings_file())
+        with open(args.picture) as f:
+            check(f.read() == HOUSE, "the picture file was changed")
+        print("Cancel-Job requests the print system answered: %d" % server.requests(printsystem.CANCEL_JOB))
+    return case
+
+
+# How the print system fails a job, in the order the failing-print case tries them.
+JOB_FAILURES = ("close", "garbage", "http500", "ipp-error", "refuse")
+
+
+def case_failing_print(args, xvfb, editor):
+    """A print system that names its queue and then fails each job in another way: every print prints
+    nothing and says why in a message that names the queue and the reason, and the info line does not say
+    "Ready". The first print goes through as a yardstick; the last failure's message comes up for real and
+    is answered with Return. The window answers throughout."""
+    server = args.print_system
+    probe = editor.ping_probe()
+    try:
+        layout = queue_named(editor, server)
+        # "Ready", as the info line says from the start and again after a print that went through.
+        ready = info_line_at_rest(editor, layout)
+        probe.restart()
+        editor.focus()
+        editor.key("ctrl+p")
+        wait_until(lambda: server.requests(printsystem.SEND_DOCUMENT) == 1, 30,
+                   "the print that goes through never reached the print system\n%s" % editor.log())
+        wait_until(lambda: info_line(editor, layout) == ready, 20,
+                   "the info line did not come back to what it said before the print that went through")
+        check(not answered_boxes(editor), "a message came for the print that went through:\n%s" % editor.log())
+        not_printed = "message box answered 1: The picture was not printed on the printer %s: " % STANDIN_QUEUE
+        for n, failure in enumerate(JOB_FAILURES, 1):
+            server.failure = failure
+            editor.focus()
+            editor.key("ctrl+p")
+            text = wait_for_box(editor, n, 30, lambda: "no message when the print system's answer was %s; the "
+                                "info line %s \"Ready\"" % (failure, "says" if info_line(editor, layout) == ready
+                                                              else "does not say"), probe)
+            check(text.startswith(not_printed) and len(text) > len(not_printed),
+                  "%s: the message does not name the queue and a reason: %r" % (failure, text))
+            check(server.requests(printsystem.CREATE_JOB) == n + 1, "%s: the job did not reach the print system"
+                  % failure)
+            wait_until(lambda: info_line(editor, layout) != ready, 10,
+                       "%s: the info line says what it says after a print that went through" % failure)
+            print("%s: %s" % (failure, text[len("message box answered 1: "):]))
+        # The automatic answers are used up: this message waits for the user.
+        server.failure = JOB_FAILURES[0]
+        before = visible_windows(editor)
+        editor.focus()
+        editor.key("ctrl+p")
+        box = new_window(editor, before, 30, "no message came up for real\n%s" % editor.log())
+        check(transient_for(editor, box) == [editor.window_id], "the message is not over the main window")
+        probe.check_answering(frozen_limit(args.program), "while prints failed")
+        answer_by_key(editor, box, "Return")
+        check(info_line_at_rest(editor, layout) != ready, "the info line says what it says after a print that "
+              "went through")
+        probe.check_answering(frozen_limit(args.program), "while prints failed and the last message was answered")
+    finally:
+        probe.stop()
+        server.stop()
+    editor.focus()
+    editor.key("ctrl+q")
+    code = editor.wait_for_exit(timeout=30)
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    check(len(answered_boxes(editor)) == len(JOB_FAILURES), "other messages came:\n%s" % editor.log())
+
+
+def case_job_properties_silent(args, xvfb, editor):
+    """"Job properties..." in Printer setup while the print system, having named its queue, stops
+    answering: the window goes on answering, shows that it waits (busy pointer, info line), and after
+    about 10 s says so in a message over the printer dialog (the first time answered from the list of
+    automatic answers, so that its text is seen; the second time for real, answered with Return). Printer
+    setup stays usable, and Ctrl+Q ends the editor at once."""
+    server = args.print_system
+    probe = editor.ping_probe()
+    silent = "message box answered 1: No printer could be found: the print system does not answer. Try again later."
+    try:
+        layout = queue_named(editor, server)
+        editor.focus()
+        windows = len(visible_windows(editor))
+        editor.key("alt+f")
+        # The menu opens as a window of its own.
+        wait_until(lambda: len(visible_windows(editor)) > windows, 10, "the File menu did not open")
+        editor.key("t")
+        dialog = wait_until(lambda: window_named(xvfb, "Printer Set-up"), 20, "no printer dialog came up")
+        wait_until(lambda: xdotool("getwindowfocus", display=xvfb.name).strip() == dialog, 20,
+                   "the printer dialog did not get the keyboard focus")
+        settled(editor)
+        x, y, w, h = client_rect(editor, dialog)
+        xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2), display=xvfb.name)
+        idle_pointer = pointer_shape(editor)
+        idle_info = info_line(editor, layout)
+        server.silence()
+        probe.restart()
+        editor.key("alt+j")
+        pressed = time.monotonic()
+        wait_until(lambda: server.held() > 0, 10, "the print system was not asked\n%s" % editor.log())
+
+        def busy():
+            return pointer_shape(editor) != idle_pointer and info_line(editor, layout) != idle_info
+        try:
+            wait_until(busy, 5, "the window does not show that it waits")
+        except Failure as failure:
+            raise Failure("%s (the window was frozen for %.1f s by then)" % (failure, probe.frozen()))
+        text = wait_for_box(editor, 1, 30, "no message that the print system does not answer", probe)
+        waited = time.monotonic() - pressed
+        check(text == silent, "the message is %r, not %r" % (text, silent))
+        check(waited >= 9, "the window gave up after %.1f s already" % waited)
+        probe.check_answering(frozen_limit(args.program), "while the job properties waited")
+        wait_until(lambda: pointer_shape(editor) == idle_pointer, 10, "the busy pointer stayed")
+        check(window_named(xvfb, "Printer Set-up") == dialog, "the printer dialog went")
+
+        # Again: the message comes up for real, over the printer dialog, and waits for the user.
+        before = visible_windows(editor)
+        xdotool("windowfocus", "--sync", dialog, display=xvfb.name)
+        xdotool("key", "--clearmodifiers", "alt+j", display=xvfb.name)
+        box = new_window(editor, before, 30, "no message came up the second time\n%s" % editor.log())
+        check(transient_for(editor, box) == [int(dialog)], "the message is not over the printer dialog")
+        probe.check_answering(frozen_limit(args.program), "while the job properties waited again")
+        answer_by_key(editor, box, "Return")
+        # The printer dialog takes keys again: Alt+F ticks print to file.
+        xdotool("windowfocus", "--sync", dialog, display=xvfb.name)
+        settled(editor)
+        before_tick = editor.grab().data
+        editor.key("alt+f")
+        wait_until(lambda: editor.grab().data != before_tick, 10, "Alt+F did nothing in the printer dialog")
+        settled(editor)
+        editor.key("Escape")
+        wait_until(lambda: window_named(xvfb, "Printer Set-up") is None, 20, "the printer dialog stayed open")
+        probe.check_answering(frozen_limit(args.program), "in Printer setup after the messages")
+        editor.focus()
+        editor.key("ctrl+q")
+        closing = time.monotonic()
+        code = editor.wait_for_exit(timeout=30)
+        took = time.monotonic() - closing
+    finally:
+        probe.stop()
+        server.stop()
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    limit = 10 if sanitized(args.program) else 3
+    check(took < limit, "closing took %.1f s" % took)
+    check(answered_boxes(editor) == [silent], "other messages came:\n%s" % editor.log())
+
+
+# The print system's stand-in for each of these cases: the automatic answers to message boxes, and how
+# it takes jobs at first.
+PRINT_SYSTEM_CASES = {
+    "quit-during-hung-print": ("7", "hang"),
+    "wait-for-hung-print": ("7", "hang"),
+    "quit-during-silent-print": ("7", "hang"),
+    "failing-print": (",".join("1" * len(JOB_FAILURES)), "none"),
+    "job-properties-silent": ("1", "none"),
+}
+
+
 def case_fifo_argument(args, xvfb, editor):
     """Started with a FIFO named like a picture: the window answers and paints, the message says what the
     name is, and Ctrl+Q ends the editor (nothing waits for a writer that never comes)."""
@@ -1031,6 +1338,11 @@ CASES = {
     "dialogs-default": dialogs_at(None), "dialogs-small": dialogs_at((300, 250, 520, 400)),
     "dialogs-large": dialogs_at((0, 0, SCREEN[0], SCREEN[1] - 30)), "not-a-picture": case_not_a_picture,
     "close-menu": case_close_menu, "close-wm": case_close_wm, "close-maximized": case_close_maximized,
+    "quit-during-hung-print": quit_during_hung_print(wait=False, prints=15),
+    "wait-for-hung-print": quit_during_hung_print(wait=True),
+    "quit-during-silent-print": quit_during_hung_print(wait=False, everything=True),
+    "failing-print": case_failing_print,
+    "job-properties-silent": case_job_properties_silent,
 }
 # Cases that need a window manager: without one nothing maximizes a window.
 NEEDS_WINDOW_MANAGER = {"close-maximized"}
@@ -1109,6 +1421,15 @@ def main():
         if args.case == "print-silent-cups":
             server = SilentServer()
             extra = {"extra_env": {"CUPS_SERVER": server.address}}
+        if args.case in PRINT_SYSTEM_CASES:
+            answers, failure = PRINT_SYSTEM_CASES[args.case]
+            args.print_system = printsystem.StandInPrintSystem(STANDIN_QUEUE, failure)
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            args.picture = os.path.join(settings_dir, "house.pic")
+            with open(args.picture, "w") as f:
+                f.write(HOUSE)
+            extra = {"settings_dir": settings_dir, "args": [args.picture], "keep_settings_dir": False,
+                     "extra_env": {"CUPS_SERVER": args.print_system.address, "PVO_TEST_MSGBOX_ANSWERS": answers}}
         xvfb, editor = started(args, **extra)
         try:
             result = CASES[args.case](args, xvfb, editor)

@@ -398,7 +398,8 @@ TEST_F(CommandsOnSurface, DeleteDeselectAllAndADrawingToolLeaveWhatARepaintShows
 // move tool ends the drag: nothing of the dragged clones stays, the sources show as a repaint shows them,
 // and a later click starts a new drag instead of dropping clones of objects that may be gone. New, Open
 // and a dropped file end it when they replace the picture (Open and the drop from their file thread, once
-// the read has ended); a command cancelled at its question leaves the drag going.
+// the read has ended); a command cancelled at its question, or a file that is no picture, leaves the drag
+// going.
 TEST_F(CommandsOnSurface, ACommandDuringACopyOrMoveDragEndsItAndLeavesWhatARepaintShows) {
     TempDir files;
     // Two lines and no box on the page the test draws on: a box afterwards could only come from the
@@ -406,8 +407,8 @@ TEST_F(CommandsOnSurface, ACommandDuringACopyOrMoveDragEndsItAndLeavesWhatARepai
     files.write("read.PIC",
                 "\\unitlength0.1mm\n\\begin{picture}(2100, 2970)\n\\put(100,2650){\\line(1,0){500}}\n"
                 "\\put(250,2300){\\line(0,1){300}}\n\\end{picture}\n");
-    const std::string read = files.file("read.PIC");
-    FileDialogAnswer open(read);
+    files.write("none.PIC", "no picture\n");
+    FileDialogAnswer open(files.file("read.PIC"));
     const auto sizeChosen = [] { whenModalDialogShows([](QWidget* size) { pressButton(size, DID_OK); }); };
     const struct {
         const char* name;
@@ -419,6 +420,8 @@ TEST_F(CommandsOnSurface, ACommandDuringACopyOrMoveDragEndsItAndLeavesWhatARepai
         bool replaces = false;
         // The drag ends.
         bool ends = true;
+        // The file a drop (6500) names.
+        const char* dropped = "read.PIC";
     } cases[] = {{"delete", 7005, 2},
                  {"deselect all", 7002, 3},
                  {"select all", 6108, 3},
@@ -426,7 +429,8 @@ TEST_F(CommandsOnSurface, ACommandDuringACopyOrMoveDragEndsItAndLeavesWhatARepai
                  {"new", 6009, 0, [&] { answerMessageBoxes("7"); sizeChosen(); }, true},
                  {"new cancelled at its question", 6009, 3, [] { answerMessageBoxes("2"); }, false, false},
                  {"open", 6010, 2, [&] { answerMessageBoxes("7"); answerFileDialog(open); }, true},
-                 {"drop", 6500, 2, [] { answerMessageBoxes("7"); }, true}};
+                 {"drop", 6500, 2, [] { answerMessageBoxes("7"); }, true},
+                 {"drop of no picture", 6500, 3, [] { answerMessageBoxes("7,1"); }, false, false, "none.PIC"}};
     DrawingCanvas* canvas = window->canvas;
     // The paints that come once the picture has been replaced: the file thread's replacement and the
     // paint it asks for follow the command.
@@ -462,7 +466,7 @@ TEST_F(CommandsOnSurface, ACommandDuringACopyOrMoveDragEndsItAndLeavesWhatARepai
             EXPECT_NE(canvas->surface()->imageCopy(), before) << name;
             c.answer();
             paintsOfTheNewPicture = 0;
-            EXPECT_TRUE(sendCommand(c.command, c.command == 6500 ? IEventData(new IString(read)) : IEventData()))
+            EXPECT_TRUE(sendCommand(c.command, c.command == 6500 ? IEventData(new IString(files.file(c.dropped))) : IEventData()))
                 << name;
             EXPECT_TRUE(fileOperationEnds()) << name;
             if (c.replaces) {

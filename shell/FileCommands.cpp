@@ -125,6 +125,11 @@ void MainWindow::readPicture(IString name) {
     }
 
     if (read) {
+        // A copy or move drag of the old picture's objects would go on over the new one, and its drop
+        // would bring them into it: it ends first, as a command that changes the picture ends it. The
+        // tools belong to the user-interface thread, whose mouse handlers use them and the guide point;
+        // this thread holds drawingMutex meanwhile, so no paint thread draws in between.
+        runOnUserInterfaceThread([&] { canvas->interruptTool(); });
         // Only pointers move here; the old objects are deleted once drawingMutex is given back.
         replaced = canvas->objectList->releaseAll();
         for (std::unique_ptr<PictureObject>& object : readObjects.releaseAll())
@@ -139,6 +144,9 @@ void MainWindow::readPicture(IString name) {
         runOnUserInterfaceThread([&] {
             canvas->pictureSaved = 1;
             canvas->lastPoint = IPoint(-1, -1);
+            // The current tool starts over with the new picture: the copy and move tools drag its
+            // selection from now on, not clones of the old one.
+            canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
         });
     }
     canvas->releaseDrawingMutex();
@@ -288,7 +296,11 @@ void MainWindow::newPicture() {
     if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeNew)) return;
     if (askPictureSize() == 0) return;
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    // Only now that New goes ahead: a drag that a cancelled question or size dialog leaves goes on. A
+    // drag of the old objects would go on over the empty page, and its drop would bring them back.
+    canvas->interruptTool();
     canvas->objectList->removeAll();
+    canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
     canvas->releaseDrawingMutex();
     canvas->pictureSaved = 1;
     // The canvas keeps what was drawn on it until it is painted again.

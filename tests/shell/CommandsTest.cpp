@@ -8,8 +8,10 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "FileDialogAnswer.h"
 #include "ShellTestSupport.h"
 #include "canvas/DrawingViewPort.h"
 #include "common/ModalDialogs.h"
@@ -340,6 +342,15 @@ protected:
         build();
         ShowRaster = 1;
         SnapToRaster = 0;
+        newPicturePaints_ = std::make_unique<FunctionHandler>([this](IEvent& e) {
+            if (e.eventId() == WM_PAINT && window->fileName != kReplacedName) ++newPicturePaints;
+            return false;
+        });
+        newPicturePaints_->handleEventsFor(window->canvas);
+    }
+    void TearDown() override {
+        newPicturePaints_.reset();
+        MainWindowFixture::TearDown();
     }
     QImage repainted() {
         DrawingCanvas* canvas = window->canvas;
@@ -349,6 +360,47 @@ protected:
         waitForPaintThreads();
         return canvas->surface()->imageCopy();
     }
+
+    // A line, a selected box and a line near the page's top left, which the window shows, as the only
+    // picture: the lines cross the box and run along its edge. It has unsaved changes, and a name that
+    // a picture replacing it does not have.
+    void drawBoxAndLines() {
+        DrawingCanvas* canvas = window->canvas;
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        canvas->objectList->removeAll();
+        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(100, 2550), 1, 0, 600));
+        auto box = std::make_unique<BoxObject>(IPoint(200, 2450), 400, 250, 0);
+        box->select();
+        canvas->objectList->addAsLast(std::move(box));
+        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(200, 2350), 0, 1, 500));
+        canvas->pictureSaved = 0;
+        canvas->releaseDrawingMutex();
+        window->fileName = kReplacedName;
+        newPicturePaints = 0;
+    }
+    // Until the canvas has been painted since the picture drawBoxAndLines made was replaced, and that
+    // paint has ended: the replacement asks for it, and a file thread's replacement comes after its command.
+    bool paintedAfterReplacement() {
+        const bool painted = processEventsUntil([&] { return newPicturePaints > 0; }, 10000);
+        waitForPaintThreads();
+        return painted;
+    }
+    std::size_t boxesInPicture() {
+        DrawingCanvas* canvas = window->canvas;
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        std::size_t boxes = 0;
+        PictureObjectList::Cursor cursor(*canvas->objectList);
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+            if (dynamic_cast<BoxObject*>(&canvas->objectList->elementAt(cursor))) ++boxes;
+        canvas->releaseDrawingMutex();
+        return boxes;
+    }
+
+    static constexpr const char* kReplacedName = "replaced.PIC";
+    int newPicturePaints = 0;
+
+private:
+    std::unique_ptr<FunctionHandler> newPicturePaints_;
 };
 
 TEST_F(CommandsOnSurface, DeleteDeselectAllAndADrawingToolLeaveWhatARepaintShows) {
@@ -393,24 +445,46 @@ TEST_F(CommandsOnSurface, DeleteDeselectAllAndADrawingToolLeaveWhatARepaintShows
 
 // A command that changes the picture, its selection or the current tool during a drag of the copy or
 // move tool ends the drag: nothing of the dragged clones stays, the sources show as a repaint shows them,
-// and a later click starts a new drag instead of dropping clones of objects that may be gone.
+// and a later click starts a new drag instead of dropping clones of objects that may be gone. New, Open
+// and a dropped file end it when they replace the picture (Open and the drop from their file thread, once
+// the read has ended); a command cancelled at its question, or a file that is no picture, leaves the drag
+// going.
 TEST_F(CommandsOnSurface, ACommandDuringACopyOrMoveDragEndsItAndLeavesWhatARepaintShows) {
+    TempDir files;
+    // Two lines and no box on the page the test draws on: a box afterwards could only come from the
+    // picture replaced.
+    files.write("read.PIC",
+                "\\unitlength0.1mm\n\\begin{picture}(2100, 2970)\n\\put(100,2650){\\line(1,0){500}}\n"
+                "\\put(250,2300){\\line(0,1){300}}\n\\end{picture}\n");
+    files.write("none.PIC", "no picture\n");
+    FileDialogAnswer open(files.file("read.PIC"));
     const struct {
         const char* name;
         unsigned long command;
         std::size_t left;
-    } cases[] = {{"delete", 7005, 2}, {"deselect all", 7002, 3}, {"select all", 6108, 3}, {"line tool", 7006, 3}};
+        // The answers to the question about unsaved changes and to a message after it; New's size dialog
+        // and Open's file dialog are answered with OK when the command goes on to them.
+        const char* answers = "";
+        // The command replaces the picture; the dragged box is gone from it.
+        bool replaces = false;
+        // The drag ends.
+        bool ends = true;
+        // The file a drop (6500) names.
+        const char* dropped = "read.PIC";
+    } cases[] = {{"delete", 7005, 2},
+                 {"deselect all", 7002, 3},
+                 {"select all", 6108, 3},
+                 {"line tool", 7006, 3},
+                 {"new", 6009, 0, "7", true},
+                 {"new cancelled at its question", 6009, 3, "2", false, false},
+                 {"open", 6010, 2, "7", true},
+                 {"drop", 6500, 2, "7", true},
+                 {"drop of no picture", 6500, 3, "7,1", false, false, "none.PIC"}};
     DrawingCanvas* canvas = window->canvas;
     for (const unsigned long toolCommand : {7003ul, 7004ul})
         for (const auto& c : cases) {
-            DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-            canvas->objectList->removeAll();
-            canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(100, 2550), 1, 0, 600));
-            auto box = std::make_unique<BoxObject>(IPoint(200, 2450), 400, 250, 0);
-            box->select();
-            canvas->objectList->addAsLast(std::move(box));
-            canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(200, 2350), 0, 1, 500));
-            canvas->releaseDrawingMutex();
+            const std::string name = std::string(c.name) + " tool " + std::to_string(toolCommand);
+            drawBoxAndLines();
             EXPECT_TRUE(sendCommand(toolCommand));
             processEventsFor(50);
             const QImage before = repainted();
@@ -421,14 +495,78 @@ TEST_F(CommandsOnSurface, ACommandDuringACopyOrMoveDragEndsItAndLeavesWhatARepai
             tool.mouseMoved({450, 2400});
             tool.mouseMoved({500, 2380});
             canvas->releaseDrawingMutex();
-            EXPECT_NE(canvas->surface()->imageCopy(), before) << c.name;
-            EXPECT_TRUE(sendCommand(c.command)) << c.name;
-            EXPECT_EQ(tool.state, 0) << c.name << " tool " << toolCommand;
-            EXPECT_EQ(canvas->objectList->numberOfElements(), c.left) << c.name;
+            EXPECT_NE(canvas->surface()->imageCopy(), before) << name;
+            answerMessageBoxes(c.answers);
+            if (c.command == 6009 && c.ends)
+                whenModalDialogShows([](QWidget* sizeDialog) { pressButton(sizeDialog, DID_OK); });
+            if (c.command == 6010) answerFileDialog(open);
+            const IEventData dropped =
+                c.command == 6500 ? IEventData(new IString(files.file(c.dropped))) : IEventData();
+            EXPECT_TRUE(sendCommand(c.command, dropped)) << name;
+            EXPECT_TRUE(fileOperationEnds()) << name;
+            if (c.replaces) {
+                EXPECT_TRUE(paintedAfterReplacement()) << name;
+            }
+            EXPECT_EQ(tool.state, c.ends ? 0 : 1) << name;
+            EXPECT_EQ(canvas->objectList->numberOfElements(), c.left) << name;
             const QImage after = canvas->surface()->imageCopy();
-            EXPECT_EQ(after, repainted()) << c.name << " tool " << toolCommand;
+            EXPECT_EQ(after, repainted()) << name;
+            if (c.replaces) {
+                // A drag and a drop in the new picture bring nothing of the old one back.
+                DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+                tool.button1Click({300, 2500});
+                tool.button1Click({350, 2450});
+                canvas->releaseDrawingMutex();
+                EXPECT_EQ(boxesInPicture(), 0u) << name;
+            }
             EXPECT_TRUE(sendCommand(7000));
         }
+}
+
+// The pointer goes on dragging through the canvas's own mouse routing while a dropped file is read beside
+// the window. Whenever the read replaces the picture, between two moves or while one waits, the drag
+// ends there: afterwards the page and the picture are the new picture's.
+TEST_F(CommandsOnSurface, ADragGoingOnWhileADroppedFileIsReadEndsWhenThePictureIsReplaced) {
+    TempDir files;
+    // Long enough for a good many moves during the read; all of it below the drag.
+    std::string text = "\\unitlength0.1mm\n\\begin{picture}(2100, 2970)\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "\\put(100," + std::to_string(500 + i % 1000) + "){\\line(1,0){300}}\n";
+    files.write("long.PIC", text + "\\end{picture}\n");
+    DrawingCanvas* canvas = window->canvas;
+    drawBoxAndLines();
+    // The move tool: its sources are off the page while their clones are dragged.
+    EXPECT_TRUE(sendCommand(7004));
+    const auto route = [&](ULONG id, const IPoint& p) {
+        IEvent event(canvas, id,
+                     IEventData(static_cast<unsigned short>(p.x() * canvas->zoom),
+                                static_cast<unsigned short>(p.y() * canvas->zoom)));
+        canvas->dispatch(event);
+    };
+    route(WM_BUTTON1CLICK, {300, 2500});
+    const auto& tool = *canvas->tools[4];
+    ASSERT_EQ(tool.state, 1);
+
+    answerMessageBoxes("7");
+    EXPECT_TRUE(sendCommand(6500, IEventData(new IString(files.file("long.PIC")))));
+    int moves = 0;
+    EXPECT_TRUE(processEventsUntil(
+        [&] {
+            route(WM_MOUSEMOVE, {400 + 20 * (moves++ % 10), 2400});
+            return ioMutexFree();
+        },
+        60000));
+    EXPECT_TRUE(paintedAfterReplacement());
+    EXPECT_EQ(tool.state, 0) << moves << " moves";
+    EXPECT_EQ(canvas->objectList->numberOfElements(), 3000u);
+    const QImage after = canvas->surface()->imageCopy();
+    EXPECT_EQ(after, repainted());
+    // A drag and a drop go on with the new picture's newest line.
+    route(WM_BUTTON1CLICK, {300, 1400});
+    route(WM_BUTTON1CLICK, {300, 2000});
+    EXPECT_EQ(canvas->objectList->numberOfElements(), 3000u);
+    EXPECT_EQ(boxesInPicture(), 0u);
+    EXPECT_TRUE(sendCommand(7000));
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ What it does with a job (its `failure`, which may change between jobs):
 silence() makes it stop answering altogether, as a print system that hangs part-way: every request that
 comes afterwards waits, like a held document, until release(). stop() ends every connection, which ends
 a wait for an answer it never gave.
+
+SilentServer is the other kind: it never answers at all, or answers through a real print system until
+it goes silent.
 """
 import socket
 import struct
@@ -310,3 +313,53 @@ class StandInPrintSystem:
         return (b"\x02" + _attribute(0x21, "job-id", struct.pack(">I", 7)) +
                 _attribute(0x45, "job-uri", "ipp://127.0.0.1:%d/jobs/7" % self.port) +
                 _attribute(0x23, "job-state", struct.pack(">I", 3)))
+
+
+class SilentServer:
+    """A print system that accepts connections and never answers: CUPS_SERVER=address points libcups at it.
+    The connections it took stay open until the test ends.
+
+    Made with the port of a real print system on the loopback interface, it first passes every
+    connection through to it, so that the print system names its queues, and stops answering at
+    silence(): from then on nothing more is passed either way, on the connections already open too, as
+    a print system that hangs part-way."""
+
+    def __init__(self, pass_through_port=None):
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(64)
+        self.address = "127.0.0.1:%d" % self.listener.getsockname()[1]
+        self.taken = []
+        self.pass_through_port = pass_through_port
+        self.silent = threading.Event()
+        if pass_through_port is None:
+            self.silent.set()
+        threading.Thread(target=self._take, daemon=True).start()
+
+    def silence(self):
+        self.silent.set()
+
+    def _take(self):
+        while True:
+            try:
+                client = self.listener.accept()[0]
+            except OSError:
+                return
+            self.taken.append(client)
+            if not self.silent.is_set():
+                server = socket.create_connection(("127.0.0.1", self.pass_through_port))
+                self.taken.append(server)
+                for source, sink in ((client, server), (server, client)):
+                    threading.Thread(target=self._pass, args=(source, sink), daemon=True).start()
+
+    def _pass(self, source, sink):
+        try:
+            while True:
+                data = source.recv(65536)
+                if not data or self.silent.is_set():
+                    break
+                sink.sendall(data)
+            if not self.silent.is_set():
+                sink.shutdown(socket.SHUT_WR)
+        except OSError:
+            pass

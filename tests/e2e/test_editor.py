@@ -22,7 +22,6 @@ import argparse
 import os
 import re
 import shutil
-import socket
 import stat
 import subprocess
 import tempfile
@@ -555,56 +554,6 @@ def case_not_a_picture(args, xvfb, editor):
     wait_until(lambda: len(visible_windows(editor)) == 1, 20, "the message stayed")
     check(editor.title() == "Pictavo - Untitled", "title is %r" % editor.title())
     close_and_check(editor, lambda: editor.polite_close())
-
-
-class SilentServer:
-    """A print system that accepts connections and never answers: CUPS_SERVER=address points libcups at it.
-    The connections it took stay open until the test ends.
-
-    Made with the port of a real print system on the loopback interface, it first passes every
-    connection through to it, so that the print system names its queues, and stops answering at
-    silence(): from then on nothing more is passed either way, on the connections already open too, as
-    a print system that hangs part-way."""
-
-    def __init__(self, pass_through_port=None):
-        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-        self.listener.bind(("127.0.0.1", 0))
-        self.listener.listen(64)
-        self.address = "127.0.0.1:%d" % self.listener.getsockname()[1]
-        self.taken = []
-        self.pass_through_port = pass_through_port
-        self.silent = threading.Event()
-        if pass_through_port is None:
-            self.silent.set()
-        threading.Thread(target=self._take, daemon=True).start()
-
-    def silence(self):
-        self.silent.set()
-
-    def _take(self):
-        while True:
-            try:
-                client = self.listener.accept()[0]
-            except OSError:
-                return
-            self.taken.append(client)
-            if not self.silent.is_set():
-                server = socket.create_connection(("127.0.0.1", self.pass_through_port))
-                self.taken.append(server)
-                for source, sink in ((client, server), (server, client)):
-                    threading.Thread(target=self._pass, args=(source, sink), daemon=True).start()
-
-    def _pass(self, source, sink):
-        try:
-            while True:
-                data = source.recv(65536)
-                if not data or self.silent.is_set():
-                    break
-                sink.sendall(data)
-            if not self.silent.is_set():
-                sink.shutdown(socket.SHUT_WR)
-        except OSError:
-            pass
 
 
 def sanitized(program):
@@ -1400,7 +1349,7 @@ def main():
             picture = os.path.join(settings_dir, "house.pic")
             with open(picture, "w") as f:
                 f.write(HOUSE)
-            args.server = SilentServer(pass_through_port=631)
+            args.server = printsystem.SilentServer(pass_through_port=631)
             extra = {"settings_dir": settings_dir, "args": [picture], "keep_settings_dir": False,
                      "extra_env": {"CUPS_SERVER": args.server.address}}
         if args.case == "save-file-size-limit":
@@ -1419,7 +1368,7 @@ def main():
         if args.case == "draw":
             extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "7"}}
         if args.case == "print-silent-cups":
-            server = SilentServer()
+            server = printsystem.SilentServer()
             extra = {"extra_env": {"CUPS_SERVER": server.address}}
         if args.case in PRINT_SYSTEM_CASES:
             answers, failure = PRINT_SYSTEM_CASES[args.case]

@@ -292,8 +292,10 @@ TEST_F(PrintCommandsTest, APrintSystemThatStopsAnsweringWhenAJobOpensDoesNotHold
     QElapsedTimer waited;
     waited.start();
     EXPECT_TRUE(sendCommand(kPrintCommand));
-    ASSERT_TRUE(processEventsUntil([&] { return silenced->asked(); }, 10000));
+    // The command alone: how soon the print thread then gets to the print system is the scheduler's
+    // business (over a second under a thread sanitizer on a loaded machine).
     EXPECT_LT(waited.elapsed(), 1000) << "the window sent the job itself";
+    ASSERT_TRUE(processEventsUntil([&] { return silenced->asked(); }, 10000));
     EXPECT_TRUE(drawingMutexIsFree()) << "the print thread holds the picture while the print system is silent";
     waited.restart();
     EXPECT_TRUE(sendCommand(6108));  // Select all

@@ -83,12 +83,16 @@ def ours(report, root, modules):
     sanitizer cannot see the hand-over between a system library's thread pool and the thread that
     feeds it (Qt's raster engine blending in pooled threads), so a race is the library's own where one
     side has no frame of ours at all and on every side the access itself is made inside a system
-    library, whatever called it. A side whose access is made by our code always counts."""
+    library, whatever called it (its inline functions included), as when our event filter reads an event
+    that a Qt thread posted. A side whose access is made by our code always counts."""
     stacks = sides(report)
     hits = [f for stack in stacks for f in stack if our_frame(f, root, modules)]
     if "data race" in report[0] and hits:
         wholly_system = any(not any(our_frame(f, root, modules) for f in s) for s in stacks)
-        accessed_by_us = any(our_frame(innermost(s), root, modules) for s in stacks)
+        # A library's inline function (QEvent::type() from its header) is compiled into our program but
+        # is the library's access: an event that a Qt thread made and posted, read where Qt delivers it.
+        accessed_by_us = any(our_frame(innermost(s), root, modules) and not in_system_header(innermost(s))
+                             for s in stacks)
         if wholly_system and not accessed_by_us:
             return []
         # The C library guards its own state (the time zone, the locale) with locks of its own that the
@@ -96,6 +100,11 @@ def ours(report, root, modules):
         if all(inside_libc(innermost(s)) for s in stacks):
             return []
     return hits
+
+
+def in_system_header(frame):
+    place = FRAME_PLACE.match(frame)
+    return bool(place) and place.group("file").startswith("/usr/include/")
 
 
 def inside_libc(frame):

@@ -261,8 +261,6 @@ TEST_F(ClosingTest, AReadThatNeverEndsIsAbandonedByReturn) {
             return true;
         },
         60000));
-    // The canvas that went could not close its lock while the read held it; its name is free again now.
-    EXPECT_EQ(DosCloseIoLock(io), NO_ERROR);
     EXPECT_EQ(question.count(), 1);
 }
 

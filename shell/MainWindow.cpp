@@ -357,6 +357,7 @@ void MainWindow::finishClosing() {
             // What was abandoned stays abandoned; a later closing asks anew about what still runs.
             workAbandoned_ = false;
             keepNewWorkInFlight(this);
+            resumePrintJobs();
             return;
         }
     }

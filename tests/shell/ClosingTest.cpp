@@ -2,6 +2,9 @@
 // settings written when the application saves its state.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -33,6 +36,7 @@
 #include "platform/gui/FakeQueueSource.h"
 #include "platform/gui/IFrameEvent.h"
 #include "platform/core/IThread.h"
+#include "platform/core/RegularFile.h"
 #include "shell/WorkInFlight.h"
 
 namespace {
@@ -419,7 +423,7 @@ TEST_F(ClosingWhilePrintingTest, HungPrintsAreNamedAndReturnAbandonsThemWhileNoW
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Quitting gave up every print of the process; this window is a new start.
-        resumePrintJobsForTesting();
+        resumePrintJobs();
         const auto hung = std::make_shared<HungQueues>(printDir.path());
         useQueueSourceForTesting(hung);
         build();
@@ -511,7 +515,7 @@ private:
 // thread then goes on: it finishes its copy on the live picture, sees that it was abandoned and prints
 // nothing.
 TEST_F(ClosingWhilePrintingTest, APrintThreadAbandonedMidCopyOutlivesTheClosedWindowsCleanup) {
-    resumePrintJobsForTesting();
+    resumePrintJobs();
     build();
     printing_test::AnswerGate copyGate(std::chrono::seconds(30));
     std::atomic<int> copied{0};
@@ -547,7 +551,7 @@ TEST_F(ClosingWhilePrintingTest, APrintThreadAbandonedMidCopyOutlivesTheClosedWi
 // A print whose thread gets going only after the user quit now, and one commanded after it: neither
 // counts as running, nor touches the picture, nor prints.
 TEST_F(ClosingWhilePrintingTest, PrintsStartedLateOrAfterQuittingNowDoNothing) {
-    resumePrintJobsForTesting();
+    resumePrintJobs();
     build();
     ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
     printing_test::AnswerGate copyGate(std::chrono::seconds(30));
@@ -579,6 +583,59 @@ TEST_F(ClosingWhilePrintingTest, PrintsStartedLateOrAfterQuittingNowDoNothing) {
     EXPECT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
     EXPECT_TRUE(printing_test::completePdfs(printDir.path()).empty());
     EXPECT_EQ(question.count(), 1);
+}
+
+// A disk whose sync of a picture file holds until the test lets it go, and then fails.
+struct FailingSlowDisk {
+    static inline std::atomic<bool> syncing{false};
+    static inline std::atomic<bool> letGo{false};
+    static int sync(int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ::fsync(fd);
+        syncing = true;
+        // A test that never lets go fails instead of hanging.
+        for (int waited = 0; !letGo && waited < 30000; ++waited) ::usleep(1000);
+        errno = EIO;
+        return -1;
+    }
+    FailingSlowDisk() {
+        syncing = false;
+        letGo = false;
+        setSafeFileCalls({&FailingSlowDisk::sync, std::rename});
+    }
+    ~FailingSlowDisk() {
+        letGo = true;
+        setSafeFileCalls(systemSafeFileCalls());
+    }
+};
+
+// Quitting now while the save that closing started runs, and that save fails: the window stays with the
+// changes, and it is no longer quitting. What the user gives it from then on is carried out: a print
+// prints.
+TEST_F(ClosingWhilePrintingTest, AfterQuittingNowIsUndoneByAFailedSaveThePrintsGivenThenPrint) {
+    resumePrintJobs();
+    build();
+    setup();
+    addProbe();
+    window->fileName = IString(printDir.file("kept.PIC"));
+    window->canvas->pictureSaved = 0;
+    {
+        FailingSlowDisk disk;
+        // Yes to saving, Yes to quitting now, OK to the failed save.
+        QuestionWatch question(Qt::Key_Return);
+        window->close();
+        ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 2; }, 10000));
+        EXPECT_TRUE(FailingSlowDisk::syncing.load());
+        FailingSlowDisk::letGo = true;
+        ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 3 && ioMutexFree(); }, 10000));
+        processEventsFor(200);
+        EXPECT_FALSE(closed());
+        EXPECT_FALSE(window->quitWithWorkAbandoned());
+        EXPECT_EQ(window->canvas->pictureSaved, 0);
+    }
+    EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+    EXPECT_TRUE(printThreadsFinish());
+    EXPECT_EQ(printing_test::completePdfs(printDir.path()).size(), 1u);
 }
 
 }  // namespace

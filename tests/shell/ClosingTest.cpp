@@ -520,7 +520,8 @@ TEST_F(ClosingWhilePrintingTest, APrintThreadAbandonedMidCopyOutlivesTheClosedWi
     printing_test::AnswerGate copyGate(std::chrono::seconds(30));
     std::atomic<int> copied{0};
     DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-    for (int i = 0; i < 50; ++i) window->canvas->objectList->addAsLast(std::make_unique<HeldOnCopy>(copyGate, copied));
+    for (int i = 0; i < 50; ++i)
+        window->canvas->objectList->addAsLast(std::make_unique<HeldOnCopy>(copyGate, copied));
     window->canvas->releaseDrawingMutex();
     EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
     ASSERT_TRUE(processEventsUntil([&] { return copied > 0; }, 10000));

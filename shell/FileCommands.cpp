@@ -93,8 +93,8 @@ IFileDialog::Settings pictureFileDialogSettings(unsigned long titleId) {
 // --- reading and writing, in file threads ---
 
 void MainWindow::readPicture(IString name) {
-    // Kept apart: when the user quits while the file is still read, the window and its canvas go, and
-    // all this thread may do at the end is give the lock back.
+    // Kept apart: when the user quits while the file is still read, all this thread does at the end is
+    // give the lock back.
     const HIOLOCK ioMutex = canvas->ioMutex;
     infoArea->setText(loadString(kReadingText) + name + " ...");
     // Read into a list of its own and without drawingMutex, however long the file: the window and the

@@ -194,6 +194,7 @@ MainWindow::~MainWindow() {
     // Not for the printer choice: its query may hang in the print system's library. It owns the choice
     // along with the window and lets it go when it ends.
     forgetPrintWaits(this);
+    keepNewWorkInFlight(this);
 }
 
 PrinterSetup* MainWindow::printerSetup() const {
@@ -266,13 +267,11 @@ IString MainWindow::runningWorkText() const {
     std::vector<IString> lines;
     // Prints by where they go, in the order they were started.
     std::vector<std::pair<WorkItem, std::size_t>> prints;
-    std::size_t printsCounted = 0;
     bool fileWork = false;
     for (const WorkItem& w : work) {
         switch (w.kind) {
             case WorkKind::print:
             case WorkKind::printToFile: {
-                ++printsCounted;
                 const auto same = std::ranges::find_if(prints, [&w](const auto& p) {
                     return p.first.kind == w.kind && p.first.target == w.target;
                 });
@@ -301,10 +300,6 @@ IString MainWindow::runningWorkText() const {
         else
             printLines.push_back(counted(n, kOnePrintInto, kPrintsInto) + item.target);
     }
-    // Print threads that have not counted themselves in yet.
-    const int started = runningPrintThreads(this);
-    if (!workAbandoned_ && started > 0 && static_cast<std::size_t>(started) > printsCounted)
-        printLines.push_back(counted(static_cast<std::size_t>(started) - printsCounted, kOnePrint, kPrints));
     lines.insert(lines.begin(), printLines.begin(), printLines.end());
     if (!fileWork && ioLockBusy(canvas->ioMutex)) lines.push_back(loadString(kFileOperationLine));
 
@@ -361,6 +356,8 @@ void MainWindow::finishClosing() {
             closing_ = Closing::no;
             // What was abandoned stays abandoned; a later closing asks anew about what still runs.
             workAbandoned_ = false;
+            keepNewWorkInFlight(this);
+            resumePrintJobs();
             return;
         }
     }
@@ -369,7 +366,13 @@ void MainWindow::finishClosing() {
     droppedFiles_.clear();
     // A command that waits for the print system has nothing left to act on.
     forgetPrintWaits(this);
-    defaultClosing();
+    // Threads of abandoned work may still use the canvas, its picture and lock, the title, the info line
+    // and the printer setup, and the process ends without waiting for them: the windows stay, hidden,
+    // until then.
+    if (workAbandoned_)
+        closeKeepingWindows();
+    else
+        defaultClosing();
 }
 
 bool MainWindow::saveApplicationState(IFrameEvent&) {

@@ -102,7 +102,8 @@ public:
     // The chosen printer once no spooler query runs; null while the print system is asked and when no
     // printer could be found. It goes with the window, or with the query's thread when that ends later.
     PrinterSetup* printerSetup() const;
-    // A child window of the view port; it goes with the view port's window when the frame closes.
+    // A child window of the view port; it goes with the view port's window when the frame closes, unless
+    // the user quit with work abandoned: then it stays until the process ends, as the frame's windows do.
     DrawingCanvas* canvas = nullptr;
     // Made once at start-up and kept for the whole run, like the windows above.
     StatusEventHandler* statusEventHandler = nullptr;

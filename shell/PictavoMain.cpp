@@ -44,7 +44,8 @@ int pictavoMain(int argc, char** argv) {
         // Work the user abandoned may still hang in the print system or in a read: the process ends
         // without waiting for its threads. The settings were written as the window closed.
         if (window->quitWithWorkAbandoned()) {
-            // The window is gone; the print system gets a moment to take the cancellations of its jobs.
+            // The window is closed, its windows kept for those threads; the print system gets a moment to
+            // take the cancellations of its jobs.
             for (int i = 0; i < 75 && cancellationsPending() > 0; ++i) DosSleep(20);
             DosExit(EXIT_PROCESS, 0);
         }

@@ -103,6 +103,12 @@ std::vector<std::unique_ptr<PictureObject>> copyToPrint(PictureObjectList& list,
     return copies;
 }
 
+// Where a print with the choice goes, as closing names it.
+WorkItem printWork(const PrintChoice& choice) {
+    if (choice.type == OD_DIRECT) return {WorkKind::printToFile, choice.fileName};
+    return {WorkKind::print, choice.logAddress ? IString(*choice.logAddress) : IString()};
+}
+
 // The printer dialog, once the print system has answered. A print that starts meanwhile, or is under way,
 // keeps the choice it started with: the dialog makes the next one.
 void showPrinterDialog(MainWindow* window) {
@@ -135,7 +141,7 @@ void MainWindow::printFile() {
         return;
     setup->notePrintStarted(choice);
     try {
-        startPrintThread(this, &MainWindow::printPicture, setup);
+        startPrintThread(this, &MainWindow::printPicture, setup, printWork(*choice));
     } catch (...) {
         setup->dropLastPrintStarted();
         throw;
@@ -171,22 +177,27 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     const bool toFile = choice->type == OD_DIRECT;
     const IString printFile = choice->fileName;
     const IString queue = choice->logAddress ? IString(*choice->logAddress) : IString();
-    // Counted in before it waits its turn, so that closing names every print still to go.
-    WorkInFlight work(this, toFile ? WorkKind::printToFile : WorkKind::print, toFile ? printFile : queue);
+    // Counted in by its command; it may have taken the choice of a print commanded before or after it,
+    // whose thread got going later.
+    if (WorkInFlight* work = thisThreadsWork()) {
+        const WorkItem where = printWork(*choice);
+        work->setTarget(where.kind, where.target);
+    }
     // The setup's job is this thread's from opening to closing; the next print thread waits here.
     const PrintTurn turn(ticket);
-    // The user quit meanwhile: nothing more of this print.
-    if (work.abandoned()) return;
+    // The user quit, before this thread got going or meanwhile: nothing of this print, nor of the window
+    // it was given in.
+    if (thisThreadsWorkAbandoned()) return;
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     infoArea->setText(kPrintingText);
     std::vector<std::unique_ptr<PictureObject>> page = copyToPrint(*canvas->objectList, canvas->drawingMutex);
     // The job is opened and the page drawn without holding up the window: making a printer may wait for
     // a print system that does not answer.
     canvas->releaseDrawingMutex();
-    if (work.abandoned()) return;
+    if (thisThreadsWorkAbandoned()) return;
     setup->openPrintJob(*choice);
     // Abandoned while the print system was asked: the job is left as it is, unsent; the process ends.
-    if (work.abandoned()) return;
+    if (thisThreadsWorkAbandoned()) return;
     bool printed = setup->jobDC != 0 && setup->jobPS;
 
     // The document's name in the spooler.
@@ -198,10 +209,10 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     DrawingCanvas::selectTextFont(setup->jobPS);
     for (const std::unique_ptr<PictureObject>& object : page) {
         // Nothing more is drawn nor sent of an abandoned print.
-        if (work.abandoned()) return;
+        if (thisThreadsWorkAbandoned()) return;
         object->draw(setup->jobPS);
     }
-    if (work.abandoned()) return;
+    if (thisThreadsWorkAbandoned()) return;
     printed = DevEscape(setup->jobDC, DEVESC_ENDDOC, 0, nullptr, nullptr, nullptr) == DEV_OK && printed;
 
     const JobFailure failure = DevQueryJobFailure(setup->jobDC);

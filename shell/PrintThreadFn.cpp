@@ -30,21 +30,31 @@ void countOut(const MainWindow* window) {
 
 }  // namespace
 
-PrintThreadFn::PrintThreadFn(MainWindow* target, Operation operation, PrinterSetup* argument)
-    : target(target), operation(operation), argument(argument) {}
+PrintThreadFn::PrintThreadFn(MainWindow* target, Operation operation, PrinterSetup* argument,
+                             const WorkItem& work)
+    : target(target),
+      operation(operation),
+      argument(argument),
+      work_(std::make_unique<WorkInFlight>(target, work.kind, work.target)) {}
 
 PrintThreadFn::~PrintThreadFn() = default;
 
 void PrintThreadFn::run() {
-    struct CountOut {
-        const MainWindow* window;
-        ~CountOut() { countOut(window); }
-    } done{target};
+    struct Done {
+        PrintThreadFn* fn;
+        ~Done() {
+            takeAsThisThreads(nullptr);
+            fn->work_.reset();
+            countOut(fn->target);
+        }
+    } done{this};
+    takeAsThisThreads(work_.get());
     (target->*operation)(argument);
 }
 
-void startPrintThread(MainWindow* window, PrintThreadFn::Operation operation, PrinterSetup* setup) {
-    auto* fn = new PrintThreadFn(window, operation, setup);
+void startPrintThread(MainWindow* window, PrintThreadFn::Operation operation, PrinterSetup* setup,
+                      const WorkItem& work) {
+    auto* fn = new PrintThreadFn(window, operation, setup, work);
     countIn(window);
     try {
         IThread().start(fn);

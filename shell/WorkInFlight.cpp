@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "platform/gui/UiWaits.h"
@@ -20,6 +21,8 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::vector<std::shared_ptr<WorkInFlight::Entry>> entries;
+    // Windows whose new work starts abandoned.
+    std::set<const MainWindow*> abandoning;
 };
 
 // Never destroyed: a thread that was abandoned may count itself out while the process ends.
@@ -37,6 +40,8 @@ WorkInFlight::WorkInFlight(const MainWindow* window, WorkKind kind, const IStrin
     entry_->target = target;
     Registry& r = registry();
     const std::lock_guard lock(r.mutex);
+    // Under the mutex, so that abandonWorkInFlight either finds this entry or has marked the window.
+    entry_->abandoned = r.abandoning.contains(window);
     r.entries.push_back(entry_);
 }
 
@@ -70,12 +75,14 @@ void WorkInFlight::onAbandon(std::function<void()> undo) {
 bool WorkInFlight::abandoned() const { return entry_->abandoned.load(); }
 
 namespace {
-thread_local const WorkInFlight* threadsWork = nullptr;
+thread_local WorkInFlight* threadsWork = nullptr;
 }  // namespace
 
 bool thisThreadsWorkAbandoned() { return threadsWork && threadsWork->abandoned(); }
 
-void takeAsThisThreads(const WorkInFlight* work) { threadsWork = work; }
+void takeAsThisThreads(WorkInFlight* work) { threadsWork = work; }
+
+WorkInFlight* thisThreadsWork() { return threadsWork; }
 
 std::vector<WorkItem> workInFlight(const MainWindow* window) {
     Registry& r = registry();
@@ -91,6 +98,7 @@ void abandonWorkInFlight(const MainWindow* window) {
     {
         Registry& r = registry();
         const std::lock_guard lock(r.mutex);
+        r.abandoning.insert(window);
         for (const auto& e : r.entries) {
             if (e->window != window) continue;
             // Under the mutex, so that onAbandon either leaves its undo here or sees the flag.
@@ -99,4 +107,10 @@ void abandonWorkInFlight(const MainWindow* window) {
         }
     }
     for (const std::function<void()>& undo : undos) undo();
+}
+
+void keepNewWorkInFlight(const MainWindow* window) {
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.abandoning.erase(window);
 }

@@ -3,10 +3,13 @@
 // file. Print threads and file threads count themselves in here for as long as they work, so that
 // closing can name what still runs, wait for it, or abandon it when the user quits now.
 //
+// Work is counted in by the command that gives it, on the window's thread, before its thread starts: so
+// abandoning reaches every piece the user gave before quitting, however late its thread gets going.
+//
 // Abandoning is two things: the work's flag, which its thread looks at between steps and then stops
 // without delivering anything more, and what the work itself left to undo (a print file half written is
-// removed). The process ends right after; a thread that hangs in the print system or in a read is not
-// waited for.
+// removed). Work counted in after its window's work was abandoned starts abandoned. The process ends right
+// after; a thread that hangs in the print system or in a read is not waited for.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +28,8 @@ struct WorkItem {
 
 class WorkInFlight {
 public:
+    // Abandoned from the start when the window's work was abandoned (abandonWorkInFlight) and not taken
+    // up again since (keepNewWorkInFlight).
     WorkInFlight(const MainWindow* window, WorkKind kind, const IString& target);
     // Counts the work out; a window waiting to close looks again.
     ~WorkInFlight();
@@ -50,10 +55,15 @@ private:
 // Whether the work that the calling thread has taken as its own (takeAsThisThreads) was abandoned.
 bool thisThreadsWorkAbandoned();
 // The calling thread's work from now on; null when it has none any more.
-void takeAsThisThreads(const WorkInFlight* work);
+void takeAsThisThreads(WorkInFlight* work);
+// The work the calling thread has taken as its own; null when none.
+WorkInFlight* thisThreadsWork();
 
 // The window's work that has not been abandoned, in the order it started.
 std::vector<WorkItem> workInFlight(const MainWindow* window);
-// Marks every piece of the window's work abandoned and undoes what each left to undo. User-interface
-// thread.
+// Marks every piece of the window's work abandoned, and so the work it gives from now on, and undoes what
+// each left to undo. User-interface thread.
 void abandonWorkInFlight(const MainWindow* window);
+// The window's work from now on is its own again: a closing that abandoned work did not close after all,
+// or the window goes. What was abandoned stays abandoned.
+void keepNewWorkInFlight(const MainWindow* window);

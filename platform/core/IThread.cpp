@@ -11,16 +11,22 @@
 
 namespace {
 thread_local bool nextStartFails = false;
+thread_local std::function<void()> nextFirst;
 }  // namespace
 
 void IThread::failNextStart() { nextStartFails = true; }
 
+void IThread::beforeNextRun(std::function<void()> first) { nextFirst = std::move(first); }
+
 void IThread::start(IThreadFn* fn) {
     if (!fn) throw IException("No thread function given.", "IThread");
     fn->addReference();
+    // Spent by this start whether or not a thread comes of it.
+    std::function<void()> first = std::exchange(nextFirst, {});
     try {
         if (std::exchange(nextStartFails, false)) throw std::system_error(EAGAIN, std::generic_category());
-        std::thread([fn] {
+        std::thread([fn, first = std::move(first)] {
+            if (first) first();
             fn->run();
             fn->removeReference();
         }).detach();

@@ -694,6 +694,16 @@ IFrameWindow& IFrameWindow::close() {
 }
 
 bool IFrameWindow::defaultClosing() {
+    closeFrame(false);
+    return true;
+}
+
+bool IFrameWindow::closeKeepingWindows() {
+    closeFrame(true);
+    return true;
+}
+
+void IFrameWindow::closeFrame(bool keepWindows) {
     runOnUserInterfaceThread([&] {
         QWidget* w = d_->frameWidget;
         if (!w || d_->closed) return;
@@ -711,9 +721,8 @@ bool IFrameWindow::defaultClosing() {
         d_->frameWidget->hide();
         ICurrentApplication::current().endMessageLoop();
         // Later: this may run inside an event of the frame's own widget.
-        d_->frameWidget->deleteLater();
+        if (!keepWindows) d_->frameWidget->deleteLater();
     });
-    return true;
 }
 
 void IFrameWindow::sendSaveApplication() {

@@ -123,6 +123,10 @@ public:
     // The library's closing of the frame (see above); a modal frame is dismissed with DID_CANCEL.
     // Returns true.
     bool defaultClosing();
+    // As defaultClosing, except that a main frame's window and its child windows are not destroyed: they
+    // stay, hidden, until the frame object goes. For a program that ends its process right after its
+    // message loop while threads it no longer waits for still use those windows.
+    bool closeKeepingWindows();
 
     // --- modal use ---
     // Shows the frame modally over the whole application and returns the result given to frameDismiss.
@@ -162,6 +166,7 @@ private:
     void placeFrame(std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
     void noteNormalPlacement();
     void sendSaveApplication();
+    void closeFrame(bool keepWindows);
     bool isMainFrame() const { return windowOwner() == nullptr; }
 
     std::unique_ptr<Private> d_;

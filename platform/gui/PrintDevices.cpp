@@ -409,7 +409,7 @@ void abandonPrintJobs() {
     for (auto& [hdc, device] : r.devices) device->abandon();
 }
 
-void resumePrintJobsForTesting() {
+void resumePrintJobs() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     r.abandoning = false;

@@ -114,8 +114,9 @@ JobFailure DevQueryJobFailure(HDC hdc);
 void abandonPrintJobs();
 // Cancellations of abandoned jobs that have not got their answer from the print system yet.
 int cancellationsPending();
-// Jobs opened from now on print again (tests only).
-void resumePrintJobsForTesting();
+// Jobs opened from now on print again: the program that abandoned its jobs did not quit after all. The
+// jobs abandoned stay so.
+void resumePrintJobs();
 // Runs the printer's job-properties dialog (the paper, from the sizes the printer takes, and the
 // orientation), editing the driver data in place. Modal; user-interface thread. It asks the print system
 // nothing: the sizes are those askSpoolerForJobProperties was told last (the standard sizes when it was

@@ -330,7 +330,7 @@ bool eventually(const std::function<bool()>& done) {
 TEST_F(PrintJobTest, AbandonedJobsLeaveNoPrintFileAndAreCancelledWhereThePrintSystemHasThem) {
     struct Resume {
         ~Resume() {
-            resumePrintJobsForTesting();
+            resumePrintJobs();
             unsetenv("CUPS_SERVER");
         }
     } resume;
@@ -357,7 +357,7 @@ TEST_F(PrintJobTest, AbandonedJobsLeaveNoPrintFileAndAreCancelledWhereThePrintSy
     EXPECT_EQ(DevEscape(later, DEVESC_STARTDOC, 5, "Later", nullptr, nullptr), DEVESC_ERROR);
     EXPECT_TRUE(DevCloseDC(later));
     EXPECT_FALSE(QFile::exists(path("later.pdf")));
-    resumePrintJobsForTesting();
+    resumePrintJobs();
 
     // The stand-in takes the job and never answers its document, as a print system that hangs does.
     std::optional<StandInPrintSystem> server;

@@ -2,6 +2,9 @@
 // settings written when the application saves its state.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -32,6 +35,9 @@
 #include "model/PictureObject.h"
 #include "platform/gui/FakeQueueSource.h"
 #include "platform/gui/IFrameEvent.h"
+#include "platform/core/IThread.h"
+#include "platform/core/RegularFile.h"
+#include "shell/WorkInFlight.h"
 
 namespace {
 
@@ -259,8 +265,6 @@ TEST_F(ClosingTest, AReadThatNeverEndsIsAbandonedByReturn) {
             return true;
         },
         60000));
-    // The canvas that went could not close its lock while the read held it; its name is free again now.
-    EXPECT_EQ(DosCloseIoLock(io), NO_ERROR);
     EXPECT_EQ(question.count(), 1);
 }
 
@@ -419,7 +423,7 @@ TEST_F(ClosingWhilePrintingTest, HungPrintsAreNamedAndReturnAbandonsThemWhileNoW
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Quitting gave up every print of the process; this window is a new start.
-        resumePrintJobsForTesting();
+        resumePrintJobs();
         const auto hung = std::make_shared<HungQueues>(printDir.path());
         useQueueSourceForTesting(hung);
         build();
@@ -487,6 +491,152 @@ TEST_F(ClosingWhilePrintingTest, QuittingRemovesAPrintFileHalfWrittenAndLeavesTh
     EXPECT_LT(drawn.load(), 400);
     EXPECT_FALSE(std::filesystem::exists(printFile));
     EXPECT_EQ(printDir.read("house.PIC"), pictureText);
+}
+
+// An object whose copy for a print waits at a gate, so that the print thread is caught in the middle of
+// copying the picture, holding drawingMutex.
+class HeldOnCopy : public PictureObject {
+public:
+    HeldOnCopy(printing_test::AnswerGate& gate, std::atomic<int>& copied) : gate_(&gate), copied_(&copied) {}
+    std::unique_ptr<PictureObject> clone() const override {
+        ++*copied_;
+        gate_->await();
+        return std::make_unique<HeldOnCopy>(*gate_, *copied_);
+    }
+
+private:
+    printing_test::AnswerGate* gate_;
+    std::atomic<int>* copied_;
+};
+
+// Quitting now while a print thread copies the picture: the process ends with that thread still running,
+// so the window's canvas, its picture and its lock stay until then, however the closing window's widgets
+// are cleaned up. Here the cleanup that follows the message loop runs while the thread is held, and the
+// thread then goes on: it finishes its copy on the live picture, sees that it was abandoned and prints
+// nothing.
+TEST_F(ClosingWhilePrintingTest, APrintThreadAbandonedMidCopyOutlivesTheClosedWindowsCleanup) {
+    resumePrintJobs();
+    build();
+    printing_test::AnswerGate copyGate(std::chrono::seconds(30));
+    std::atomic<int> copied{0};
+    DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    for (int i = 0; i < 50; ++i)
+        window->canvas->objectList->addAsLast(std::make_unique<HeldOnCopy>(copyGate, copied));
+    window->canvas->releaseDrawingMutex();
+    EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return copied > 0; }, 10000));
+    // Whatever waits for the canvas's lock as the closed window is cleaned up lets the copy go on, as the
+    // user-interface thread's wait does for a print; the cleanup may come while closing runs the loop.
+    const HMTX drawingMutex = window->canvas->drawingMutex;
+    std::atomic<bool> cleanedUp{false};
+    std::thread letGo([&] {
+        while (!cleanedUp && !userInterfaceWaitsFor(drawingMutex))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        copyGate.answer();
+    });
+    QuestionWatch question(Qt::Key_Return);
+    window->close();
+    const bool asked = processEventsUntil([&] { return question.asked(); }, 10000);
+    const bool closedAtOnce = processEventsUntil([&] { return closed(); }, 2000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    cleanedUp = true;
+    letGo.join();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(closedAtOnce) << "Return did not quit at once";
+    EXPECT_TRUE(window->quitWithWorkAbandoned());
+    EXPECT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
+    EXPECT_EQ(copied.load(), 50);
+    EXPECT_TRUE(printing_test::completePdfs(printDir.path()).empty());
+}
+
+// A print whose thread gets going only after the user quit now, and one commanded after it: neither
+// counts as running, nor touches the picture, nor prints.
+TEST_F(ClosingWhilePrintingTest, PrintsStartedLateOrAfterQuittingNowDoNothing) {
+    resumePrintJobs();
+    build();
+    ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+    printing_test::AnswerGate copyGate(std::chrono::seconds(30));
+    std::atomic<int> copied{0};
+    DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    window->canvas->objectList->addAsLast(std::make_unique<HeldOnCopy>(copyGate, copied));
+    window->canvas->releaseDrawingMutex();
+    printing_test::AnswerGate threadGate(std::chrono::seconds(30));
+    std::atomic<bool> threadWaits{false};
+    IThread::beforeNextRun([&] {
+        threadWaits = true;
+        threadGate.await();
+    });
+    EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return threadWaits.load(); }, 10000));
+    QuestionWatch question(Qt::Key_Return);
+    window->close();
+    ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
+    EXPECT_TRUE(question.text().contains("1 print on the printer INK")) << question.text().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return closed(); }, 2000)) << "Return did not quit at once";
+    ASSERT_TRUE(window->quitWithWorkAbandoned());
+    EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+    threadGate.answer();
+    // A print that went on would now be held copying the picture.
+    processEventsUntil([&] { return runningPrintThreads(window) == 0 || copied > 0; }, 30000);
+    EXPECT_EQ(copied.load(), 0);
+    EXPECT_TRUE(workInFlight(window).empty());
+    copyGate.answer();
+    EXPECT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
+    EXPECT_TRUE(printing_test::completePdfs(printDir.path()).empty());
+    EXPECT_EQ(question.count(), 1);
+}
+
+// A disk whose sync of a picture file holds until the test lets it go, and then fails.
+struct FailingSlowDisk {
+    static inline std::atomic<bool> syncing{false};
+    static inline std::atomic<bool> letGo{false};
+    static int sync(int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return ::fsync(fd);
+        syncing = true;
+        // A test that never lets go fails instead of hanging.
+        for (int waited = 0; !letGo && waited < 30000; ++waited) ::usleep(1000);
+        errno = EIO;
+        return -1;
+    }
+    FailingSlowDisk() {
+        syncing = false;
+        letGo = false;
+        setSafeFileCalls({&FailingSlowDisk::sync, std::rename});
+    }
+    ~FailingSlowDisk() {
+        letGo = true;
+        setSafeFileCalls(systemSafeFileCalls());
+    }
+};
+
+// Quitting now while the save that closing started runs, and that save fails: the window stays with the
+// changes, and it is no longer quitting. What the user gives it from then on is carried out: a print
+// prints.
+TEST_F(ClosingWhilePrintingTest, AfterQuittingNowIsUndoneByAFailedSaveThePrintsGivenThenPrint) {
+    resumePrintJobs();
+    build();
+    setup();
+    addProbe();
+    window->fileName = IString(printDir.file("kept.PIC"));
+    window->canvas->pictureSaved = 0;
+    {
+        FailingSlowDisk disk;
+        // Yes to saving, Yes to quitting now, OK to the failed save.
+        QuestionWatch question(Qt::Key_Return);
+        window->close();
+        ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 2; }, 10000));
+        EXPECT_TRUE(FailingSlowDisk::syncing.load());
+        FailingSlowDisk::letGo = true;
+        ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 3 && ioMutexFree(); }, 10000));
+        processEventsFor(200);
+        EXPECT_FALSE(closed());
+        EXPECT_FALSE(window->quitWithWorkAbandoned());
+        EXPECT_EQ(window->canvas->pictureSaved, 0);
+    }
+    EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+    EXPECT_TRUE(printThreadsFinish());
+    EXPECT_EQ(printing_test::completePdfs(printDir.path()).size(), 1u);
 }
 
 }  // namespace

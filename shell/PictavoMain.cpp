@@ -44,9 +44,10 @@ int pictavoMain(int argc, char** argv) {
         // Work the user abandoned may still hang in the print system or in a read: the process ends
         // without waiting for its threads. The settings were written as the window closed.
         if (window->quitWithWorkAbandoned()) {
-            // The window is closed, its windows kept for those threads; the print system gets a moment to
-            // take the cancellations of its jobs.
-            for (int i = 0; i < 75 && cancellationsPending() > 0; ++i) DosSleep(20);
+            // The window is closed, its windows kept for those threads; the print system gets a second to
+            // take the cancellations of its jobs (a local one takes them in milliseconds), which leaves the
+            // rest of the 2 s the user was promised to a loaded machine.
+            for (int i = 0; i < 50 && cancellationsPending() > 0; ++i) DosSleep(20);
             DosExit(EXIT_PROCESS, 0);
         }
     } catch (const IException& error) {

@@ -843,10 +843,6 @@ def quit_during_hung_print(wait, everything=False, prints=1):
                 code = editor.wait_for_exit(timeout=60)
                 took = time.monotonic() - pressed
                 limit = 10 if sanitized(args.program) else 2
-                if everything:
-                    # The editor gives a cancellation 1.5 s before it ends without its answer: 2 s leave
-                    # too little for the rest of the ending on a loaded machine.
-                    limit += 2
                 check(took < limit, "the editor ended %.1f s after Return" % took)
                 print("ended %.2f s after Return" % took)
         finally:

@@ -360,43 +360,8 @@ TEST_F(ClosingTest, EndingMaximizedStoresTheLastPlacementTheUserGave) {
 }
 
 
-// Queues whose print system stops answering once it is asked to take a job, until the test lets it go (or
-// after 30 s, so that nothing hangs for good).
-class HungQueues : public FakeQueueSource {
-public:
-    explicit HungQueues(const std::string& directory)
-        : FakeQueueSource(printing_test::standardQueues(), "INK;", IString(directory)) {}
-    void askedToTakeJob() override { gate_.await(); }
-    void answer() { gate_.answer(); }
-    int asked() { return gate_.asked(); }
-
-private:
-    printing_test::AnswerGate gate_{std::chrono::seconds(30)};
-};
-
-// An object that takes its time on paper, so that a print to file is caught half written.
-class SlowOnPaper : public PictureObject {
-public:
-    explicit SlowOnPaper(std::atomic<int>& drawn) : drawn_(&drawn) {}
-    // The print thread makes the copies: they keep the screen's thread of the original.
-    std::unique_ptr<PictureObject> clone() const override {
-        auto copy = std::make_unique<SlowOnPaper>(*drawn_);
-        copy->screenThread_ = screenThread_;
-        return copy;
-    }
-    void draw(IPresSpaceHandle hps) override {
-        const IPoint from(100, 100), to(900, 900);
-        GpiMove(hps, &from);
-        GpiLine(hps, &to);
-        if (std::this_thread::get_id() == screenThread_) return;
-        ++*drawn_;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-
-private:
-    std::atomic<int>* drawn_;
-    std::thread::id screenThread_ = std::this_thread::get_id();
-};
+using printing_test::HungQueues;
+using printing_test::SlowOnPaper;
 
 class ClosingWhilePrintingTest : public PrintingFixture {
 protected:

@@ -1,15 +1,21 @@
 // Everything at once, as a user and the file and print threads can make it happen: random clicks and
-// moves with every tool, window resizes, zoom changes, reads of good and bad files and of a picture with
-// a text of megabytes, edits, deletes, prints to a file, and commands typed ahead during paints. Any
-// sanitizer report, a stall of the user-interface thread longer than 2 s, or a picture other than the
-// operations give fails it. PVO_STRESS_SECONDS sets how long it runs (3 s unless set; the
-// thread-sanitizer stage runs it for a minute); PVO_STRESS_SEED replays the choices of a run.
+// moves with every tool, window resizes, zoom changes, reads of good and bad files, of a picture with a
+// text of megabytes and of one that another program keeps growing, edits, deletes, saves onto a disk
+// that is slow to sync, prints to a file (also when its name has become a named pipe), and commands
+// typed ahead during paints; a print system that fails jobs in every way it can and then stops
+// answering; and closing the window in the middle of all that. Any sanitizer report, a stall of the
+// user-interface thread longer than 2 s, a picture other than the operations give, a print that ends
+// without a word, a picture file that is not whole, or a window that does not go fails it.
+// PVO_STRESS_SECONDS sets how long each test runs (3 s unless set; the thread-sanitizer stage runs them
+// for a minute); PVO_STRESS_SEED replays the choices of a run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -18,21 +24,31 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <set>
 #include <random>
 #include <sstream>
 #include <cstddef>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "canvas/DrawingViewPort.h"
 #include "common/SilentServer.h"
+#include "common/SlowDisk.h"
+#include "common/StandInPrintSystem.h"
 #include "common/Watchdog.h"
+#include "model/CircleObject.h"
 #include "platform/core/ResourceLibrary.h"
 #include "platform/gui/IInfoArea.h"
+#include "shell/GrowingFile.h"
 #include "shell/PrintingTestSupport.h"
 
 namespace {
@@ -88,6 +104,46 @@ std::string longTextPicture() {
     return text;
 }
 
+QString text(unsigned long id) { return QString::fromStdString(loadString(id).str()); }
+
+// What a save writes, from its first line to its last: anything else on disk under a picture's name is a
+// picture half written or half replaced.
+bool isWholePicture(const std::string& text) {
+    return text.starts_with("\\unitlength0.1mm\n") &&
+           (text.ends_with("\\end{picture}") || text.ends_with("\\end{picture}\n"));
+}
+
+// Looks at a picture file whenever it has changed, from a timer of the user-interface thread, and notes
+// every time it was there but not whole.
+class PictureFileWatch {
+public:
+    explicit PictureFileWatch(std::string path) : path_(std::move(path)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(5);
+    }
+    void look() {
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) != 0) return;
+        const auto seen = std::make_tuple(st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+        if (seen == last_) return;
+        last_ = seen;
+        const std::string text = printing_test::fileText(path_);
+        if (isWholePicture(text)) {
+            ++whole;
+        } else {
+            ++broken;
+            if (firstBroken.empty()) firstBroken = text.substr(0, 200) + " ... " + text.substr(text.size() > 200 ? text.size() - 200 : 0);
+        }
+    }
+    int whole = 0, broken = 0;
+    std::string firstBroken;
+
+private:
+    std::string path_;
+    std::tuple<ino_t, off_t, time_t, long> last_{};
+    QTimer timer_;
+};
+
 // Commands a user types ahead while the window is busy: posted to the frame, they run one after the
 // other from its event loop, here mostly during the paint that the first of them, a Redraw, starts.
 void typeAhead(MainWindow& window, const std::function<int(int)>& below) {
@@ -122,10 +178,13 @@ protected:
             [&] { return ioFree() && window->droppedFilesWaiting() == 0 && runningPrintThreads(window) == 0; },
             30000);
     }
-    // --- file names that are no regular files, and commands typed ahead ---
+    // --- file names that are no regular files, files that keep growing, and commands typed ahead ---
 
-    // Once per run: a FIFO to read, and the watch that counts the commands' dialogs up at once.
-    void prepareIoInputs(TempDir& files) {
+    // Once per run: a FIFO to read, the print file, and the watch that counts the commands' dialogs up at
+    // once.
+    void prepareIoInputs(TempDir& files, const std::string& printFile) {
+        files_ = &files;
+        printFile_ = printFile;
         fifo_ = files.file("pipe.PIC");
         ASSERT_EQ(::mkfifo(fifo_.c_str(), 0600), 0);
         QObject::connect(&dialogWatch_, &QTimer::timeout, [this] {
@@ -138,11 +197,14 @@ protected:
     }
 
     // Now and then, between the other operations: a FIFO dropped on the canvas (read without waiting and
-    // refused), or a few commands typed ahead as keys post them, dialogs among them, so that they arrive
-    // while one of their dialogs is up. Never two of the commands' dialogs at once.
+    // refused); a few commands typed ahead as keys post them, dialogs among them, so that they arrive
+    // while one of their dialogs is up (never two of the commands' dialogs at once); the print file's name
+    // turned into a named pipe, before Print looks at it or after, while the print thread waits to copy the
+    // picture (refused with a message, never waited for nor replaced), and back into nothing; or a
+    // picture file dropped that another program keeps growing, until the next such input lets it end.
     template <class Below>
     void ioInputs(Below below, HeartbeatWatchdog& heartbeat) {
-        switch (below(12)) {
+        switch (below(16)) {
             case 0:
                 heartbeat.doing("reading a dropped FIFO");
                 sendCommand(6500, IEventData(new IString(fifo_)));
@@ -155,6 +217,47 @@ protected:
                     window->windowPostEvent(WM_COMMAND, IEventData(typed[below(std::size(typed))]));
                 break;
             }
+            case 2: {
+                const bool afterPrintLooked = below(2) == 0;
+                if (pipeStands_) {
+                    heartbeat.doing("turning the print file's pipe back into nothing");
+                    EXPECT_TRUE(std::filesystem::is_fifo(printFile_)) << "a print replaced the named pipe";
+                    std::filesystem::remove(printFile_);
+                    pipeStands_ = false;
+                    break;
+                }
+                heartbeat.doing("printing into a name that is a named pipe");
+                std::error_code ignored;
+                std::filesystem::remove(printFile_, ignored);
+                ++pipePrints_;
+                pipeStands_ = true;
+                if (!afterPrintLooked) {
+                    EXPECT_EQ(::mkfifo(printFile_.c_str(), 0600), 0);
+                    sendCommand(printing_test::kPrintCommand);
+                    break;
+                }
+                // The print thread copies the picture under drawingMutex before it opens its file: held
+                // here, the name becomes a pipe between Print's look and the thread's opening.
+                DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+                sendCommand(printing_test::kPrintCommand);
+                EXPECT_EQ(::mkfifo(printFile_.c_str(), 0600), 0);
+                window->canvas->releaseDrawingMutex();
+                break;
+            }
+            case 3:
+                if (growing_ && growingNow_) {
+                    heartbeat.doing("letting a growing picture file end");
+                    growing_->stopGrowing();
+                    growingNow_ = false;
+                    break;
+                }
+                heartbeat.doing("reading a dropped picture file that keeps growing");
+                growing_ = std::make_unique<GrowingFile>(
+                    files_->file("growing-" + std::to_string(++growingFiles_) + ".PIC"),
+                    "\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n");
+                growingNow_ = true;
+                sendCommand(6500, IEventData(new IString(growing_->path())));
+                break;
             default:
                 return;
         }
@@ -174,9 +277,32 @@ protected:
             30000);
     }
 
+    // Until the file and print threads have ended. A print thread that waits for a reader of the named pipe
+    // fails the test, and a reader then lets it go, so that the test ends.
+    bool ioInputsEnd() {
+        if (growing_) growing_->stopGrowing();
+        growingNow_ = false;
+        if (quiet()) return true;
+        if (pipeStands_) {
+            ADD_FAILURE() << "a print thread still runs after 30 s: it waits for a reader of the named pipe";
+            const int reader = ::open(printFile_.c_str(), O_RDONLY | O_NONBLOCK);
+            const bool ended = quiet();
+            ::close(reader);
+            return ended;
+        }
+        return false;
+    }
+
     std::string fifo_;
     QTimer dialogWatch_;
     int mostDialogsAtOnce_ = 0;
+    TempDir* files_ = nullptr;
+    std::string printFile_;
+    bool pipeStands_ = false;
+    int pipePrints_ = 0;
+    std::unique_ptr<GrowingFile> growing_;
+    bool growingNow_ = false;
+    int growingFiles_ = 0;
 
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QWidget* canvas = window->canvas->widget();
@@ -192,14 +318,19 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     files.write("good.PIC", kGoodPicture);
     files.write("bad.PIC", "this is no picture\n");
     files.write("longtext.PIC", longTextPicture());
+    const std::string printFile = printDir.file("stress.pdf");
     runPrinterDialog([&](QWidget* d) {
         if (!isCheckBoxSelected(d, kPrintToFile)) pressButton(d, kPrintToFile);
-        setEntryText(d, kPrintFileField, QString::fromStdString(printDir.file("stress.pdf")));
+        setEntryText(d, kPrintFileField, QString::fromStdString(printFile));
         pressButton(d, DID_OK);
     });
     ASSERT_EQ(setup().jobDCType, OD_DIRECT);
+    // Saves go into one name, and the disk syncs as slowly as the operation that saves chooses.
+    const std::string saved = files.file("saved.PIC");
+    SlowDisk disk(0ms);
+    PictureFileWatch savedWatch(saved);
 
-    prepareIoInputs(files);
+    prepareIoInputs(files, printFile);
     const int seconds = stressSeconds();
     const unsigned seed = stressSeed();
     std::fprintf(stderr, "stress: %d s, seed %u (PVO_STRESS_SEED=%u replays it)\n", seconds, seed, seed);
@@ -216,17 +347,31 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
     beat.start(20);
 
-    // Every dialog and message is answered as a user might: questions about unsaved changes with No,
-    // file dialogs cancelled, other dialogs with OK or Cancel.
+    // Every dialog and message is answered as a user might: questions about unsaved changes with No, the
+    // question whether to replace a file with Yes, the Save As dialog mostly with the name saves go into,
+    // other file dialogs cancelled, other dialogs with OK or Cancel. The refusals of the pipe are counted.
+    const QString pipeRefused = text(4123) + QString::fromStdString(printFile);
+    int pipeRefusals = 0;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (box->text() == pipeRefused) ++pipeRefusals;
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
             QAbstractButton* no = box->button(QMessageBox::No);
-            (no ? no : static_cast<QAbstractButton*>(box->defaultButton()))->click();
+            if (yes && box->text().endsWith(text(4009)))
+                yes->click();
+            else
+                (no ? no : static_cast<QAbstractButton*>(box->defaultButton()))->click();
         } else if (auto* fileDialog = modal->findChild<QFileDialog*>()) {
-            fileDialog->reject();
+            auto* name = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (modal->windowTitle() == text(4007) && name && answerBelow(4) != 0) {
+                name->setText(QString::fromStdString(saved));
+                static_cast<QDialog*>(fileDialog)->accept();
+            } else {
+                fileDialog->reject();
+            }
         } else {
             if (answerBelow(2) == 0) pressButton(modal, DID_OK);
             if (modal->isVisible()) pressButton(modal, DID_CANCEL);
@@ -285,6 +430,16 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
                 heartbeat.doing("printing");
                 sendCommand(kPrintCommand);
                 break;
+            case 9: {
+                // Save into the name saves go into, or Save As, whose dialog is mostly answered with it;
+                // the disk's sync takes no time, a moment, or longer than the watchdog's limit.
+                heartbeat.doing("saving");
+                static constexpr int kSyncMs[] = {0, 300, 2500};
+                SlowDisk::holdMs = kSyncMs[below(3)];
+                const bool saveAs = below(2) == 0;
+                sendCommand(!saveAs && window->fileName.str() == saved ? 6003 : 6004);
+                break;
+            }
             case 10:
                 heartbeat.doing("typing commands ahead during a paint");
                 typeAhead(*window, below);
@@ -301,9 +456,26 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     heartbeat.doing("answering the dialogs of commands typed ahead");
     ASSERT_TRUE(typedAheadDone());
     heartbeat.doing("waiting for the file and print threads to end");
-    ASSERT_TRUE(quiet());
+    ASSERT_TRUE(ioInputsEnd());
     waitForPaintThreads();
-    std::fprintf(stderr, "stress: %d operations\n", operations);
+    std::fprintf(stderr, "stress: %d operations, %d prints into a pipe, %d growing files, %d saves seen\n",
+                 operations, pipePrints_, growingFiles_, savedWatch.whole);
+
+    // Each print into the pipe was refused with its message (prints started before the name became a pipe
+    // may add theirs), and the pipe is still one; what was saved was always a whole picture, and no
+    // temporary file of a save was left.
+    EXPECT_GE(pipeRefusals, pipePrints_);
+    if (pipeStands_) {
+        EXPECT_TRUE(std::filesystem::is_fifo(printFile)) << "a print replaced the named pipe";
+    }
+    savedWatch.look();
+    EXPECT_EQ(savedWatch.broken, 0) << "a picture file that is not whole: " << savedWatch.firstBroken;
+    for (const auto& entry : std::filesystem::directory_iterator(files.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "good.PIC" || name == "bad.PIC" || name == "longtext.PIC" || name == "pipe.PIC" ||
+                    name == "saved.PIC" || name.starts_with("growing-"))
+            << "left behind: " << name;
+    }
 
     // What the operations must give now: Select all and Delete leave nothing; reading the good file
     // gives exactly its objects.

@@ -92,7 +92,7 @@ void abandonWorkInFlight(const MainWindow* window) {
         Registry& r = registry();
         const std::lock_guard lock(r.mutex);
         for (const auto& e : r.entries) {
-            if (e->window != window) continue;
+            if (e->window != window || e->kind == WorkKind::save) continue;
             // Under the mutex, so that onAbandon either leaves its undo here or sees the flag.
             e->abandoned = true;
             if (e->undo) undos.push_back(std::exchange(e->undo, {}));

@@ -54,6 +54,7 @@ void takeAsThisThreads(const WorkInFlight* work);
 
 // The window's work that has not been abandoned, in the order it started.
 std::vector<WorkItem> workInFlight(const MainWindow* window);
-// Marks every piece of the window's work abandoned and undoes what each left to undo. User-interface
-// thread.
+// Marks every piece of the window's work abandoned and undoes what each left to undo, except a save: it
+// holds the changes the user asked to keep, so it goes on, stays counted in, and closing waits for it.
+// User-interface thread.
 void abandonWorkInFlight(const MainWindow* window);

@@ -26,6 +26,8 @@
 #include "PrintingTestSupport.h"
 #include "ShellTestSupport.h"
 #include "common/FileWritesCount.h"
+#include "common/SlowDisk.h"
+#include "model/CircleObject.h"
 #include "picfile/Settings.h"
 #include "platform/gui/ICommandEvent.h"
 #include "platform/core/ResourceLibrary.h"
@@ -261,6 +263,39 @@ TEST_F(ClosingTest, AReadThatNeverEndsIsAbandonedByReturn) {
         60000));
     // The canvas that went could not close its lock while the read held it; its name is free again now.
     EXPECT_EQ(DosCloseIoLock(io), NO_ERROR);
+    EXPECT_EQ(question.count(), 1);
+}
+
+// Quitting now while a save still syncs (a slow disk) lets the save end first: it holds the changes the
+// user asked to keep. The question says so; the window stays until the save has ended and then goes by
+// itself, and the file holds the picture, whole, with no temporary file left.
+TEST_F(ClosingTest, QuittingNowLetsASaveThatStillRunsEndFirst) {
+    build();
+    TempDir files;
+    const std::string name = files.file("house.PIC");
+    DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    window->canvas->releaseDrawingMutex();
+    window->fileName = IString(name);
+    // Only the picture's disk is slow: the settings that closing writes are elsewhere.
+    SlowDisk disk(std::chrono::seconds(30), files.path());
+    EXPECT_TRUE(sendCommand(6003));
+    ASSERT_TRUE(processEventsUntil([] { return SlowDisk::syncing.load(); }, 10000));
+    QuestionWatch question(Qt::Key_Return);
+    EXPECT_TRUE(sendCommand(6008));
+    ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
+    EXPECT_TRUE(question.text().contains(QString::fromStdString((loadString(4228) + name + loadString(4229)).str())))
+        << question.text().toStdString();
+    processEventsFor(300);
+    EXPECT_FALSE(closed()) << "the window went while its save still ran";
+    EXPECT_TRUE(window->quitWithWorkAbandoned());
+    SlowDisk::letGo = true;
+    EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 10000)) << "the window stayed after the save";
+    const std::string text = files.read("house.PIC");
+    EXPECT_NE(text.find("\\circle{60}"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\\end{picture}")) << text;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()), std::filesystem::directory_iterator()), 1)
+        << "a temporary file was left";
     EXPECT_EQ(question.count(), 1);
 }
 

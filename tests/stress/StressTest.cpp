@@ -47,6 +47,7 @@
 #include "common/Watchdog.h"
 #include "model/CircleObject.h"
 #include "platform/core/ResourceLibrary.h"
+#include "platform/gui/ICommandEvent.h"
 #include "platform/gui/IInfoArea.h"
 #include "shell/GrowingFile.h"
 #include "shell/PrintingTestSupport.h"
@@ -304,6 +305,35 @@ protected:
     bool growingNow_ = false;
     int growingFiles_ = 0;
 
+    // --- closing ---
+
+    bool closed() const { return !window->widget() || !window->widget()->isVisible(); }
+    // The question closing asks about work still running, answered with Return (its default button quits
+    // now) or with No (waits).
+    static bool isClosingQuestion(const QMessageBox* box) { return box->text().startsWith(text(4220)); }
+    static void answerClosingQuestion(QMessageBox* box, bool quitNow) {
+        if (quitNow) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(box, &press);
+        } else {
+            box->button(QMessageBox::No)->click();
+        }
+    }
+    // Each way a user closes the window: the menu's Close, the system menu's Close, the window manager.
+    void askToClose(int how) {
+        switch (how) {
+            case 0:
+                window->windowPostEvent(WM_COMMAND, IEventData(6008ul));
+                break;
+            case 1:
+                window->windowPostEvent(WM_SYSCOMMAND, IEventData(SC_CLOSE));
+                break;
+            default:
+                window->widget()->close();
+                break;
+        }
+    }
+
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QWidget* canvas = window->canvas->widget();
         QMouseEvent event(type, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::LeftButton, held,
@@ -325,9 +355,9 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
         pressButton(d, DID_OK);
     });
     ASSERT_EQ(setup().jobDCType, OD_DIRECT);
-    // Saves go into one name, and the disk syncs as slowly as the operation that saves chooses.
+    // Saves go into one name, and its disk syncs as slowly as the operation that saves chooses.
     const std::string saved = files.file("saved.PIC");
-    SlowDisk disk(0ms);
+    SlowDisk disk(0ms, files.path());
     PictureFileWatch savedWatch(saved);
 
     prepareIoInputs(files, printFile);
@@ -589,6 +619,385 @@ TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
     answer.stop();
     setSpoolerPatienceForTesting(10s);
     unsetenv("CUPS_SERVER");
+}
+
+// A print system that names its queue, takes jobs and fails them in every way it can (it closes the
+// connection, answers garbage, HTTP 500 or an IPP error, refuses the job), and stops answering part-way:
+// it takes the jobs and never answers their documents, while prints and the printer set-up go on among
+// clicks, zooms and redraws. The window never stalls, every print either printed or said why, and closing
+// then asks about the prints held up: quitting now (at random, or waiting) ends the window at once,
+// cancels the job that the print system has and prints nothing more; waiting ends the window by itself
+// once the print system answers again and the prints have printed.
+TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndClosingEnds) {
+    using Failure = StandInPrintSystem::Failure;
+    StandInPrintSystem server("STANDIN", Failure::none);
+    ASSERT_TRUE(server.hasPpd()) << "the cups-pdf PPD is missing: install printer-driver-cups-pdf";
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    struct Unset {
+        ~Unset() {
+            resumePrintJobsForTesting();
+            unsetenv("CUPS_SERVER");
+        }
+    } unset;
+    useSystemQueues();
+    build();
+    ASSERT_STREQ(setup().queueName, "STANDIN") << "the stand-in's queue was not chosen";
+    TempDir files;
+    files.write("good.PIC", kGoodPicture);
+    sendCommand(6500, IEventData(new IString(files.file("good.PIC"))));
+    ASSERT_TRUE(quiet());
+
+    const int seconds = stressSeconds();
+    const unsigned seed = stressSeed();
+    std::fprintf(stderr, "stress against a print system that stops answering: %d s, seed %u\n", seconds, seed);
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::mt19937 answers(seed ^ 0x5eedu);
+    auto answerBelow = [&](int n) { return static_cast<int>(answers() % static_cast<unsigned>(n)); };
+
+    const StallWatchdog overall(std::chrono::seconds(seconds + 240), "the stress test of a print system that stops answering");
+    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
+    beat.start(20);
+
+    // Messages that a print was not printed are counted and confirmed, the closing question is answered
+    // as the run chose, any other message is noted; the printer dialog ends with OK or Cancel.
+    const QString notPrinted = text(4108) + "STANDIN: ";
+    int notPrintedMessages = 0, questions = 0;
+    bool quitNow = false;
+    QString question;
+    std::vector<std::string> otherMessages;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (isClosingQuestion(box)) {
+                ++questions;
+                question = box->text();
+                answerClosingQuestion(box, quitNow);
+                return;
+            }
+            // The picture that clicks changed is not saved when the window closes.
+            if (box->text() == text(4200)) {
+                box->button(QMessageBox::No)->click();
+                return;
+            }
+            if (box->text().startsWith(notPrinted) && box->text().size() > notPrinted.size())
+                ++notPrintedMessages;
+            else
+                otherMessages.push_back(box->text().toStdString());
+            box->defaultButton()->click();
+        } else {
+            if (answerBelow(2) == 0) pressButton(modal, DID_OK);
+            if (modal->isVisible()) pressButton(modal, DID_CANCEL);
+        }
+    });
+    answer.start(15);
+
+    static constexpr Failure kFailures[] = {Failure::closeConnection, Failure::garbage, Failure::http500,
+                                            Failure::ippError, Failure::refuseJob};
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::seconds(seconds);
+    const auto stopsAnswering = start + std::chrono::milliseconds(seconds * 10 * (25 + below(51)));
+    bool answering = true;
+    while (std::chrono::steady_clock::now() < end) {
+        if (answering && std::chrono::steady_clock::now() >= stopsAnswering) {
+            server.failFromNextJob(Failure::noAnswer);
+            answering = false;
+        }
+        const QSize size = window->canvas->widget()->size();
+        const QPoint at(below(std::max(1, size.width())), below(std::max(1, size.height())));
+        switch (below(8)) {
+            case 0:
+            case 1:
+                heartbeat.doing("printing");
+                sendCommand(kPrintCommand);
+                break;
+            case 2:
+                heartbeat.doing("setting up the printer");
+                sendCommand(kPrinterSetupCommand);
+                break;
+            case 3: {
+                // Half of the jobs from here on print, the others fail in one of the ways.
+                const bool fails = below(2) == 0;
+                const Failure failure = kFailures[below(static_cast<int>(std::size(kFailures)))];
+                if (answering) server.failFromNextJob(fails ? failure : Failure::none);
+                break;
+            }
+            case 4:
+                heartbeat.doing("choosing a tool");
+                sendCommand(7000 + static_cast<unsigned long>(below(22)));
+                break;
+            case 5:
+                heartbeat.doing("clicking on the canvas");
+                mouse(QEvent::MouseMove, at, Qt::NoButton);
+                mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+                mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+                break;
+            case 6:
+                heartbeat.doing("zooming");
+                sendCommand(6201 + static_cast<unsigned long>(below(3)));
+                break;
+            default:
+                heartbeat.doing("redrawing");
+                sendCommand(6206);
+                break;
+        }
+        heartbeat.doing("processing events between operations");
+        processEventsFor(below(40));
+    }
+    if (answering) server.failFromNextJob(Failure::noAnswer);
+
+    // Prints typed ahead while the print system holds one of them.
+    heartbeat.doing("printing on a print system that stopped answering");
+    for (int i = below(6); i >= 0; --i) window->windowPostEvent(WM_COMMAND, IEventData(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return server.documentsUnanswered() == 1; }, 60000))
+        << "no print reached the print system that stopped answering";
+    // Every job before the one held up printed or said why, once.
+    EXPECT_TRUE(processEventsUntil([&] { return notPrintedMessages >= server.jobsToFail(); }, 10000));
+    processEventsFor(100);
+    EXPECT_EQ(notPrintedMessages, server.jobsToFail());
+    const int jobs = server.requests(StandInPrintSystem::kCreateJob);
+    EXPECT_EQ(jobs, server.jobsToFail() + server.documentsPrinted() + 1);
+    std::fprintf(stderr, "stress against a print system that stops answering: %d jobs, %d failed, %d printed\n",
+                 jobs, server.jobsToFail(), server.documentsPrinted());
+
+    quitNow = below(2) == 0;
+    heartbeat.doing("closing while prints are held up");
+    const int messagesBefore = notPrintedMessages;
+    QElapsedTimer closing;
+    closing.start();
+    askToClose(below(3));
+    ASSERT_TRUE(processEventsUntil([&] { return questions > 0; }, 15000)) << "no question about the prints still running";
+    EXPECT_GE(closing.elapsed(), 1900);
+    EXPECT_TRUE(question.contains(text(4221) + "STANDIN") || question.contains(text(4222) + "STANDIN"))
+        << question.toStdString();
+    if (quitNow) {
+        EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 5000)) << "quitting now did not end the window";
+        EXPECT_TRUE(window->quitWithWorkAbandoned());
+        EXPECT_TRUE(processEventsUntil([&] { return server.requests(StandInPrintSystem::kCancelJob) >= 1; }, 10000))
+            << "the job the print system holds was not cancelled";
+        // It answers at last: nothing more of the abandoned prints reaches it.
+        server.answerAgain();
+        ASSERT_TRUE(printThreadsFinish(60000));
+        EXPECT_EQ(server.requests(StandInPrintSystem::kCreateJob), jobs);
+    } else {
+        processEventsFor(300);
+        EXPECT_FALSE(closed()) << "the window went while it waited for its prints";
+        server.answerAgain();
+        EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 60000)) << "the window did not end once its prints had";
+        EXPECT_FALSE(window->quitWithWorkAbandoned());
+        ASSERT_TRUE(printThreadsFinish(60000));
+        EXPECT_EQ(server.documentsPrinted(), server.requests(StandInPrintSystem::kCreateJob) - server.jobsToFail());
+    }
+    std::fprintf(stderr, "stress against a print system that stops answering: %s, closed after %lld ms\n",
+                 quitNow ? "quit now" : "waited", static_cast<long long>(closing.elapsed()));
+    EXPECT_EQ(notPrintedMessages, messagesBefore) << "a print said something after the closing question";
+    EXPECT_EQ(questions, 1);
+    EXPECT_TRUE(otherMessages.empty()) << otherMessages.front();
+    destroyWindow();
+    beat.stop();
+    answer.stop();
+}
+
+// The window closed in the middle of what a closing may meet: prints held up by a print system that took
+// them and stopped answering, a print into a file half written, and a read of a file that another
+// program keeps growing or a save onto a disk slow to sync (one file operation at a time). After a moment
+// closing asks what still runs, and is answered at random: quitting now (Return) ends the window at once
+// (a save that still syncs first ends: it holds the changes), leaves no half-written print file and prints
+// nothing more; waiting (No) ends it by itself once the work has. The picture's file is never anything
+// but a whole picture, and a closing with nothing running closes at once. Round after round with a new
+// window, both answers among the first two.
+TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLeavesOnlyWholeFiles) {
+    const int seconds = stressSeconds();
+    const unsigned seed = stressSeed();
+    std::fprintf(stderr, "stress of closing in the middle: %d s, seed %u\n", seconds, seed);
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+
+    const StallWatchdog overall(std::chrono::seconds(seconds + 300), "the stress test of closing in the middle");
+    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
+    beat.start(20);
+    struct Resume {
+        ~Resume() { resumePrintJobsForTesting(); }
+    } resume;
+
+    TempDir files;
+    // The pictures' disk is slow; the settings that closing writes are on another.
+    SlowDisk disk(0ms, files.path());
+    const std::string pictureFile = files.file("house.PIC");
+    const std::string printFile = printDir.file("picture.pdf");
+    PictureFileWatch pictureWatch(pictureFile);
+
+    // The closing question is answered as the round chose; any other message is noted and confirmed. The
+    // printer dialog is the test's own to answer.
+    int questions = 0;
+    bool quitNow = false;
+    QString question;
+    std::vector<std::string> otherMessages;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        if (isClosingQuestion(box)) {
+            ++questions;
+            question = box->text();
+            answerClosingQuestion(box, quitNow);
+            return;
+        }
+        otherMessages.push_back(box->text().toStdString());
+        box->defaultButton()->click();
+    });
+    answer.start(15);
+    auto choosePrintFile = [&](bool toFile) {
+        runPrinterDialog([&](QWidget* d) {
+            if (isCheckBoxSelected(d, kPrintToFile) != toFile) pressButton(d, kPrintToFile);
+            if (toFile) setEntryText(d, kPrintFileField, QString::fromStdString(printFile));
+            pressButton(d, DID_OK);
+        });
+    };
+
+    const bool firstQuits = below(2) == 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int rounds = 0;
+    for (int round = 0; round < 2 || std::chrono::steady_clock::now() < end; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ++rounds;
+        // What is in flight when the window is closed, how it is closed and how the question is answered.
+        const bool filePrint = below(2) == 0;
+        const int queuePrints = below(3);
+        const int fileWork = below(3);  // none, a growing file read, a slow save
+        const int syncMs = 3000 + below(2000);
+        const int how = below(3);
+        quitNow = round == 0 ? firstQuits : round == 1 ? !firstQuits : below(2) == 0;
+        const bool working = filePrint || queuePrints > 0 || fileWork != 0;
+
+        heartbeat.doing("making a window with a picture");
+        resumePrintJobsForTesting();
+        const auto hung = std::make_shared<HungQueues>(printDir.path());
+        useQueueSourceForTesting(hung);
+        build();
+        ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+        const HIOLOCK io = window->canvas->ioMutex;
+        files.write("house.PIC", kGoodPicture);
+        window->fileName = IString(pictureFile);
+        // A circle that a save writes, and objects that keep a print into a file half written for seconds.
+        std::atomic<int> drawn{0};
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+        for (int i = 0; i < 100; ++i) window->canvas->objectList->addAsLast(std::make_unique<SlowOnPaper>(drawn));
+        window->canvas->releaseDrawingMutex();
+
+        heartbeat.doing("starting the work that closing meets");
+        // The save first: it measures the picture's objects, which are as slow on its measuring device as
+        // on paper, and then its sync is slow.
+        if (fileWork == 2) {
+            SlowDisk::holdMs = syncMs;
+            sendCommand(6003);
+        }
+        if (filePrint) {
+            choosePrintFile(true);
+            sendCommand(kPrintCommand);
+            ASSERT_TRUE(processEventsUntil([&] { return drawn > 0; }, 30000)) << "the print into a file did not start";
+            if (queuePrints > 0) choosePrintFile(false);
+        }
+        for (int i = 0; i < queuePrints; ++i) sendCommand(kPrintCommand);
+        if (!filePrint && queuePrints > 0) {
+            ASSERT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000)) << "no print reached the queue";
+        }
+        std::unique_ptr<GrowingFile> growing;
+        if (fileWork == 1) {
+            growing = std::make_unique<GrowingFile>(files.file("growing-" + std::to_string(round) + ".PIC"),
+                                                    "\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n");
+            sendCommand(6500, IEventData(new IString(growing->path())));
+            ASSERT_TRUE(processEventsUntil([&] { return growing->furthestRead() > growing->startSize(); }, 30000))
+                << "the growing file is not read";
+        }
+
+        heartbeat.doing("closing in the middle");
+        questions = 0;
+        QElapsedTimer closing;
+        closing.start();
+        askToClose(how);
+        if (!working) {
+            EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 5000)) << "closing with nothing running";
+        } else {
+            ASSERT_TRUE(processEventsUntil([&] { return questions > 0; }, 15000))
+                << "no question about the work still running";
+            EXPECT_GE(closing.elapsed(), 1900);
+            // It names what runs: the print into the file, the prints on the queue, the file being read.
+            std::vector<QString> named;
+            if (filePrint) named.push_back(text(4223) + QString::fromStdString(printFile));
+            if (queuePrints == 1) named.push_back(text(4221) + "INK");
+            if (queuePrints > 1) named.push_back(QString::number(queuePrints) + text(4222) + "INK");
+            if (growing) named.push_back(text(4227) + QString::fromStdString(growing->path()));
+            if (fileWork == 2) named.push_back(text(4228) + QString::fromStdString(pictureFile));
+            for (const QString& line : named) EXPECT_TRUE(question.contains(line)) << question.toStdString();
+            if (quitNow) {
+                // A save ends first: it measures for seconds, then syncs.
+                EXPECT_TRUE(processEventsUntil([&] { return closed(); }, fileWork == 2 ? 15000 + syncMs : 5000))
+                    << "quitting now did not end the window";
+                EXPECT_TRUE(window->quitWithWorkAbandoned());
+                EXPECT_FALSE(std::filesystem::exists(printFile)) << "a half-written print file stayed";
+            } else {
+                processEventsFor(300);
+                EXPECT_FALSE(closed()) << "the window went while it waited for its work";
+                hung->answer();
+                if (growing) growing->stopGrowing();
+                EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 60000)) << "the window did not end once its work had";
+                EXPECT_FALSE(window->quitWithWorkAbandoned());
+            }
+        }
+        std::fprintf(stderr, "closing in the middle, round %d: %d, %d, %d, %s, closed after %lld ms\n", round,
+                     filePrint, queuePrints, fileWork, quitNow ? "quit now" : "waited",
+                     static_cast<long long>(closing.elapsed()));
+
+        heartbeat.doing("letting the rest of the work end");
+        hung->answer();
+        if (growing) growing->stopGrowing();
+        ASSERT_TRUE(printThreadsFinish(60000));
+        // The window's canvas goes with it, and closes its io lock unless a file operation still held it.
+        ASSERT_TRUE(processEventsUntil(
+            [&] {
+                const APIRET taken = DosRequestIoLock(io, SEM_IMMEDIATE_RETURN);
+                if (taken == NO_ERROR) {
+                    DosReleaseIoLock(io);
+                    if (!window->widget()) DosCloseIoLock(io);
+                }
+                return taken != ERROR_TIMEOUT;
+            },
+            60000))
+            << "the file operation never ended";
+        // The abandoned prints printed nothing and left no file; those waited for printed whole.
+        const std::size_t documents = printing_test::completePdfs(printDir.path()).size();
+        if (quitNow && working) {
+            EXPECT_FALSE(std::filesystem::exists(printFile)) << "a print file was written after quitting";
+            EXPECT_EQ(documents, 0u);
+        } else {
+            EXPECT_EQ(printing_test::isCompletePdf(printFile), filePrint);
+            EXPECT_EQ(documents, static_cast<std::size_t>(queuePrints + (filePrint ? 1 : 0)));
+        }
+        // The picture's file is whole, and holds what the save wrote when there was one.
+        pictureWatch.look();
+        const std::string onDisk = printing_test::fileText(pictureFile);
+        EXPECT_TRUE(isWholePicture(onDisk)) << onDisk;
+        EXPECT_EQ(onDisk.find("\\circle{60}") != std::string::npos, fileWork == 2) << onDisk;
+        EXPECT_EQ(questions, working ? 1 : 0);
+        EXPECT_TRUE(otherMessages.empty()) << otherMessages.front();
+        otherMessages.clear();
+        destroyWindow();
+        for (const auto& entry : std::filesystem::directory_iterator(printDir.path()))
+            std::filesystem::remove_all(entry.path());
+        if (::testing::Test::HasFatalFailure()) break;
+    }
+    std::fprintf(stderr, "stress of closing in the middle: %d rounds\n", rounds);
+    EXPECT_EQ(pictureWatch.broken, 0) << "the picture file was not whole: " << pictureWatch.firstBroken;
+    beat.stop();
+    answer.stop();
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 // answering; and closing the window in the middle of all that. Any sanitizer report, a stall of the
 // user-interface thread longer than 2 s, a picture other than the operations give, a print that ends
 // without a word, a picture file that is not whole, or a window that does not go fails it.
-// PVO_STRESS_SECONDS sets how long each test runs (3 s unless set; the thread-sanitizer stage runs them
-// for a minute); PVO_STRESS_SEED replays the choices of a run.
+// PVO_STRESS_SECONDS sets how long each test runs (3 s unless set, and the closing test at least two
+// rounds; the thread-sanitizer stage runs them for a minute); PVO_STRESS_SEED replays the choices of a run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -526,101 +526,6 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     answer.stop();
 }
 
-// Printing and the printer set-up against a print system that takes connections and never answers, among
-// clicks, zooms, tool changes and redraws: the window never stalls, each wait ends with the window's
-// message, and closing does not wait for the question still hanging in libcups.
-TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
-    using namespace std::chrono_literals;
-    SilentServer server;
-    setenv("CUPS_SERVER", server.address().c_str(), 1);
-    useSystemQueues();
-    setSpoolerPatienceForTesting(300ms);
-    build();
-
-    const int seconds = stressSeconds();
-    const unsigned seed = std::random_device{}();
-    std::fprintf(stderr, "stress against a silent print system: %d s, seed %u\n", seconds, seed);
-    std::mt19937 random(seed);
-    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-
-    const StallWatchdog overall(std::chrono::seconds(seconds + 60), "the silent print system stress test");
-    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
-    beat.start(20);
-
-    // Messages are confirmed and noted; any dialog is cancelled.
-    const QString silent = QString::fromStdString(loadString(4110).str());
-    int silentMessages = 0, otherMessages = 0;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible()) return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            ++(box->text() == silent ? silentMessages : otherMessages);
-            QAbstractButton* no = box->button(QMessageBox::No);
-            (no ? no : static_cast<QAbstractButton*>(box->defaultButton()))->click();
-        } else {
-            pressButton(modal, DID_CANCEL);
-        }
-    });
-    answer.start(15);
-
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        const QSize size = window->canvas->widget()->size();
-        const QPoint at(below(std::max(1, size.width())), below(std::max(1, size.height())));
-        switch (below(6)) {
-            case 0:
-                heartbeat.doing("printing");
-                sendCommand(kPrintCommand);
-                break;
-            case 1:
-                heartbeat.doing("setting up the printer");
-                sendCommand(kPrinterSetupCommand);
-                break;
-            case 2:
-                heartbeat.doing("choosing a tool");
-                sendCommand(7000 + static_cast<unsigned long>(below(22)));
-                break;
-            case 3:
-                heartbeat.doing("clicking on the canvas");
-                mouse(QEvent::MouseMove, at, Qt::NoButton);
-                mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-                mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
-                break;
-            case 4:
-                heartbeat.doing("zooming");
-                sendCommand(6201 + static_cast<unsigned long>(below(3)));
-                break;
-            default:
-                heartbeat.doing("redrawing");
-                sendCommand(6206);
-                break;
-        }
-        heartbeat.doing("processing events between operations");
-        processEventsFor(below(40));
-    }
-    heartbeat.doing("waiting for the last waits to give up");
-    EXPECT_TRUE(processEventsUntil(
-        [&] { return window->infoArea->text() == loadString(4000) && !QApplication::overrideCursor(); }, 5000));
-    std::fprintf(stderr, "stress against a silent print system: %d messages that it does not answer\n",
-                 silentMessages);
-    EXPECT_GT(silentMessages, 0);
-    EXPECT_EQ(otherMessages, 0);
-    EXPECT_TRUE(spoolerQueryRunning()) << "the silent print system answered";
-    EXPECT_EQ(runningPrintThreads(window), 0);
-
-    heartbeat.doing("closing the window while a print waits");
-    sendCommand(kPrintCommand);
-    window->close();
-    destroyWindow();
-    beat.stop();
-    answer.stop();
-    setSpoolerPatienceForTesting(10s);
-    unsetenv("CUPS_SERVER");
-}
-
 // A print system that names its queue, takes jobs and fails them in every way it can (it closes the
 // connection, answers garbage, HTTP 500 or an IPP error, refuses the job), and stops answering part-way:
 // it takes the jobs and never answers their documents, while prints and the printer set-up go on among
@@ -998,6 +903,103 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
     EXPECT_EQ(pictureWatch.broken, 0) << "the picture file was not whole: " << pictureWatch.firstBroken;
     beat.stop();
     answer.stop();
+}
+
+// Printing and the printer set-up against a print system that takes connections and never answers, among
+// clicks, zooms, tool changes and redraws: the window never stalls, each wait ends with the window's
+// message, and closing does not wait for the question still hanging in libcups. Last of the tests: that
+// question hangs on for minutes, and every later question to the print system of the process waits
+// behind it.
+TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
+    using namespace std::chrono_literals;
+    SilentServer server;
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    useSystemQueues();
+    setSpoolerPatienceForTesting(300ms);
+    build();
+
+    const int seconds = stressSeconds();
+    const unsigned seed = std::random_device{}();
+    std::fprintf(stderr, "stress against a silent print system: %d s, seed %u\n", seconds, seed);
+    std::mt19937 random(seed);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+
+    const StallWatchdog overall(std::chrono::seconds(seconds + 60), "the silent print system stress test");
+    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
+    beat.start(20);
+
+    // Messages are confirmed and noted; any dialog is cancelled.
+    const QString silent = QString::fromStdString(loadString(4110).str());
+    int silentMessages = 0, otherMessages = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++(box->text() == silent ? silentMessages : otherMessages);
+            QAbstractButton* no = box->button(QMessageBox::No);
+            (no ? no : static_cast<QAbstractButton*>(box->defaultButton()))->click();
+        } else {
+            pressButton(modal, DID_CANCEL);
+        }
+    });
+    answer.start(15);
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const QSize size = window->canvas->widget()->size();
+        const QPoint at(below(std::max(1, size.width())), below(std::max(1, size.height())));
+        switch (below(6)) {
+            case 0:
+                heartbeat.doing("printing");
+                sendCommand(kPrintCommand);
+                break;
+            case 1:
+                heartbeat.doing("setting up the printer");
+                sendCommand(kPrinterSetupCommand);
+                break;
+            case 2:
+                heartbeat.doing("choosing a tool");
+                sendCommand(7000 + static_cast<unsigned long>(below(22)));
+                break;
+            case 3:
+                heartbeat.doing("clicking on the canvas");
+                mouse(QEvent::MouseMove, at, Qt::NoButton);
+                mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+                mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+                break;
+            case 4:
+                heartbeat.doing("zooming");
+                sendCommand(6201 + static_cast<unsigned long>(below(3)));
+                break;
+            default:
+                heartbeat.doing("redrawing");
+                sendCommand(6206);
+                break;
+        }
+        heartbeat.doing("processing events between operations");
+        processEventsFor(below(40));
+    }
+    heartbeat.doing("waiting for the last waits to give up");
+    EXPECT_TRUE(processEventsUntil(
+        [&] { return window->infoArea->text() == loadString(4000) && !QApplication::overrideCursor(); }, 5000));
+    std::fprintf(stderr, "stress against a silent print system: %d messages that it does not answer\n",
+                 silentMessages);
+    EXPECT_GT(silentMessages, 0);
+    EXPECT_EQ(otherMessages, 0);
+    EXPECT_TRUE(spoolerQueryRunning()) << "the silent print system answered";
+    EXPECT_EQ(runningPrintThreads(window), 0);
+
+    heartbeat.doing("closing the window while a print waits");
+    sendCommand(kPrintCommand);
+    window->close();
+    destroyWindow();
+    beat.stop();
+    answer.stop();
+    setSpoolerPatienceForTesting(10s);
+    unsetenv("CUPS_SERVER");
 }
 
 }  // namespace

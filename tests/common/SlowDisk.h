@@ -33,7 +33,8 @@ struct SlowDisk {
         return ::fsync(fd);
     }
     // `hold`: a generous safety net by default, so that a test that never lets go fails instead of hanging.
-    explicit SlowDisk(std::chrono::milliseconds hold = std::chrono::milliseconds(30000), std::string on = {}) {
+    explicit SlowDisk(std::chrono::milliseconds hold = std::chrono::milliseconds(30000),
+                      std::string on = {}) {
         directory = std::move(on);
         syncing = false;
         letGo = false;

@@ -28,11 +28,11 @@
 #include "common/FileWritesCount.h"
 #include "common/SlowDisk.h"
 #include "model/CircleObject.h"
-#include "picfile/Settings.h"
-#include "platform/gui/ICommandEvent.h"
-#include "platform/core/ResourceLibrary.h"
 #include "model/PictureObject.h"
+#include "picfile/Settings.h"
+#include "platform/core/ResourceLibrary.h"
 #include "platform/gui/FakeQueueSource.h"
+#include "platform/gui/ICommandEvent.h"
 #include "platform/gui/IFrameEvent.h"
 
 namespace {
@@ -284,7 +284,8 @@ TEST_F(ClosingTest, QuittingNowLetsASaveThatStillRunsEndFirst) {
     QuestionWatch question(Qt::Key_Return);
     EXPECT_TRUE(sendCommand(6008));
     ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
-    EXPECT_TRUE(question.text().contains(QString::fromStdString((loadString(4228) + name + loadString(4229)).str())))
+    EXPECT_TRUE(
+        question.text().contains(QString::fromStdString((loadString(4228) + name + loadString(4229)).str())))
         << question.text().toStdString();
     processEventsFor(300);
     EXPECT_FALSE(closed()) << "the window went while its save still ran";
@@ -294,7 +295,9 @@ TEST_F(ClosingTest, QuittingNowLetsASaveThatStillRunsEndFirst) {
     const std::string text = files.read("house.PIC");
     EXPECT_NE(text.find("\\circle{60}"), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with("\\end{picture}")) << text;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()),
+                            std::filesystem::directory_iterator()),
+              1)
         << "a temporary file was left";
     EXPECT_EQ(question.count(), 1);
 }
@@ -393,7 +396,6 @@ TEST_F(ClosingTest, EndingMaximizedStoresTheLastPlacementTheUserGave) {
                              c.byUser.x() + c.byUser.width(), desktopHeight - c.byUser.y()));
     }
 }
-
 
 using printing_test::HungQueues;
 using printing_test::SlowOnPaper;

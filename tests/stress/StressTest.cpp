@@ -22,16 +22,15 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <set>
 #include <random>
 #include <sstream>
-#include <cstddef>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -133,7 +132,9 @@ public:
             ++whole;
         } else {
             ++broken;
-            if (firstBroken.empty()) firstBroken = text.substr(0, 200) + " ... " + text.substr(text.size() > 200 ? text.size() - 200 : 0);
+            if (firstBroken.empty())
+                firstBroken =
+                    text.substr(0, 200) + " ... " + text.substr(text.size() > 200 ? text.size() - 200 : 0);
         }
     }
     int whole = 0, broken = 0;
@@ -554,13 +555,15 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
 
     const int seconds = stressSeconds();
     const unsigned seed = stressSeed();
-    std::fprintf(stderr, "stress against a print system that stops answering: %d s, seed %u\n", seconds, seed);
+    std::fprintf(stderr, "stress against a print system that stops answering: %d s, seed %u\n", seconds,
+                 seed);
     std::mt19937 random(seed);
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     std::mt19937 answers(seed ^ 0x5eedu);
     auto answerBelow = [&](int n) { return static_cast<int>(answers() % static_cast<unsigned>(n)); };
 
-    const StallWatchdog overall(std::chrono::seconds(seconds + 240), "the stress test of a print system that stops answering");
+    const StallWatchdog overall(std::chrono::seconds(seconds + 240),
+                                "the stress test of a print system that stops answering");
     HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
@@ -666,8 +669,9 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
     EXPECT_EQ(notPrintedMessages, server.jobsToFail());
     const int jobs = server.requests(StandInPrintSystem::kCreateJob);
     EXPECT_EQ(jobs, server.jobsToFail() + server.documentsPrinted() + 1);
-    std::fprintf(stderr, "stress against a print system that stops answering: %d jobs, %d failed, %d printed\n",
-                 jobs, server.jobsToFail(), server.documentsPrinted());
+    std::fprintf(stderr,
+                 "stress against a print system that stops answering: %d jobs, %d failed, %d printed\n", jobs,
+                 server.jobsToFail(), server.documentsPrinted());
 
     quitNow = below(2) == 0;
     heartbeat.doing("closing while prints are held up");
@@ -675,14 +679,17 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
     QElapsedTimer closing;
     closing.start();
     askToClose(below(3));
-    ASSERT_TRUE(processEventsUntil([&] { return questions > 0; }, 15000)) << "no question about the prints still running";
+    ASSERT_TRUE(processEventsUntil([&] { return questions > 0; }, 15000))
+        << "no question about the prints still running";
     EXPECT_GE(closing.elapsed(), 1900);
     EXPECT_TRUE(question.contains(text(4221) + "STANDIN") || question.contains(text(4222) + "STANDIN"))
         << question.toStdString();
     if (quitNow) {
-        EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 5000)) << "quitting now did not end the window";
+        EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 5000))
+            << "quitting now did not end the window";
         EXPECT_TRUE(window->quitWithWorkAbandoned());
-        EXPECT_TRUE(processEventsUntil([&] { return server.requests(StandInPrintSystem::kCancelJob) >= 1; }, 10000))
+        EXPECT_TRUE(
+            processEventsUntil([&] { return server.requests(StandInPrintSystem::kCancelJob) >= 1; }, 10000))
             << "the job the print system holds was not cancelled";
         // It answers at last: nothing more of the abandoned prints reaches it.
         server.answerAgain();
@@ -692,10 +699,12 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
         processEventsFor(300);
         EXPECT_FALSE(closed()) << "the window went while it waited for its prints";
         server.answerAgain();
-        EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 60000)) << "the window did not end once its prints had";
+        EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 60000))
+            << "the window did not end once its prints had";
         EXPECT_FALSE(window->quitWithWorkAbandoned());
         ASSERT_TRUE(printThreadsFinish(60000));
-        EXPECT_EQ(server.documentsPrinted(), server.requests(StandInPrintSystem::kCreateJob) - server.jobsToFail());
+        EXPECT_EQ(server.documentsPrinted(),
+                  server.requests(StandInPrintSystem::kCreateJob) - server.jobsToFail());
     }
     std::fprintf(stderr, "stress against a print system that stops answering: %s, closed after %lld ms\n",
                  quitNow ? "quit now" : "waited", static_cast<long long>(closing.elapsed()));
@@ -722,7 +731,8 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
     std::mt19937 random(seed);
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
-    const StallWatchdog overall(std::chrono::seconds(seconds + 300), "the stress test of closing in the middle");
+    const StallWatchdog overall(std::chrono::seconds(seconds + 300),
+                                "the stress test of closing in the middle");
     HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
@@ -794,7 +804,8 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
         std::atomic<int> drawn{0};
         DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
         window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
-        for (int i = 0; i < 100; ++i) window->canvas->objectList->addAsLast(std::make_unique<SlowOnPaper>(drawn));
+        for (int i = 0; i < 100; ++i)
+            window->canvas->objectList->addAsLast(std::make_unique<SlowOnPaper>(drawn));
         window->canvas->releaseDrawingMutex();
 
         heartbeat.doing("starting the work that closing meets");
@@ -807,19 +818,22 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
         if (filePrint) {
             choosePrintFile(true);
             sendCommand(kPrintCommand);
-            ASSERT_TRUE(processEventsUntil([&] { return drawn > 0; }, 30000)) << "the print into a file did not start";
+            ASSERT_TRUE(processEventsUntil([&] { return drawn > 0; }, 30000))
+                << "the print into a file did not start";
             if (queuePrints > 0) choosePrintFile(false);
         }
         for (int i = 0; i < queuePrints; ++i) sendCommand(kPrintCommand);
         if (!filePrint && queuePrints > 0) {
-            ASSERT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000)) << "no print reached the queue";
+            ASSERT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000))
+                << "no print reached the queue";
         }
         std::unique_ptr<GrowingFile> growing;
         if (fileWork == 1) {
             growing = std::make_unique<GrowingFile>(files.file("growing-" + std::to_string(round) + ".PIC"),
                                                     "\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n");
             sendCommand(6500, IEventData(new IString(growing->path())));
-            ASSERT_TRUE(processEventsUntil([&] { return growing->furthestRead() > growing->startSize(); }, 30000))
+            ASSERT_TRUE(
+                processEventsUntil([&] { return growing->furthestRead() > growing->startSize(); }, 30000))
                 << "the growing file is not read";
         }
 
@@ -844,7 +858,8 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
             for (const QString& line : named) EXPECT_TRUE(question.contains(line)) << question.toStdString();
             if (quitNow) {
                 // A save ends first: it measures for seconds, then syncs.
-                EXPECT_TRUE(processEventsUntil([&] { return closed(); }, fileWork == 2 ? 15000 + syncMs : 5000))
+                EXPECT_TRUE(
+                    processEventsUntil([&] { return closed(); }, fileWork == 2 ? 15000 + syncMs : 5000))
                     << "quitting now did not end the window";
                 EXPECT_TRUE(window->quitWithWorkAbandoned());
                 EXPECT_FALSE(std::filesystem::exists(printFile)) << "a half-written print file stayed";
@@ -853,7 +868,8 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
                 EXPECT_FALSE(closed()) << "the window went while it waited for its work";
                 hung->answer();
                 if (growing) growing->stopGrowing();
-                EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 60000)) << "the window did not end once its work had";
+                EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 60000))
+                    << "the window did not end once its work had";
                 EXPECT_FALSE(window->quitWithWorkAbandoned());
             }
         }

@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -221,6 +222,7 @@ protected:
             }
             case 2: {
                 const bool afterPrintLooked = below(2) == 0;
+                std::error_code ignored;
                 if (pipeStands_) {
                     heartbeat.doing("turning the print file's pipe back into nothing");
                     EXPECT_TRUE(std::filesystem::is_fifo(printFile_)) << "a print replaced the named pipe";
@@ -229,20 +231,19 @@ protected:
                     break;
                 }
                 heartbeat.doing("printing into a name that is a named pipe");
-                std::error_code ignored;
-                std::filesystem::remove(printFile_, ignored);
                 ++pipePrints_;
                 pipeStands_ = true;
                 if (!afterPrintLooked) {
-                    EXPECT_EQ(::mkfifo(printFile_.c_str(), 0600), 0);
+                    makePipe();
                     sendCommand(printing_test::kPrintCommand);
                     break;
                 }
                 // The print thread copies the picture under drawingMutex before it opens its file: held
                 // here, the name becomes a pipe between Print's look and the thread's opening.
                 DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+                std::filesystem::remove(printFile_, ignored);
                 sendCommand(printing_test::kPrintCommand);
-                EXPECT_EQ(::mkfifo(printFile_.c_str(), 0600), 0);
+                makePipe();
                 window->canvas->releaseDrawingMutex();
                 break;
             }
@@ -277,6 +278,17 @@ protected:
                 return calm.elapsed() > 300;
             },
             30000);
+    }
+
+    // The print file's name made a named pipe. A print that was under way before may make its file there
+    // again between the removal and the pipe's making: it writes where the name stood for nothing.
+    void makePipe() {
+        for (int tries = 0; tries < 100; ++tries) {
+            std::error_code ignored;
+            std::filesystem::remove(printFile_, ignored);
+            if (::mkfifo(printFile_.c_str(), 0600) == 0) return;
+        }
+        ADD_FAILURE() << "the print file's name could not be made a named pipe: " << std::strerror(errno);
     }
 
     // Until the file and print threads have ended. A print thread that waits for a reader of the named pipe

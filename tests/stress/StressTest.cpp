@@ -292,13 +292,14 @@ protected:
     }
 
     // Until the file and print threads have ended. A print thread that waits for a reader of the named pipe
-    // fails the test, and a reader then lets it go, so that the test ends.
+    // fails the test, and a reader then lets it go while the pipe is there, so that the test ends.
     bool ioInputsEnd() {
         if (growing_) growing_->stopGrowing();
         growingNow_ = false;
         if (quiet()) return true;
+        ADD_FAILURE() << "file or print threads still run after 30 s"
+                      << (pipePrints_ > 0 ? ": a print may wait for a reader of a named pipe" : "");
         if (pipeStands_) {
-            ADD_FAILURE() << "a print thread still runs after 30 s: it waits for a reader of the named pipe";
             const int reader = ::open(printFile_.c_str(), O_RDONLY | O_NONBLOCK);
             const bool ended = quiet();
             ::close(reader);

@@ -866,9 +866,14 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
             if (filePrint) named.push_back(text(4223) + QString::fromStdString(printFile));
             if (queuePrints == 1) named.push_back(text(4221) + "INK");
             if (queuePrints > 1) named.push_back(QString::number(queuePrints) + text(4222) + "INK");
-            if (growing) named.push_back(text(4227) + QString::fromStdString(growing->path()));
             if (fileWork == 2) named.push_back(text(4228) + QString::fromStdString(pictureFile));
             for (const QString& line : named) EXPECT_TRUE(question.contains(line)) << question.toStdString();
+            // The growing file's writer may fall behind the reader on a loaded machine: a read that reached
+            // the file's end before the question has given the window its picture.
+            if (growing && !question.contains(text(4227) + QString::fromStdString(growing->path()))) {
+                EXPECT_EQ(window->fileName.str(), growing->path())
+                    << "the question did not name the read still running: " << question.toStdString();
+            }
             if (quitNow) {
                 // A save ends first: it measures for seconds, then syncs.
                 EXPECT_TRUE(

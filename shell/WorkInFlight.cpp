@@ -41,7 +41,7 @@ WorkInFlight::WorkInFlight(const MainWindow* window, WorkKind kind, const IStrin
     Registry& r = registry();
     const std::lock_guard lock(r.mutex);
     // Under the mutex, so that abandonWorkInFlight either finds this entry or has marked the window.
-    entry_->abandoned = r.abandoning.contains(window);
+    entry_->abandoned = kind != WorkKind::save && r.abandoning.contains(window);
     r.entries.push_back(entry_);
 }
 
@@ -100,7 +100,7 @@ void abandonWorkInFlight(const MainWindow* window) {
         const std::lock_guard lock(r.mutex);
         r.abandoning.insert(window);
         for (const auto& e : r.entries) {
-            if (e->window != window) continue;
+            if (e->window != window || e->kind == WorkKind::save) continue;
             // Under the mutex, so that onAbandon either leaves its undo here or sees the flag.
             e->abandoned = true;
             if (e->undo) undos.push_back(std::exchange(e->undo, {}));

@@ -62,7 +62,8 @@ WorkInFlight* thisThreadsWork();
 // The window's work that has not been abandoned, in the order it started.
 std::vector<WorkItem> workInFlight(const MainWindow* window);
 // Marks every piece of the window's work abandoned, and so the work it gives from now on, and undoes what
-// each left to undo. User-interface thread.
+// each left to undo; except a save: it holds the changes the user asked to keep, so it goes on, stays
+// counted in, and closing waits for it. User-interface thread.
 void abandonWorkInFlight(const MainWindow* window);
 // The window's work from now on is its own again: a closing that abandoned work did not close after all,
 // or the window goes. What was abandoned stays abandoned.

@@ -3,9 +3,12 @@
 // CUPS does (CUPS-Get-Printers, CUPS-Get-Default, Get-Printer-Attributes and the queue's PPD), and then
 // fails every job in the way it is told: it closes the connection, answers garbage, answers HTTP 500,
 // answers the document with an IPP error, or refuses the job; or it takes the job and never answers its
-// document. Pointing CUPS_SERVER at address() makes
-// libcups, and Qt's print support over it, talk to it. Every other request is answered at once; the
-// server ends its connections when it goes, which ends a wait for an answer it never gave.
+// document until answerAgain(). Pointing CUPS_SERVER at address() makes libcups, and Qt's print support
+// over it, talk to it. Every other request is answered at once; the server ends its connections when it
+// goes, which ends a wait for an answer it never gave.
+//
+// The way jobs fail may change while it runs (failFromNextJob): each job keeps the way it was taken with,
+// so that what becomes of a job does not depend on when its document comes.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -16,6 +19,7 @@
 #include "LoopbackListener.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -35,7 +39,8 @@ public:
     static constexpr std::uint16_t kCreateJob = 0x0005, kSendDocument = 0x0006, kCancelJob = 0x0008,
                                    kGetPrinterAttributes = 0x000B, kGetDefault = 0x4001, kGetPrinters = 0x4002;
 
-    StandInPrintSystem(std::string queue, Failure failure) : queue_(std::move(queue)), failure_(failure) {
+    StandInPrintSystem(std::string queue, Failure failure)
+        : queue_(std::move(queue)), failure_(failure), nextFailure_(failure) {
         const LoopbackListener listening("the stand-in print system");
         listener_ = listening.listener;
         port_ = listening.port;
@@ -54,6 +59,8 @@ public:
         std::vector<std::thread> connections;
         {
             const std::lock_guard lock(mutex_);
+            stopping_ = true;
+            answering_.notify_all();
             for (const int fd : open_) ::shutdown(fd, SHUT_RDWR);
             connections.swap(connections_);
         }
@@ -72,6 +79,31 @@ public:
         const std::lock_guard lock(mutex_);
         const auto found = operations_.find(operation);
         return found == operations_.end() ? 0 : found->second;
+    }
+    // Jobs from the next one taken on fail in this way.
+    void failFromNextJob(Failure failure) {
+        const std::lock_guard lock(mutex_);
+        nextFailure_ = failure;
+    }
+    // Documents that were not answered are answered now, as taken, and so are those that come later.
+    void answerAgain() {
+        const std::lock_guard lock(mutex_);
+        answerAgain_ = true;
+        answering_.notify_all();
+    }
+    // Jobs it took that were to fail in one of the ways that give an answer (the job refused, its document
+    // failed); jobs whose document it took and answered as printed; documents waiting for an answer now.
+    int jobsToFail() const {
+        const std::lock_guard lock(mutex_);
+        return jobsToFail_;
+    }
+    int documentsPrinted() const {
+        const std::lock_guard lock(mutex_);
+        return documentsPrinted_;
+    }
+    int documentsUnanswered() const {
+        const std::lock_guard lock(mutex_);
+        return documentsUnanswered_;
     }
 
 private:
@@ -212,6 +244,15 @@ private:
     // False: the connection ends here.
     bool answer(Connection& connection, std::uint16_t operation, std::uint32_t id) {
         std::string ipp;
+        Failure failure;
+        {
+            const std::lock_guard lock(mutex_);
+            if (operation == kCreateJob) {
+                failure_ = nextFailure_;
+                if (failure_ != Failure::none && failure_ != Failure::noAnswer) ++jobsToFail_;
+            }
+            failure = failure_;
+        }
         switch (operation) {
             case kGetPrinters:
             case kGetDefault:
@@ -219,13 +260,13 @@ private:
                 ipp = status(0x0000, id) + operationGroup("") + printerGroup() + '\x03';
                 break;
             case kCreateJob:
-                if (failure_ == Failure::refuseJob)
+                if (failure == Failure::refuseJob)
                     ipp = status(0x0506, id) + operationGroup("The stand-in queue is not accepting jobs") + '\x03';
                 else
                     ipp = status(0x0000, id) + operationGroup("") + jobGroup() + '\x03';
                 break;
             case kSendDocument:
-                switch (failure_) {
+                switch (failure) {
                     case Failure::closeConnection:
                         return false;
                     case Failure::garbage:
@@ -234,14 +275,25 @@ private:
                     case Failure::http500:
                         connection.send(http("500 Internal Server Error", "text/plain", "broken"));
                         return false;
-                    case Failure::noAnswer:
-                        return true;
+                    case Failure::noAnswer: {
+                        std::unique_lock lock(mutex_);
+                        ++documentsUnanswered_;
+                        answering_.wait(lock, [this] { return answerAgain_ || stopping_; });
+                        --documentsUnanswered_;
+                        if (stopping_) return false;
+                        ++documentsPrinted_;
+                        ipp = status(0x0000, id) + operationGroup("") + jobGroup() + '\x03';
+                        break;
+                    }
                     case Failure::ippError:
                         ipp = status(0x0500, id) + operationGroup("The stand-in failed the document") + '\x03';
                         break;
-                    default:
+                    default: {
+                        const std::lock_guard lock(mutex_);
+                        ++documentsPrinted_;
                         ipp = status(0x0000, id) + operationGroup("") + jobGroup() + '\x03';
                         break;
+                    }
                 }
                 break;
             case kCancelJob:
@@ -307,7 +359,11 @@ private:
     }
 
     std::string queue_;
-    Failure failure_;
+    // The way the job taken last fails, and the way the next one will.
+    Failure failure_, nextFailure_;
+    std::condition_variable answering_;
+    bool answerAgain_ = false, stopping_ = false;
+    int jobsToFail_ = 0, documentsPrinted_ = 0, documentsUnanswered_ = 0;
     std::string ppd_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};

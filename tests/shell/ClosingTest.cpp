@@ -29,11 +29,13 @@
 #include "PrintingTestSupport.h"
 #include "ShellTestSupport.h"
 #include "common/FileWritesCount.h"
-#include "picfile/Settings.h"
-#include "platform/gui/ICommandEvent.h"
-#include "platform/core/ResourceLibrary.h"
+#include "common/SlowDisk.h"
+#include "model/CircleObject.h"
 #include "model/PictureObject.h"
+#include "picfile/Settings.h"
+#include "platform/core/ResourceLibrary.h"
 #include "platform/gui/FakeQueueSource.h"
+#include "platform/gui/ICommandEvent.h"
 #include "platform/gui/IFrameEvent.h"
 #include "platform/core/IThread.h"
 #include "platform/core/RegularFile.h"
@@ -268,6 +270,42 @@ TEST_F(ClosingTest, AReadThatNeverEndsIsAbandonedByReturn) {
     EXPECT_EQ(question.count(), 1);
 }
 
+// Quitting now while a save still syncs (a slow disk) lets the save end first: it holds the changes the
+// user asked to keep. The question says so; the window stays until the save has ended and then goes by
+// itself, and the file holds the picture, whole, with no temporary file left.
+TEST_F(ClosingTest, QuittingNowLetsASaveThatStillRunsEndFirst) {
+    build();
+    TempDir files;
+    const std::string name = files.file("house.PIC");
+    DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    window->canvas->releaseDrawingMutex();
+    window->fileName = IString(name);
+    // Only the picture's disk is slow: the settings that closing writes are elsewhere.
+    SlowDisk disk(std::chrono::seconds(30), files.path());
+    EXPECT_TRUE(sendCommand(6003));
+    ASSERT_TRUE(processEventsUntil([] { return SlowDisk::syncing.load(); }, 10000));
+    QuestionWatch question(Qt::Key_Return);
+    EXPECT_TRUE(sendCommand(6008));
+    ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
+    EXPECT_TRUE(
+        question.text().contains(QString::fromStdString((loadString(4228) + name + loadString(4229)).str())))
+        << question.text().toStdString();
+    processEventsFor(300);
+    EXPECT_FALSE(closed()) << "the window went while its save still ran";
+    EXPECT_TRUE(window->quitWithWorkAbandoned());
+    SlowDisk::letGo = true;
+    EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 10000)) << "the window stayed after the save";
+    const std::string text = files.read("house.PIC");
+    EXPECT_NE(text.find("\\circle{60}"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("\\end{picture}")) << text;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a temporary file was left";
+    EXPECT_EQ(question.count(), 1);
+}
+
 TEST_F(ClosingTest, SavingTheStateStoresThePlacement) {
     build();
     window->frameMoveSizeTo(IRectangle(50, 60, 450, 360));
@@ -363,44 +401,8 @@ TEST_F(ClosingTest, EndingMaximizedStoresTheLastPlacementTheUserGave) {
     }
 }
 
-
-// Queues whose print system stops answering once it is asked to take a job, until the test lets it go (or
-// after 30 s, so that nothing hangs for good).
-class HungQueues : public FakeQueueSource {
-public:
-    explicit HungQueues(const std::string& directory)
-        : FakeQueueSource(printing_test::standardQueues(), "INK;", IString(directory)) {}
-    void askedToTakeJob() override { gate_.await(); }
-    void answer() { gate_.answer(); }
-    int asked() { return gate_.asked(); }
-
-private:
-    printing_test::AnswerGate gate_{std::chrono::seconds(30)};
-};
-
-// An object that takes its time on paper, so that a print to file is caught half written.
-class SlowOnPaper : public PictureObject {
-public:
-    explicit SlowOnPaper(std::atomic<int>& drawn) : drawn_(&drawn) {}
-    // The print thread makes the copies: they keep the screen's thread of the original.
-    std::unique_ptr<PictureObject> clone() const override {
-        auto copy = std::make_unique<SlowOnPaper>(*drawn_);
-        copy->screenThread_ = screenThread_;
-        return copy;
-    }
-    void draw(IPresSpaceHandle hps) override {
-        const IPoint from(100, 100), to(900, 900);
-        GpiMove(hps, &from);
-        GpiLine(hps, &to);
-        if (std::this_thread::get_id() == screenThread_) return;
-        ++*drawn_;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    }
-
-private:
-    std::atomic<int>* drawn_;
-    std::thread::id screenThread_ = std::this_thread::get_id();
-};
+using printing_test::HungQueues;
+using printing_test::SlowOnPaper;
 
 class ClosingWhilePrintingTest : public PrintingFixture {
 protected:

@@ -26,6 +26,7 @@
 #include "ShellTestSupport.h"
 #include "common/AdaptedSave.h"
 #include "common/ModalDialogs.h"
+#include "common/SlowDisk.h"
 #include "model/BoxObject.h"
 #include "model/CircleObject.h"
 #include "model/FramedText.h"
@@ -364,29 +365,6 @@ TEST_F(FileCommandsTest, SaveAndSaveAsRefuseANameThatIsNoRegularFile) {
 // The disk may take seconds to sync (a slow stick, a network disk): the save waits for it without
 // drawingMutex, so the window draws and edits meanwhile. The file holds the picture as it was when
 // the save began, and a change made meanwhile leaves the picture unsaved.
-struct SlowDisk {
-    static inline std::atomic<bool> syncing{false};
-    static inline std::atomic<bool> letGo{false};
-    static int sync(int fd) {
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-            syncing = true;
-            // A generous safety net: a test that never lets go fails instead of hanging.
-            for (int waited = 0; !letGo && waited < 30000; ++waited) ::usleep(1000);
-        }
-        return ::fsync(fd);
-    }
-    SlowDisk() {
-        syncing = false;
-        letGo = false;
-        setSafeFileCalls({&SlowDisk::sync, std::rename});
-    }
-    ~SlowDisk() {
-        letGo = true;
-        setSafeFileCalls(systemSafeFileCalls());
-    }
-};
-
 TEST_F(FileCommandsTest, ASlowDiskHoldsOnlyTheSaveNotTheWindow) {
     addBox();
     const std::string name = files.file("slow.PIC");

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -25,6 +27,8 @@
 #include "ShellTestSupport.h"
 #include "common/ModalDialogs.h"
 #include "common/RunProgram.h"
+#include "model/PictureObject.h"
+#include "platform/gui/FakeQueueSource.h"
 #include "platform/gui/IFrameWindow.h"
 #include "platform/gui/PrintDevices.h"
 #include "shell/PrintThreadFn.h"
@@ -148,6 +152,44 @@ inline int darkPixels(const QImage& image) {
             if (qGray(image.pixel(x, y)) < 128) ++n;
     return n;
 }
+
+// Queues whose print system stops answering once it is asked to take a job, until the test lets it go (or
+// after 30 s, so that nothing hangs for good).
+class HungQueues : public FakeQueueSource {
+public:
+    explicit HungQueues(const std::string& directory)
+        : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
+    void askedToTakeJob() override { gate_.await(); }
+    void answer() { gate_.answer(); }
+    int asked() { return gate_.asked(); }
+
+private:
+    AnswerGate gate_{std::chrono::seconds(30)};
+};
+
+// An object that takes its time on paper, so that a print to file is caught half written.
+class SlowOnPaper : public PictureObject {
+public:
+    explicit SlowOnPaper(std::atomic<int>& drawn) : drawn_(&drawn) {}
+    // The print thread makes the copies: they keep the screen's thread of the original.
+    std::unique_ptr<PictureObject> clone() const override {
+        auto copy = std::make_unique<SlowOnPaper>(*drawn_);
+        copy->screenThread_ = screenThread_;
+        return copy;
+    }
+    void draw(IPresSpaceHandle hps) override {
+        const IPoint from(100, 100), to(900, 900);
+        GpiMove(hps, &from);
+        GpiLine(hps, &to);
+        if (std::this_thread::get_id() == screenThread_) return;
+        ++*drawn_;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+
+private:
+    std::atomic<int>* drawn_;
+    std::thread::id screenThread_ = std::this_thread::get_id();
+};
 
 }  // namespace printing_test
 

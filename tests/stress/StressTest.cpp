@@ -554,7 +554,7 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
     setenv("CUPS_SERVER", server.address().c_str(), 1);
     struct Unset {
         ~Unset() {
-            resumePrintJobsForTesting();
+            resumePrintJobs();
             unsetenv("CUPS_SERVER");
         }
     } unset;
@@ -751,7 +751,7 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
     QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
     beat.start(20);
     struct Resume {
-        ~Resume() { resumePrintJobsForTesting(); }
+        ~Resume() { resumePrintJobs(); }
     } resume;
 
     TempDir files;
@@ -805,7 +805,7 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
         const bool working = filePrint || queuePrints > 0 || fileWork != 0;
 
         heartbeat.doing("making a window with a picture");
-        resumePrintJobsForTesting();
+        resumePrintJobs();
         const auto hung = std::make_shared<HungQueues>(printDir.path());
         useQueueSourceForTesting(hung);
         build();

@@ -817,7 +817,7 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
         std::atomic<int> drawn{0};
         DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
         window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 150; ++i)
             window->canvas->objectList->addAsLast(std::make_unique<SlowOnPaper>(drawn));
         window->canvas->releaseDrawingMutex();
 
@@ -845,8 +845,8 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
             growing = std::make_unique<GrowingFile>(files.file("growing-" + std::to_string(round) + ".PIC"),
                                                     "\\unitlength0.1mm\n\\put(100,100){\\circle{50}}\n");
             sendCommand(6500, IEventData(new IString(growing->path())));
-            ASSERT_TRUE(
-                processEventsUntil([&] { return growing->furthestRead() > growing->startSize(); }, 30000))
+            // Under way is enough: the print into a file must still run when the question comes.
+            ASSERT_TRUE(processEventsUntil([&] { return growing->furthestRead() > 0; }, 30000))
                 << "the growing file is not read";
         }
 

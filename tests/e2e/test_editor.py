@@ -802,8 +802,12 @@ def quit_during_hung_print(wait, everything=False, prints=1):
             # From here on: the start-up's first paints do not count.
             probe.restart()
             editor.focus()
-            editor.key(*["ctrl+p"] * prints)
+            editor.key("ctrl+p")
             wait_until(lambda: server.held() > 0, 30, "the print never reached the print system\n%s" % editor.log())
+            # Typed ahead only now: prints asked for while the editor still asks the print system for its
+            # queues wait as one (keys pressed again while it waits bring up one print, not several).
+            if prints > 1:
+                editor.key(*["ctrl+p"] * (prints - 1))
             if everything:
                 server.silence()
             probe.check_answering(frozen_limit(args.program), "while the print was held")

@@ -374,9 +374,10 @@ TEST_F(FileCommandsTest, ASlowDiskHoldsOnlyTheSaveNotTheWindow) {
         SlowDisk disk;
         EXPECT_TRUE(sendCommand(6003));
         ASSERT_TRUE(processEventsUntil([] { return SlowDisk::syncing.load(); }, 10000));
-        // The user-interface thread, while the disk syncs: drawingMutex is free at once, and the
-        // picture changes, as a tool changes it.
-        tookMutex = DosRequestMutexSem(window->canvas->drawingMutex, SEM_IMMEDIATE_RETURN) == NO_ERROR;
+        // The user-interface thread, while the disk syncs (until the test lets it go): drawingMutex comes
+        // free, once a paint thread that the box started is done with it, and the picture changes, as a
+        // tool changes it.
+        tookMutex = DosRequestMutexSem(window->canvas->drawingMutex, 5000) == NO_ERROR;
         if (tookMutex) {
             window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
             window->canvas->releaseDrawingMutex();

@@ -1,7 +1,7 @@
 #pragma once
 // A picture file that another program keeps growing ahead of whoever reads it, so that a read of it does
 // not end until the test lets the file stop growing. It grows by holes (NUL bytes that take no disk),
-// a line end every 64 KiB, and keeps 64 MiB (16 MiB in the sanitizer builds) ahead of the furthest
+// a line end every 64 KiB, and keeps 64 MiB (4 MiB in the sanitizer builds) ahead of the furthest
 // position any other open file of this process has reached in it; it stops growing by itself after
 // `limit`, so that a reader that waits for the end fails a test instead of hanging it.
 #include <fcntl.h>
@@ -69,11 +69,12 @@ public:
 private:
     static constexpr off_t kLine = 64 * 1024;
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-    // The reader is slower tenfold there: as far ahead in time, and the test's read ends sooner. The
-    // lead is a quarter of a second of reading: less, and this thread, kept waiting for the processor
-    // on a loaded machine, let the reader reach the end.
-    static constexpr off_t kAhead = 16 * 1024 * 1024;
+    // The reader is much slower there, and the rest of the lead must be read once the file stops
+    // growing: 16 MiB took the thread-sanitizer build over 30 s.
+    static constexpr off_t kAhead = 4 * 1024 * 1024;
 #else
+    // A quarter of a second of reading: less, and this thread, kept waiting for the processor on a
+    // loaded machine, let the reader reach the end.
     static constexpr off_t kAhead = 64 * 1024 * 1024;
 #endif
 

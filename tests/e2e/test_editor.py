@@ -563,6 +563,39 @@ def sanitized(program):
     return b"__asan_init" in data or b"__tsan_init" in data
 
 
+def ask_to_close(editor, timeout=20):
+    """Ctrl+Q while work still runs: the question that comes up after a moment, not at once."""
+    before = visible_windows(editor)
+    editor.focus()
+    editor.key("ctrl+q")
+    asked = time.monotonic()
+    box = new_window(editor, before, timeout, "no question came up\n%s" % editor.log())
+    waited = time.monotonic() - asked
+    check(waited >= 1.5, "the question came after %.1f s already" % waited)
+    return box
+
+
+def press_in(editor, window, key):
+    xdotool("windowfocus", "--sync", str(window.id), display=editor.xvfb.name)
+    xdotool("key", "--clearmodifiers", key, display=editor.xvfb.name)
+
+
+def time_to_exit(editor, timeout=60):
+    """Waits for the program to end; the seconds from now until it did."""
+    started = time.monotonic()
+    editor.wait_for_exit(timeout=timeout)
+    return time.monotonic() - started
+
+
+def check_ended(args, editor, took, limit, after):
+    """The program ended with exit code 0, `took` seconds after `after`: less than `limit` (10 s for a
+    sanitizer build)."""
+    code = editor.process.returncode
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    limit = 10 if sanitized(args.program) else limit
+    check(took < limit, "the editor ended %.1f s after %s" % (took, after))
+
+
 def case_print_silent_cups(args, xvfb, editor):
     """With CUPS_SERVER at a server that never answers: Ctrl+P comes back at once (the info line says that
     the print system is asked), a message says after 10 s that no printer could be found, and Ctrl+Q
@@ -583,13 +616,8 @@ def case_print_silent_cups(args, xvfb, editor):
     editor.key("ctrl+p")
     time.sleep(0.3)
     editor.key("ctrl+q")
-    closing = time.monotonic()
-    code = editor.wait_for_exit(timeout=30)
-    took = time.monotonic() - closing
-    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
     # The stand-in never answers: a program that waited for libcups would not end at all.
-    limit = 10 if sanitized(args.program) else 3
-    check(took < limit, "closing took %.1f s" % took)
+    check_ended(args, editor, time_to_exit(editor, timeout=30), 3, "Ctrl+Q")
     check(editor.log().count(silent) == 1, "other messages came:\n%s" % editor.log())
 
 
@@ -681,26 +709,15 @@ def case_close_during_read(args, xvfb, editor):
         wait_until(lambda: growing.read_position() > (64 << 20), 30,
                    "the editor did not read into the file\n%s" % editor.log())
         probe.check_answering(frozen_limit(args.program), "while the file was read")
-        before = visible_windows(editor)
-        editor.focus()
-        editor.key("ctrl+q")
-        asked = time.monotonic()
-        box = new_window(editor, before, 20, "no question came up\n%s" % editor.log())
-        waited = time.monotonic() - asked
-        check(waited >= 1.5, "the question came after %.1f s already" % waited)
+        box = ask_to_close(editor)
         check(editor.process.poll() is None, "the editor ended without asking")
         probe.check_answering(frozen_limit(args.program), "while the closing waited for the read")
-        xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
-        xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
-        pressed = time.monotonic()
-        code = editor.wait_for_exit(timeout=60)
-        took = time.monotonic() - pressed
+        press_in(editor, box, "Return")
+        took = time_to_exit(editor)
     finally:
         probe.stop()
     growing.stop()
-    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
-    limit = 10 if sanitized(args.program) else 2
-    check(took < limit, "the editor ended %.1f s after Return" % took)
+    check_ended(args, editor, took, 2, "Return")
     check(os.path.exists(growing.path), "the picture file is gone")
     check(editor.settings_file().get("Window Maximized") == "0", "no settings were written: %r" %
           editor.settings_file())
@@ -775,8 +792,7 @@ def wait_for_box(editor, count, timeout, message, probe, whole=False):
 
 
 def answer_by_key(editor, box, key):
-    xdotool("windowfocus", "--sync", str(box.id), display=editor.xvfb.name)
-    xdotool("key", "--clearmodifiers", key, display=editor.xvfb.name)
+    press_in(editor, box, key)
     wait_until(lambda: box.id not in {c.id for c in (editor.client_window(w) for w in visible_windows(editor)) if c},
                20, "the message box stayed after %s" % key)
 
@@ -832,7 +848,7 @@ def quit_during_hung_print(wait, everything=False, prints=1):
             probe.restart()
             if wait:
                 server.release()
-                code = editor.wait_for_exit(timeout=30)
+                editor.wait_for_exit(timeout=30)
             else:
                 # Asked again, the question comes at once, for real this time.
                 before = visible_windows(editor)
@@ -841,17 +857,14 @@ def quit_during_hung_print(wait, everything=False, prints=1):
                 box = new_window(editor, before, 20, "no question came up the second time\n%s" % editor.log())
                 check(transient_for(editor, box) == [editor.window_id], "the question is not over the main window")
                 probe.check_answering(frozen_limit(args.program), "while the question was up")
-                xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
-                xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
-                pressed = time.monotonic()
-                code = editor.wait_for_exit(timeout=60)
-                took = time.monotonic() - pressed
-                limit = 10 if sanitized(args.program) else 2
-                check(took < limit, "the editor ended %.1f s after Return" % took)
+                press_in(editor, box, "Return")
+                took = time_to_exit(editor)
+                check_ended(args, editor, took, 2, "Return")
                 print("ended %.2f s after Return" % took)
         finally:
             probe.stop()
             server.stop()
+        code = editor.process.returncode
         check(code == 0, "exit code %d\n%s" % (code, editor.log()))
         check(len(answered_boxes(editor)) == 1, "other messages came:\n%s" % editor.log())
         check(editor.settings_file().get("Window Maximized") == "0", "no settings were written: %r" %
@@ -987,15 +1000,11 @@ def case_job_properties_silent(args, xvfb, editor):
         probe.check_answering(frozen_limit(args.program), "in Printer setup after the messages")
         editor.focus()
         editor.key("ctrl+q")
-        closing = time.monotonic()
-        code = editor.wait_for_exit(timeout=30)
-        took = time.monotonic() - closing
+        took = time_to_exit(editor, timeout=30)
     finally:
         probe.stop()
         server.stop()
-    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
-    limit = 10 if sanitized(args.program) else 3
-    check(took < limit, "closing took %.1f s" % took)
+    check_ended(args, editor, took, 3, "Ctrl+Q")
     check(answered_boxes(editor) == [silent], "other messages came:\n%s" % editor.log())
 
 
@@ -1077,14 +1086,10 @@ def case_print_to_file_silent_cups(args, xvfb, editor):
         probe.check_answering(frozen_limit(args.program), "while printing to a file")
         editor.focus()
         editor.key("ctrl+q")
-        closing = time.monotonic()
-        code = editor.wait_for_exit(timeout=30)
-        took = time.monotonic() - closing
+        took = time_to_exit(editor, timeout=30)
     finally:
         probe.stop()
-    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
-    limit = 10 if sanitized(args.program) else 3
-    check(took < limit, "closing took %.1f s" % took)
+    check_ended(args, editor, took, 3, "Ctrl+Q")
     check("message box answered" not in editor.log(), "a message box was shown:\n%s" % editor.log())
 
 
@@ -1130,23 +1135,13 @@ def case_close_during_prints(args, xvfb, editor):
     try:
         editor.focus()
         editor.key(*["ctrl+p"] * 15)
-        before = visible_windows(editor)
-        editor.key("ctrl+q")
-        asked = time.monotonic()
-        box = new_window(editor, before, 30, "no question came up\n%s" % editor.log())
-        waited = time.monotonic() - asked
-        check(waited >= 1.5, "the question came after %.1f s already" % waited)
+        box = ask_to_close(editor, timeout=30)
         probe.check_answering(frozen_limit(args.program), "while printing and closing")
-        xdotool("windowfocus", "--sync", str(box.id), display=xvfb.name)
-        xdotool("key", "--clearmodifiers", "Return", display=xvfb.name)
-        pressed = time.monotonic()
-        code = editor.wait_for_exit(timeout=60)
-        took = time.monotonic() - pressed
+        press_in(editor, box, "Return")
+        took = time_to_exit(editor)
     finally:
         probe.stop()
-    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
-    limit = 10 if sanitized(args.program) else 2
-    check(took < limit, "the editor ended %.1f s after Return" % took)
+    check_ended(args, editor, took, 2, "Return")
 
 
 def case_close_key(args, xvfb, editor):

@@ -199,17 +199,7 @@ class Editor:
 
     def _main_window_in(self, window):
         """The window, or a child of a window manager's frame, that is the main window; None if none is."""
-        if self._is_main_window(window):
-            return window
-        try:
-            children = window.query_tree().children
-        except Exception:
-            return None
-        for child in children:
-            found = self._main_window_in(child)
-            if found is not None:
-                return found
-        return None
+        return _found_in(window, self._is_main_window)
 
     def _is_main_window(self, window):
         try:
@@ -225,17 +215,12 @@ class Editor:
     def client_window(self, window):
         """The application's own window in a top-level window: itself without a window manager, the
         child that has a WM_CLASS inside a window manager's frame; None if there is none."""
-        try:
-            if window.get_wm_class() is not None:
-                return window
-            children = window.query_tree().children
-        except Exception:
-            return None
-        for child in children:
-            found = self.client_window(child)
-            if found is not None:
-                return found
-        return None
+        def has_class(w):
+            try:
+                return w.get_wm_class() is not None
+            except Exception:
+                return False
+        return _found_in(window, has_class)
 
     def wait_for_exit(self, timeout=60):
         try:
@@ -450,6 +435,22 @@ class PingProbe:
             self.x.close()
         except Exception:
             pass
+
+
+def _found_in(window, wanted):
+    """The window, or the first of its descendants, that is `wanted`; None if none is. A window may go
+    while it is looked at."""
+    if wanted(window):
+        return window
+    try:
+        children = window.query_tree().children
+    except Exception:
+        return None
+    for child in children:
+        found = _found_in(child, wanted)
+        if found is not None:
+            return found
+    return None
 
 
 class Image:

@@ -415,16 +415,7 @@ TEST_F(CommandsOnSurface, DeleteDeselectAllAndADrawingToolLeaveWhatARepaintShows
                  {"line tool", 7006, 3, {420, 2620}}};
     DrawingCanvas* canvas = window->canvas;
     for (const auto& c : cases) {
-        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        canvas->objectList->removeAll();
-        // Near the page's top left, which the window shows. Lines cross the selected box and run along
-        // its edge.
-        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(100, 2550), 1, 0, 600));
-        auto box = std::make_unique<BoxObject>(IPoint(200, 2450), 400, 250, 0);
-        box->select();
-        canvas->objectList->addAsLast(std::move(box));
-        canvas->objectList->addAsLast(std::make_unique<LineObject>(IPoint(200, 2350), 0, 1, 500));
-        canvas->releaseDrawingMutex();
+        drawBoxAndLines();
         EXPECT_TRUE(sendCommand(7003));
         processEventsFor(50);
         const QImage before = repainted();

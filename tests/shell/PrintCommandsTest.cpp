@@ -136,22 +136,6 @@ private:
     AnswerGate gate_{std::chrono::seconds(10)};
 };
 
-// Queues that answered the question for them, whose print system then stops answering: sending a job
-// waits until the test lets it, or three seconds, so that a window that waits for it makes the
-// test fail instead of hang.
-class SilencedQueues : public FakeQueueSource {
-public:
-    explicit SilencedQueues(const std::string& directory)
-        : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
-
-    void askedToTakeJob() override { gate_.await(); }
-    void answer() { gate_.answer(); }
-    bool asked() { return gate_.asked() > 0; }
-
-private:
-    AnswerGate gate_{std::chrono::seconds(3)};
-};
-
 // Queues that answered the question for them, whose print system then stops answering when asked for a
 // printer's paper: the question waits until the test lets it, or five seconds, so that a window that
 // waits for it makes the test fail instead of hang. Each question notes its thread.
@@ -284,7 +268,7 @@ TEST_F(PrintCommandsTest, TheWindowComesUpBeforeTheSpoolerAnswersAndPrintingWait
 // A print system that stops answering once the printers are known holds up the print, not the window:
 // the job is sent beside it, with the picture free for paints and commands meanwhile.
 TEST_F(PrintCommandsTest, APrintSystemThatStopsAnsweringWhenAJobOpensDoesNotHoldUpTheWindow) {
-    const auto silenced = std::make_shared<SilencedQueues>(printDir.path());
+    const auto silenced = std::make_shared<HungQueues>(printDir.path(), std::chrono::seconds(3));
     useQueueSourceForTesting(silenced);
     build();
     add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
@@ -295,7 +279,7 @@ TEST_F(PrintCommandsTest, APrintSystemThatStopsAnsweringWhenAJobOpensDoesNotHold
     // The command alone: how soon the print thread then gets to the print system is the scheduler's
     // business (over a second under a thread sanitizer on a loaded machine).
     EXPECT_LT(waited.elapsed(), 1000) << "the window sent the job itself";
-    ASSERT_TRUE(processEventsUntil([&] { return silenced->asked(); }, 10000));
+    ASSERT_TRUE(processEventsUntil([&] { return silenced->asked() > 0; }, 10000));
     EXPECT_TRUE(drawingMutexIsFree()) << "the print thread holds the picture while the print system is silent";
     waited.restart();
     EXPECT_TRUE(sendCommand(6108));  // Select all

@@ -153,18 +153,18 @@ inline int darkPixels(const QImage& image) {
     return n;
 }
 
-// Queues whose print system stops answering once it is asked to take a job, until the test lets it go (or
-// after 30 s, so that nothing hangs for good).
+// Queues that answer the question for them, whose print system then stops answering once it is asked to
+// take a job, until the test lets it go (or after `limit`, so that nothing hangs for good).
 class HungQueues : public FakeQueueSource {
 public:
-    explicit HungQueues(const std::string& directory)
-        : FakeQueueSource(standardQueues(), "INK;", IString(directory)) {}
+    explicit HungQueues(const std::string& directory, std::chrono::seconds limit = std::chrono::seconds(30))
+        : FakeQueueSource(standardQueues(), "INK;", IString(directory)), gate_(limit) {}
     void askedToTakeJob() override { gate_.await(); }
     void answer() { gate_.answer(); }
     int asked() { return gate_.asked(); }
 
 private:
-    AnswerGate gate_{std::chrono::seconds(30)};
+    AnswerGate gate_;
 };
 
 // An object that takes its time on paper, so that a print to file is caught half written.

@@ -160,6 +160,17 @@ void typeAhead(MainWindow& window, const std::function<int(int)>& below) {
     }
 }
 
+// The user-interface thread's heartbeat, given from its event loop every 20 ms: a stall of 2 s ends the
+// run with the stacks of every thread.
+struct UiHeartbeat {
+    HeartbeatWatchdog watchdog{std::chrono::seconds(2), "the user-interface thread"};
+    QTimer beat;
+    UiHeartbeat() {
+        QObject::connect(&beat, &QTimer::timeout, [this] { watchdog.beat(); });
+        beat.start(20);
+    }
+};
+
 class StressTest : public PrintingFixture {
 protected:
     std::string pictureTeX() {
@@ -348,6 +359,40 @@ protected:
         }
     }
 
+    // What a user does around printing: 0 prints, 1 sets up the printer, 2 chooses a tool, 3 clicks at
+    // `at`, 4 zooms, anything else redraws.
+    template <class Below>
+    void userStepAroundPrinting(int step, QPoint at, Below below, HeartbeatWatchdog& heartbeat) {
+        switch (step) {
+            case 0:
+                heartbeat.doing("printing");
+                sendCommand(kPrintCommand);
+                break;
+            case 1:
+                heartbeat.doing("setting up the printer");
+                sendCommand(kPrinterSetupCommand);
+                break;
+            case 2:
+                heartbeat.doing("choosing a tool");
+                sendCommand(7000 + static_cast<unsigned long>(below(22)));
+                break;
+            case 3:
+                heartbeat.doing("clicking on the canvas");
+                mouse(QEvent::MouseMove, at, Qt::NoButton);
+                mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+                mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+                break;
+            case 4:
+                heartbeat.doing("zooming");
+                sendCommand(6201 + static_cast<unsigned long>(below(3)));
+                break;
+            default:
+                heartbeat.doing("redrawing");
+                sendCommand(6206);
+                break;
+        }
+    }
+
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QWidget* canvas = window->canvas->widget();
         QMouseEvent event(type, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::LeftButton, held,
@@ -386,10 +431,8 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     auto answerBelow = [&](int n) { return static_cast<int>(answers() % static_cast<unsigned>(n)); };
 
     const StallWatchdog overall(std::chrono::seconds(seconds + 120), "the stress test");
-    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
-    beat.start(20);
+    UiHeartbeat ui;
+    HeartbeatWatchdog& heartbeat = ui.watchdog;
 
     // Every dialog and message is answered as a user might: questions about unsaved changes with No, the
     // question whether to replace a file with Yes, the Save As dialog mostly with the name saves go into,
@@ -536,7 +579,7 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
               "\\put(900,900){\\makebox(0,0)[bl]{label}}\n"
               "\\bezier{20}(100,1000)(500,1400)(900,1000)\n");
     EXPECT_EQ(window->fileName.str(), files.file("good.PIC"));
-    beat.stop();
+    ui.beat.stop();
     answer.stop();
 }
 
@@ -577,10 +620,8 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
 
     const StallWatchdog overall(std::chrono::seconds(seconds + 240),
                                 "the stress test of a print system that stops answering");
-    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
-    beat.start(20);
+    UiHeartbeat ui;
+    HeartbeatWatchdog& heartbeat = ui.watchdog;
 
     // Messages that a print was not printed are counted and confirmed, the closing question is answered
     // as the run chose, any other message is noted; the printer dialog ends with OK or Cancel.
@@ -630,41 +671,15 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
         }
         const QSize size = window->canvas->widget()->size();
         const QPoint at(below(std::max(1, size.width())), below(std::max(1, size.height())));
-        switch (below(8)) {
-            case 0:
-            case 1:
-                heartbeat.doing("printing");
-                sendCommand(kPrintCommand);
-                break;
-            case 2:
-                heartbeat.doing("setting up the printer");
-                sendCommand(kPrinterSetupCommand);
-                break;
-            case 3: {
-                // Half of the jobs from here on print, the others fail in one of the ways.
-                const bool fails = below(2) == 0;
-                const Failure failure = kFailures[below(static_cast<int>(std::size(kFailures)))];
-                if (answering) server.failFromNextJob(fails ? failure : Failure::none);
-                break;
-            }
-            case 4:
-                heartbeat.doing("choosing a tool");
-                sendCommand(7000 + static_cast<unsigned long>(below(22)));
-                break;
-            case 5:
-                heartbeat.doing("clicking on the canvas");
-                mouse(QEvent::MouseMove, at, Qt::NoButton);
-                mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-                mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
-                break;
-            case 6:
-                heartbeat.doing("zooming");
-                sendCommand(6201 + static_cast<unsigned long>(below(3)));
-                break;
-            default:
-                heartbeat.doing("redrawing");
-                sendCommand(6206);
-                break;
+        const int step = below(8);
+        if (step == 3) {
+            // Half of the jobs from here on print, the others fail in one of the ways.
+            const bool fails = below(2) == 0;
+            const Failure failure = kFailures[below(static_cast<int>(std::size(kFailures)))];
+            if (answering) server.failFromNextJob(fails ? failure : Failure::none);
+        } else {
+            // Printing twice as often as the other steps.
+            userStepAroundPrinting(step <= 1 ? 0 : step == 2 ? 1 : step - 2, at, below, heartbeat);
         }
         heartbeat.doing("processing events between operations");
         processEventsFor(below(40));
@@ -725,7 +740,7 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(otherMessages.empty()) << otherMessages.front();
     destroyWindow();
-    beat.stop();
+    ui.beat.stop();
     answer.stop();
 }
 
@@ -746,10 +761,8 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
 
     const StallWatchdog overall(std::chrono::seconds(seconds + 300),
                                 "the stress test of closing in the middle");
-    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
-    beat.start(20);
+    UiHeartbeat ui;
+    HeartbeatWatchdog& heartbeat = ui.watchdog;
     struct Resume {
         ~Resume() { resumePrintJobs(); }
     } resume;
@@ -935,7 +948,7 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
     }
     std::fprintf(stderr, "stress of closing in the middle: %d rounds\n", rounds);
     EXPECT_EQ(pictureWatch.broken, 0) << "the picture file was not whole: " << pictureWatch.firstBroken;
-    beat.stop();
+    ui.beat.stop();
     answer.stop();
 }
 
@@ -959,10 +972,8 @@ TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
     auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
 
     const StallWatchdog overall(std::chrono::seconds(seconds + 60), "the silent print system stress test");
-    HeartbeatWatchdog heartbeat(2s, "the user-interface thread");
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] { heartbeat.beat(); });
-    beat.start(20);
+    UiHeartbeat ui;
+    HeartbeatWatchdog& heartbeat = ui.watchdog;
 
     // Messages are confirmed and noted; any dialog is cancelled.
     const QString silent = QString::fromStdString(loadString(4110).str());
@@ -985,34 +996,7 @@ TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
     while (std::chrono::steady_clock::now() < end) {
         const QSize size = window->canvas->widget()->size();
         const QPoint at(below(std::max(1, size.width())), below(std::max(1, size.height())));
-        switch (below(6)) {
-            case 0:
-                heartbeat.doing("printing");
-                sendCommand(kPrintCommand);
-                break;
-            case 1:
-                heartbeat.doing("setting up the printer");
-                sendCommand(kPrinterSetupCommand);
-                break;
-            case 2:
-                heartbeat.doing("choosing a tool");
-                sendCommand(7000 + static_cast<unsigned long>(below(22)));
-                break;
-            case 3:
-                heartbeat.doing("clicking on the canvas");
-                mouse(QEvent::MouseMove, at, Qt::NoButton);
-                mouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
-                mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
-                break;
-            case 4:
-                heartbeat.doing("zooming");
-                sendCommand(6201 + static_cast<unsigned long>(below(3)));
-                break;
-            default:
-                heartbeat.doing("redrawing");
-                sendCommand(6206);
-                break;
-        }
+        userStepAroundPrinting(below(6), at, below, heartbeat);
         heartbeat.doing("processing events between operations");
         processEventsFor(below(40));
     }
@@ -1030,7 +1014,7 @@ TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
     sendCommand(kPrintCommand);
     window->close();
     destroyWindow();
-    beat.stop();
+    ui.beat.stop();
     answer.stop();
     setSpoolerPatienceForTesting(10s);
     unsetenv("CUPS_SERVER");

@@ -19,6 +19,7 @@ SEPARATOR = "=================="
 FRAME = re.compile(r"^\s*#\d+\s+(?P<rest>.*)$")
 # "func file:line (module+0x1f)" or "<null> <null> (module+0x1f)"
 FRAME_PLACE = re.compile(r"^(?P<func>.*?)\s+(?P<file>\S+)\s+\((?P<module>[^()+]+)\+0x[0-9a-fA-F]+\)\s*$")
+UNRESTORED = "[failed to restore the stack]"
 NOT_A_SIDE = re.compile(r"^\s*(Location is|Thread T\d+.*created by|Mutex M\d+.*created at)")
 HEADER = re.compile(r"^\s*\S.*:\s*$")
 SOURCE_DIRS = ("canvas", "model", "picfile", "platform", "shell", "tools", "tests", "bench", "fuzz")
@@ -54,13 +55,18 @@ def our_frame(frame, root, modules):
 
 
 def sides(report):
-    """The stacks that take part in the report, each as its frames, innermost first."""
+    """The stacks that take part in the report, each as its frames, innermost first. A stack that the
+    sanitizer could no longer restore (its history of that thread was overwritten) is a side without
+    frames: UNRESTORED alone."""
     found, current = [], None
     for line in report[1:]:
         frame = FRAME.match(line)
         if frame:
             if current is not None:
                 current.append(frame.group("rest"))
+        elif line.strip() == UNRESTORED:
+            if current is not None and not current:
+                current.append(UNRESTORED)
         elif NOT_A_SIDE.match(line):
             current = None
         elif HEADER.match(line):
@@ -70,7 +76,8 @@ def sides(report):
 
 
 def innermost(frames):
-    """The first frame that is not the sanitizer's own (its interceptors of memcpy, new, ...)."""
+    """The first frame that is not the sanitizer's own (its interceptors of memcpy, new, ...); UNRESTORED
+    for a stack that could not be restored."""
     for frame in frames:
         place = FRAME_PLACE.match(frame)
         if place and not os.path.basename(place.group("module")).startswith("libtsan"):
@@ -84,7 +91,9 @@ def ours(report, root, modules):
     feeds it (Qt's raster engine blending in pooled threads), so a race is the library's own where one
     side has no frame of ours at all and on every side the access itself is made inside a system
     library, whatever called it (its inline functions included), as when our event filter reads an event
-    that a Qt thread posted. A side whose access is made by our code always counts."""
+    that a Qt thread posted. A side whose access is made by our code always counts. A side whose stack
+    could not be restored shows no frame of ours: the side that can be seen decides, as when Qt frees on
+    the window's thread what its file-dialog gatherer thread made long before."""
     stacks = sides(report)
     hits = [f for stack in stacks for f in stack if our_frame(f, root, modules)]
     if "data race" in report[0] and hits:

@@ -187,11 +187,16 @@ protected:
         DosReleaseIoLock(window->canvas->ioMutex);
         return true;
     }
+    // Only ends a hang: draining what a run piled up can take half a minute under a loaded sanitizer.
     bool quiet() {
         return processEventsUntil(
             [&] { return ioFree() && window->droppedFilesWaiting() == 0 && runningPrintThreads(window) == 0; },
-            30000);
+            90000);
     }
+    // Files are dropped faster than a sanitizer build reads them: without a bound the queue grows for the
+    // whole run (90 files after a minute) and the run ends with only draining it. A user drops more when
+    // a few are waiting, not a hundred.
+    bool dropsPiledUp() { return window->droppedFilesWaiting() >= 8; }
     // --- file names that are no regular files, files that keep growing, and commands typed ahead ---
 
     // Once per run: a FIFO to read, the print file, and the watch that counts the commands' dialogs up at
@@ -220,6 +225,7 @@ protected:
     void ioInputs(Below below, HeartbeatWatchdog& heartbeat) {
         switch (below(16)) {
             case 0:
+                if (dropsPiledUp()) break;
                 heartbeat.doing("reading a dropped FIFO");
                 sendCommand(6500, IEventData(new IString(fifo_)));
                 break;
@@ -265,6 +271,7 @@ protected:
                     growingNow_ = false;
                     break;
                 }
+                if (dropsPiledUp()) break;
                 heartbeat.doing("reading a dropped picture file that keeps growing");
                 growing_ = std::make_unique<GrowingFile>(
                     files_->file("growing-" + std::to_string(++growingFiles_) + ".PIC"),
@@ -307,8 +314,16 @@ protected:
     bool ioInputsEnd() {
         if (growing_) growing_->stopGrowing();
         growingNow_ = false;
-        if (quiet()) return true;
-        ADD_FAILURE() << "file or print threads still run after 30 s"
+        QElapsedTimer took;
+        took.start();
+        const int prints = runningPrintThreads(window), drops = window->droppedFilesWaiting();
+        const bool io = !ioFree();
+        const bool ended = quiet();
+        std::fprintf(stderr, "stress: after the operations %d prints, %d dropped files%s; %s after %lld ms\n", prints,
+                     drops, io ? " and a file operation" : "", ended ? "all ended" : "still running",
+                     static_cast<long long>(took.elapsed()));
+        if (ended) return true;
+        ADD_FAILURE() << "file or print threads still run after 90 s"
                       << (pipePrints_ > 0 ? ": a print may wait for a reader of a named pipe" : "");
         if (pipeStands_) {
             const int reader = ::open(printFile_.c_str(), O_RDONLY | O_NONBLOCK);
@@ -501,7 +516,8 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
             case 5: {
                 heartbeat.doing("reading a dropped file");
                 static const char* const kFiles[] = {"good.PIC", "bad.PIC", "longtext.PIC"};
-                sendCommand(6500, IEventData(new IString(files.file(kFiles[below(3)]))));
+                const char* file = kFiles[below(3)];
+                if (!dropsPiledUp()) sendCommand(6500, IEventData(new IString(files.file(file))));
                 break;
             }
             case 6:
@@ -541,7 +557,12 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
         processEventsFor(below(15));
     }
     heartbeat.doing("answering the dialogs of commands typed ahead");
-    ASSERT_TRUE(typedAheadDone());
+    QElapsedTimer answering;
+    answering.start();
+    const bool answered = typedAheadDone();
+    std::fprintf(stderr, "stress: the dialogs of commands typed ahead %s after %lld ms\n",
+                 answered ? "answered" : "still coming", static_cast<long long>(answering.elapsed()));
+    ASSERT_TRUE(answered);
     heartbeat.doing("waiting for the file and print threads to end");
     ASSERT_TRUE(ioInputsEnd());
     waitForPaintThreads();

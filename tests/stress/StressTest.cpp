@@ -699,8 +699,13 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
             const Failure failure = kFailures[below(static_cast<int>(std::size(kFailures)))];
             if (answering) server.failFromNextJob(fails ? failure : Failure::none);
         } else {
-            // Printing twice as often as the other steps.
-            userStepAroundPrinting(step <= 1 ? 0 : step == 2 ? 1 : step - 2, at, below, heartbeat);
+            // Printing twice as often as the other steps, while fewer than a dozen prints wait: a sanitizer
+            // build prints slower than this loop asks, and a user who sees nothing printed stops pressing
+            // Print long before a hundred. The prints held up all print once the print system answers
+            // again, about a second each under a sanitizer.
+            const bool printsPiledUp = runningPrintThreads(window) >= 12;
+            const int userStep = step <= 1 ? (printsPiledUp ? 5 : 0) : step == 2 ? 1 : step - 2;
+            userStepAroundPrinting(userStep, at, below, heartbeat);
         }
         heartbeat.doing("processing events between operations");
         processEventsFor(below(40));
@@ -719,8 +724,8 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
     const int jobs = server.requests(StandInPrintSystem::kCreateJob);
     EXPECT_EQ(jobs, server.jobsToFail() + server.documentsPrinted() + 1);
     std::fprintf(stderr,
-                 "stress against a print system that stops answering: %d jobs, %d failed, %d printed\n", jobs,
-                 server.jobsToFail(), server.documentsPrinted());
+                 "stress against a print system that stops answering: %d jobs, %d failed, %d printed, %d held up\n",
+                 jobs, server.jobsToFail(), server.documentsPrinted(), runningPrintThreads(window));
 
     quitNow = below(2) == 0;
     heartbeat.doing("closing while prints are held up");

@@ -4,8 +4,9 @@
 // that is slow to sync, prints to a file (also when its name has become a named pipe), and commands
 // typed ahead during paints; a print system that fails jobs in every way it can and then stops
 // answering; and closing the window in the middle of all that. Any sanitizer report, a stall of the
-// user-interface thread longer than 2 s, a picture other than the operations give, a print that ends
-// without a word, a picture file that is not whole, or a window that does not go fails it.
+// user-interface thread longer than 2 s (4 s under the thread sanitizer), a picture other than the
+// operations give, a print that ends without a word, a picture file that is not whole, or a window that
+// does not go fails it.
 // PVO_STRESS_SECONDS sets how long each test runs (3 s unless set, and the closing test at least two
 // rounds; the thread-sanitizer stage runs them for a minute); PVO_STRESS_SEED replays the choices of a run.
 #include <gtest/gtest.h>
@@ -161,9 +162,17 @@ void typeAhead(MainWindow& window, const std::function<int(int)>& below) {
 }
 
 // The user-interface thread's heartbeat, given from its event loop every 20 ms: a stall of 2 s ends the
-// run with the stacks of every thread.
+// run with the stacks of every thread. Under the thread sanitizer 4 s: while it writes a report (also one
+// about Qt's own threads that the filter passes over) it holds its list of threads, and on a loaded
+// machine a paint that starts one of Qt's pooled threads waited 2.06 s for it. The other builds keep the
+// tighter bound.
 struct UiHeartbeat {
-    HeartbeatWatchdog watchdog{std::chrono::seconds(2), "the user-interface thread"};
+#if defined(__SANITIZE_THREAD__)
+    static constexpr auto kStall = std::chrono::seconds(4);
+#else
+    static constexpr auto kStall = std::chrono::seconds(2);
+#endif
+    HeartbeatWatchdog watchdog{kStall, "the user-interface thread"};
     QTimer beat;
     UiHeartbeat() {
         QObject::connect(&beat, &QTimer::timeout, [this] { watchdog.beat(); });

@@ -549,7 +549,11 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
                 static constexpr int kSyncMs[] = {0, 300, 2500};
                 SlowDisk::holdMs = kSyncMs[below(3)];
                 const bool saveAs = below(2) == 0;
-                sendCommand(!saveAs && window->fileName.str() == saved ? 6003 : 6004);
+                // A read that ends gives the window its file's name, and Save would then write the files
+                // this run reads: Save only while no read runs or waits.
+                const bool savesIntoSaved = window->fileName.str() == saved && ioFree() &&
+                                            window->droppedFilesWaiting() == 0;
+                sendCommand(!saveAs && savesIntoSaved ? 6003 : 6004);
                 break;
             }
             case 10:
@@ -593,6 +597,10 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
                     name == "saved.PIC" || name.starts_with("growing-"))
             << "left behind: " << name;
     }
+
+    // The files the run reads were never written.
+    EXPECT_EQ(fileText(files.file("good.PIC")), kGoodPicture);
+    EXPECT_EQ(fileText(files.file("longtext.PIC")), longTextPicture());
 
     // What the operations must give now: Select all and Delete leave nothing; reading the good file
     // gives exactly its objects.

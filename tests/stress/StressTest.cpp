@@ -187,7 +187,8 @@ protected:
         std::ostringstream out;
         PictureObjectList& list = *window->canvas->objectList;
         PictureObjectList::Cursor cursor(list);
-        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) list.elementAt(cursor).writeTeX(out, IPoint(0, 0));
+        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+            list.elementAt(cursor).writeTeX(out, IPoint(0, 0));
         window->canvas->releaseDrawingMutex();
         return out.str();
     }
@@ -196,11 +197,11 @@ protected:
         DosReleaseIoLock(window->canvas->ioMutex);
         return true;
     }
+    // No file operation runs and no dropped file waits to be read.
+    bool filesQuiet() { return ioFree() && window->droppedFilesWaiting() == 0; }
     // Only ends a hang: draining what a run piled up can take half a minute under a loaded sanitizer.
     bool quiet() {
-        return processEventsUntil(
-            [&] { return ioFree() && window->droppedFilesWaiting() == 0 && runningPrintThreads(window) == 0; },
-            90000);
+        return processEventsUntil([&] { return filesQuiet() && runningPrintThreads(window) == 0; }, 90000);
     }
     // Files are dropped faster than a sanitizer build reads them: without a bound the queue grows for the
     // whole run (90 files after a minute) and the run ends with only draining it. A user drops more when
@@ -328,8 +329,8 @@ protected:
         const int prints = runningPrintThreads(window), drops = window->droppedFilesWaiting();
         const bool io = !ioFree();
         const bool ended = quiet();
-        std::fprintf(stderr, "stress: after the operations %d prints, %d dropped files%s; %s after %lld ms\n", prints,
-                     drops, io ? " and a file operation" : "", ended ? "all ended" : "still running",
+        std::fprintf(stderr, "stress: after the operations %d prints, %d dropped files%s; %s after %lld ms\n",
+                     prints, drops, io ? " and a file operation" : "", ended ? "all ended" : "still running",
                      static_cast<long long>(took.elapsed()));
         if (ended) return true;
         ADD_FAILURE() << "file or print threads still run after 90 s"
@@ -495,7 +496,9 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     while (std::chrono::steady_clock::now() < end) {
         ++operations;
         const QSize size = window->canvas->widget()->size();
-        auto anywhere = [&] { return QPoint(below(std::max(1, size.width())), below(std::max(1, size.height()))); };
+        auto anywhere = [&] {
+            return QPoint(below(std::max(1, size.width())), below(std::max(1, size.height())));
+        };
         switch (below(12)) {
             case 0:
                 heartbeat.doing("choosing a tool");
@@ -551,8 +554,7 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
                 const bool saveAs = below(2) == 0;
                 // A read that ends gives the window its file's name, and Save would then write the files
                 // this run reads: Save only while no read runs or waits.
-                const bool savesIntoSaved = window->fileName.str() == saved && ioFree() &&
-                                            window->droppedFilesWaiting() == 0;
+                const bool savesIntoSaved = window->fileName.str() == saved && filesQuiet();
                 sendCommand(!saveAs && savesIntoSaved ? 6003 : 6004);
                 break;
             }
@@ -740,9 +742,10 @@ TEST_F(StressTest, APrintSystemThatStopsAnsweringPartWayLeavesNoPrintSilentAndCl
     EXPECT_EQ(notPrintedMessages, server.jobsToFail());
     const int jobs = server.requests(StandInPrintSystem::kCreateJob);
     EXPECT_EQ(jobs, server.jobsToFail() + server.documentsPrinted() + 1);
-    std::fprintf(stderr,
-                 "stress against a print system that stops answering: %d jobs, %d failed, %d printed, %d held up\n",
-                 jobs, server.jobsToFail(), server.documentsPrinted(), runningPrintThreads(window));
+    std::fprintf(
+        stderr,
+        "stress against a print system that stops answering: %d jobs, %d failed, %d printed, %d held up\n",
+        jobs, server.jobsToFail(), server.documentsPrinted(), runningPrintThreads(window));
 
     quitNow = below(2) == 0;
     heartbeat.doing("closing while prints are held up");
@@ -1045,7 +1048,8 @@ TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
     }
     heartbeat.doing("waiting for the last waits to give up");
     EXPECT_TRUE(processEventsUntil(
-        [&] { return window->infoArea->text() == loadString(4000) && !QApplication::overrideCursor(); }, 5000));
+        [&] { return window->infoArea->text() == loadString(4000) && !QApplication::overrideCursor(); },
+        5000));
     std::fprintf(stderr, "stress against a silent print system: %d messages that it does not answer\n",
                  silentMessages);
     EXPECT_GT(silentMessages, 0);

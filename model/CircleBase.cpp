@@ -27,6 +27,8 @@ IRectangle CircleBase::boundingRect() const {
     return IRectangle(wrapSub(p1_.x(), r), wrapSub(p1_.y(), r), wrapAdd(p1_.x(), r), wrapAdd(p1_.y(), r));
 }
 
+void CircleBase::includeWrittenPoints(IPoint& low, IPoint& high) const { include(p1_, low, high); }
+
 void CircleBase::recalc() {
     // The distances wrap like the sums that made the points: a circle keeps its size wherever it moves,
     // and one read next to the coordinate limits keeps the diameter it was written with.

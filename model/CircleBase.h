@@ -11,6 +11,8 @@ public:
     // The circle's own square, not grown, whatever the second point.
     IRectangle boundingRect() const override;
     void recalc() override;
+    // The centre only: the second point is not in the file.
+    void includeWrittenPoints(IPoint& low, IPoint& high) const override;
 
     bool filled() const { return filled_ != 0; }
     std::int32_t diameter() const { return diameter_; }

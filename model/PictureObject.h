@@ -41,7 +41,9 @@ public:
     virtual void recalc();
     // Widens [low, high] to the points the object's line of the picture file holds, which the bounding
     // rectangle need not hold (a text's is the extent it was last drawn with; one that passes a 32-bit
-    // limit wraps).
+    // limit wraps). Only those: the writer places the picture so that these points and the rectangles
+    // stay within 32 bits, and a point the file does not keep (a circle's size point) would not be where
+    // it was once the file is read back, so the next save would place the picture elsewhere.
     virtual void includeWrittenPoints(IPoint& low, IPoint& high) const;
 
     // Objects are deleted through this class by the list that owns them.

@@ -3,7 +3,10 @@
 // click without a drag gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +14,7 @@
 
 #include "ObjectDescription.h"
 #include "SettingsGuard.h"
+#include "fuzz/RoundTripCheck.h"
 #include "picfile/PictureReader.h"
 #include "picfile/PictureWriter.h"
 #include "picfile/TextBraces.h"
@@ -128,6 +132,63 @@ TEST(RoundTripText, ExtremeFrameSizesWriteTheSameTextAgain) {
         const std::string once = writtenAfterReading(std::string("\\unitlength0.1mm\n") + line + "\n");
         EXPECT_EQ(writtenAfterReading(once), once) << line;
     }
+}
+
+// Pictures at the edges of the 32-bit coordinates, as a file gives them: each saves, reads back and
+// saves the same text again in both size modes, wherever the objects lie and however far apart.
+TEST(RoundTripText, PicturesAtTheCoordinateLimitsSaveTheSameTextAgain) {
+    SettingsGuard settings;
+    const struct {
+        const char* name;
+        const char* lines;
+    } pictures[] = {
+        // A diameter above the largest a circle keeps: its size point was read 310 right of the centre,
+        // but the file keeps only the centre and the diameter 150.
+        {"a circle read with too large a diameter, a text near the smallest x",
+         "\\put(500,500){\\circle{620}}\n\\put(-2147483643,0){far left}\n"},
+        {"a circle read with too large a diameter near the largest x",
+         "\\put(2147483600,0){\\circle{620}}\n\\put(0,0){\\line(1,0){10}}\n"},
+        {"every kind at the largest coordinates",
+         "\\put(2147483647,2147483647){\\line(1,1){10}}\n\\put(2147483647,2147483647){\\vector(-1,0){10}}\n"
+         "\\put(2147483647,2147483647){\\framebox(10,10)[]{}}\n"
+         "\\put(2147483647,2147483647){\\dashbox{2}(10,10)[t]{box}}\n"
+         "\\put(2147483647,2147483647){\\circle{620}}\n\\put(2147483647,2147483647){\\circle*{150}}\n"
+         "\\put(2147483647,2147483647){\\oval(620,20)[l]}\n\\bezier{5}(2147483647,0)(0,2147483647)(5,5)\n"
+         "\\put(2147483647,2147483647){text}\n\\put(2147483647,2147483647){\\frame{framed}}\n"},
+        {"every kind at the smallest coordinates",
+         "\\put(-2147483648,-2147483648){\\line(1,1){10}}\n"
+         "\\put(-2147483648,-2147483648){\\vector(-1,0){10}}\n"
+         "\\put(-2147483648,-2147483648){\\framebox(-10,10)[]{}}\n"
+         "\\put(-2147483648,-2147483648){\\dashbox{2}(10,-10)[t]{box}}\n"
+         "\\put(-2147483648,-2147483648){\\circle{-620}}\n\\put(-2147483648,-2147483648){\\circle*{150}}\n"
+         "\\put(-2147483648,-2147483648){\\oval(620,20)[r]}\n\\bezier{5}(-2147483648,0)(0,-2147483648)(5,5)\n"
+         "\\put(-2147483648,-2147483648){text}\n\\put(-2147483648,-2147483648){\\frame{framed}}\n"},
+        {"objects at the largest and at the smallest coordinates",
+         "\\put(2147483647,2147483647){\\circle{620}}\n\\put(-2147483648,-2147483648){\\circle{620}}\n"
+         "\\put(-2147483648,2147483647){top left}\n\\put(2147483647,-2147483648){bottom right}\n"},
+        // 2^31 units wide: one more than the largest size a 32-bit number holds.
+        {"an extent one past the limit",
+         "\\put(-1,0){\\line(1,0){10}}\n\\put(2147483647,0){\\line(1,0){0}}\n"},
+        {"coordinates beyond the limits, read as the limits",
+         "\\put(2147483648,-2147483649){\\circle{620}}\n\\put(-99999999999,99999999999){text}\n"},
+    };
+    for (const auto& picture : pictures) {
+        const std::string text = std::string("\\unitlength0.1mm\n") + picture.lines + "\\end{picture}";
+        EXPECT_EQ(round_trip::fault(text), "") << picture.name;
+    }
+}
+
+// Every input the reader fuzzer keeps, the ones it once failed on among them, keeps through a save.
+TEST(RoundTripText, EveryInputOfTheFuzzCorpusSavesTheSameTextAgain) {
+    SettingsGuard settings;
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PVO_FUZZ_CORPUS_DIR)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string input{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        EXPECT_EQ(round_trip::fault(input), "") << entry.path();
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0) << PVO_FUZZ_CORPUS_DIR;
 }
 
 INSTANTIATE_TEST_SUITE_P(SizeModes, RoundTrip, ::testing::Values(0, 1),

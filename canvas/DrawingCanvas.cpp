@@ -160,7 +160,7 @@ void DrawingCanvas::deleteSelected() {
     toggleGuides();
     objectList->removeAllMatching(objectIsSelected);
     tools[static_cast<std::size_t>(*currentToolIndex)]->activate();
-    pictureSaved = 0;
+    markChanged();
 }
 
 void DrawingCanvas::clearSelection() {

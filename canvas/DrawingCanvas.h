@@ -6,6 +6,7 @@
 //
 // Lock order: ioMutex, then drawingMutex, then threadCountMutex.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -82,6 +83,16 @@ public:
     IPresSpaceHandle keptPresSpace;
     // 1: no unsaved changes.
     std::int32_t pictureSaved = 1;
+    // Goes up with every change of the picture (its objects, its paper) and when it is replaced. A save
+    // notes it as it takes the picture, and the picture counts as saved afterwards only when it is the
+    // same still; the question about unsaved changes notes it with its answer. Changed in the
+    // user-interface thread once the change is made; read by any thread.
+    std::atomic<std::uint64_t> changeCount{0};
+    // Every command and tool that changes the picture calls this after the change.
+    void markChanged() {
+        ++changeCount;
+        pictureSaved = 0;
+    }
     // Where the tools' guide lines cross, picture units; x < 0: no guide lines.
     IPoint lastPoint;
     // Pixels per picture unit.

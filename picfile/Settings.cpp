@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/core/ApplicationArguments.h"
 #include "platform/core/IException.h"
@@ -106,6 +110,8 @@ const StoredSetting kStoredSettings[] = {
 }  // namespace
 
 void loadSettings() {
+    // A write still under way would be read half done, or change the values after they were read.
+    finishSavingSettings();
     try {
         IProfile profile(settingsFileName());
         profile.setDefaultApplicationName("Pictavo");
@@ -123,19 +129,38 @@ void loadSettings() {
     }
 }
 
-void saveSettings() {
+namespace {
+
+// The stored settings as they were when the write was asked for, in their order.
+struct StoredValues {
+    // Found out as the write is asked for: the environment it depends on may change meanwhile.
+    IString fileName;
+    std::vector<long> numbers;  // the null entry of SourcePath counts too, with 0
+    IString sourcePath;
+};
+
+StoredValues storedValuesNow() {
+    StoredValues values;
+    values.fileName = settingsFileName();
+    for (const StoredSetting& setting : kStoredSettings) values.numbers.push_back(setting.value ? long{*setting.value} : 0);
+    values.sourcePath = SourcePath;
+    return values;
+}
+
+void writeStoredValues(const StoredValues& values) {
     try {
-        IProfile profile(settingsFileName());
+        IProfile profile(values.fileName);
         profile.setDefaultApplicationName("Pictavo");
         // All entries in one write of the file: each write is a temporary file, a sync and a rename,
         // and a slow disk would make closing wait for fourteen of them.
         profile.holdChanges();
         try {
-            for (const StoredSetting& setting : kStoredSettings) {
+            for (std::size_t i = 0; i < std::size(kStoredSettings); ++i) {
+                const StoredSetting& setting = kStoredSettings[i];
                 if (setting.value)
-                    profile.addOrReplaceElementWithKey(setting.key, long{*setting.value});
+                    profile.addOrReplaceElementWithKey(setting.key, values.numbers[i]);
                 else
-                    profile.addOrReplaceElementWithKey(setting.key, SourcePath);
+                    profile.addOrReplaceElementWithKey(setting.key, values.sourcePath);
             }
         } catch (const IException&) {
             // A value that cannot be stored ends the writing at its key; the entries before it are written.
@@ -145,4 +170,29 @@ void saveSettings() {
     } catch (const IException&) {
         // The file cannot be written (or is no regular file): the old file stays as it was.
     }
+}
+
+// Never destroyed: a process may end while it is still joinable only by a way that runs no destructors.
+std::thread& settingsWriter() {
+    static auto* writer = new std::thread;
+    return *writer;
+}
+
+}  // namespace
+
+void saveSettings() { writeStoredValues(storedValuesNow()); }
+
+void startSavingSettings() {
+    finishSavingSettings();
+    StoredValues values = storedValuesNow();
+    try {
+        settingsWriter() = std::thread([values] { writeStoredValues(values); });
+    } catch (const std::system_error&) {
+        // No thread to spare: written here, late rather than never.
+        writeStoredValues(values);
+    }
+}
+
+void finishSavingSettings() {
+    if (settingsWriter().joinable()) settingsWriter().join();
 }

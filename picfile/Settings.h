@@ -61,3 +61,9 @@ bool changeDirectory(const IString& path);
 void loadSettings();
 // Writes the stored settings in their order; a failure ends the writing silently.
 void saveSettings();
+// Writes the stored settings as they are now, in a thread of its own: the caller goes on at once, however
+// long the disk takes. One write at a time; a second waits for the first.
+void startSavingSettings();
+// Waits until the write that startSavingSettings began has ended, written or failed. loadSettings does so
+// first, and so must whatever ends the process.
+void finishSavingSettings();

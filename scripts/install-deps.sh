@@ -7,7 +7,7 @@ build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6
             libbenchmark-dev)
 test_pkgs=(clang libclang-rt-14-dev llvm xvfb xauth xdotool x11-utils imagemagick python3-xlib
            texlive-latex-base poppler-utils cups cups-client printer-driver-cups-pdf
-           xfig xfonts-base openbox)
+           xfig xfonts-base openbox strace)
 pkgs=("${build_pkgs[@]}")
 if [ "${1:-build}" = test ]; then pkgs+=("${test_pkgs[@]}"); fi
 missing=()

@@ -221,7 +221,7 @@ void MainWindow::editSelectedObject() {
     }
     if (stored) {
         canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
-        canvas->pictureSaved = 0;
+        canvas->markChanged();
     }
     canvas->releaseDrawingMutex();
     if (stored) canvas->windowRefresh();

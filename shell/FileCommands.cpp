@@ -1,6 +1,7 @@
 // The main window's file commands, and the reading and writing of a picture file for the window. The
 // commands run in the user-interface thread; reading and writing run in file threads, one operation at
 // a time: ioMutex is taken by the command and given back by the reader or writer.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -142,6 +143,7 @@ void MainWindow::readPicture(IString name) {
         // Paint threads read the guide point under drawingMutex, the mouse handlers in the
         // user-interface thread: both are kept out while it changes.
         runOnUserInterfaceThread([&] {
+            ++canvas->changeCount;
             canvas->pictureSaved = 1;
             canvas->lastPoint = IPoint(-1, -1);
             // The current tool starts over with the new picture: the copy and move tools drag its
@@ -228,6 +230,7 @@ void MainWindow::writePicture(IString name) {
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     infoArea->setText(loadString(kSavingText) + name + " ...");
     const std::string text = pictureFileText(*canvas->objectList);
+    const std::uint64_t changesTaken = canvas->changeCount;
     canvas->releaseDrawingMutex();
 
     // Written through a temporary file: a failed save leaves the file that was there as it was. An empty
@@ -236,14 +239,12 @@ void MainWindow::writePicture(IString name) {
     const bool written = saveFileSafely(name, text, &failure);
     if (written) {
         // The picture may have changed while the disk took its time: it counts as saved only when the
-        // file holds it as it is now.
-        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        const bool unchanged = pictureFileText(*canvas->objectList) == text;
+        // file holds it as it is now. The count changes in the user-interface thread, so it is compared
+        // there, with no lock held.
         runOnUserInterfaceThread([&] {
-            if (unchanged) canvas->pictureSaved = 1;
+            if (canvas->changeCount == changesTaken) canvas->pictureSaved = 1;
             fileName = name;
         });
-        canvas->releaseDrawingMutex();
         title->setObjectText(loadString(kTitleText));
         title->setViewText(withoutDirectory(name));
     }
@@ -262,38 +263,54 @@ bool takeIoLockForCommand(MainWindow* window) {
     return false;
 }
 
-namespace {
-
-// The question about unsaved changes before the picture is replaced; false when it was cancelled, or
-// when the changes the user asked to save were not saved.
-bool unsavedChangesAllowGoingOn(MainWindow& window, unsigned long messageId) {
-    if (window.canvas->pictureSaved != 0) return true;
+MainWindow::Answer MainWindow::askAboutUnsavedChanges(unsigned long questionId) {
+    if (canvas->pictureSaved != 0) return Answer::goOn;
+    const std::uint64_t askedAt = canvas->changeCount;
     const IMessageBox::Response answer =
-        IMessageBox(&window).messageBoxShowId(messageId, MB_YESNOCANCEL | MB_WARNING);
-    if (answer == IMessageBox::cancel) return false;
-    if (answer == IMessageBox::yes) return window.saveBeforeGoingOn();
-    return true;
-}
-
-}  // namespace
-
-bool MainWindow::saveBeforeGoingOn() {
-    // Another file operation still running: the picture is not saved now, and does not go.
-    if (!takeIoLockForCommand(this)) return false;
+        IMessageBox(this).messageBoxShowId(questionId, MB_YESNOCANCEL | MB_WARNING);
+    if (answer == IMessageBox::cancel) return Answer::cancelled;
+    if (answer != IMessageBox::yes) {
+        noAnsweredAt_ = askedAt;
+        return Answer::goOn;
+    }
+    // Another file operation started meanwhile: the picture is not saved now, and stays.
+    if (!takeIoLockForCommand(this)) return Answer::cancelled;
     DosReleaseIoLock(canvas->ioMutex);
     saveFile();
-    // The save runs in a file thread: wait until it gives ioMutex back, serving its requests meanwhile.
-    DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
-    DosReleaseIoLock(canvas->ioMutex);
-    DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-    // An empty picture is written as an empty file and stays marked unsaved, but has nothing to lose.
-    const bool nothingToLose = canvas->objectList->isEmpty();
-    canvas->releaseDrawingMutex();
-    return canvas->pictureSaved != 0 || nothingToLose;
+    // No save under way: its Save As was cancelled (or it could not start), and the picture stays.
+    return fileOperationRunning() ? Answer::saving : Answer::cancelled;
+}
+
+void MainWindow::afterUnsavedChanges(const void* owner, unsigned long questionId, std::function<void()> goOn,
+                                     std::function<void()> cancelled) {
+    cancelWhenReady(owner);
+    auto again = [this, owner, questionId, goOn, cancelled] {
+        afterUnsavedChanges(owner, questionId, goOn, cancelled);
+    };
+    // A save that runs may yet save the changes, and the question may come only once no save runs.
+    if (fileOperationRunning()) {
+        whenReady(owner, [this] { return !fileOperationRunning(); }, again);
+        return;
+    }
+    switch (askAboutUnsavedChanges(questionId)) {
+        case Answer::goOn:
+            if (goOn) goOn();
+            return;
+        case Answer::cancelled:
+            if (cancelled) cancelled();
+            return;
+        case Answer::saving:
+            // Asked again when the picture is unsaved once the save has ended.
+            whenReady(owner, [this] { return !fileOperationRunning(); }, again);
+            return;
+    }
 }
 
 void MainWindow::newPicture() {
-    if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeNew)) return;
+    afterUnsavedChanges(&goingOn_, kSaveBeforeNew, [this] { startNewPicture(); });
+}
+
+void MainWindow::startNewPicture() {
     if (askPictureSize() == 0) return;
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     // Only now that New goes ahead: a drag that a cancelled question or size dialog leaves goes on. A
@@ -302,6 +319,7 @@ void MainWindow::newPicture() {
     canvas->objectList->removeAll();
     canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
     canvas->releaseDrawingMutex();
+    ++canvas->changeCount;
     canvas->pictureSaved = 1;
     // The canvas keeps what was drawn on it until it is painted again.
     canvas->windowRefresh();
@@ -311,8 +329,11 @@ void MainWindow::newPicture() {
 }
 
 void MainWindow::openFile() {
-    if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening)) return;
-    // Before the dialog: a save that the question started has ended by now.
+    afterUnsavedChanges(&goingOn_, kSaveBeforeOpening, [this] { chooseFileToOpen(); });
+}
+
+void MainWindow::chooseFileToOpen() {
+    // No file operation runs now; held while the dialog is up, so that none starts under it.
     if (!takeIoLockForCommand(this)) return;
     IString name;
     try {
@@ -377,34 +398,38 @@ void MainWindow::openDroppedFile(IString* name) {
     // Files dropped together come one command each; they are read one after another, each once no
     // other file operation runs. The window never waits for that: it answers between them.
     droppedFiles_.push_back(*dropped);
-    if (!takingUpDrops_ && !waitsUntilReady(&droppedFiles_)) takeUpDroppedFiles();
+    takeUpDroppedFiles();
 }
 
 void MainWindow::takeUpDroppedFiles() {
+    // Taken up already, by a loop below this call or by a wait: that one goes on with the new file.
+    if (takingUpDrops_ || waitsUntilReady(&droppedFiles_)) return;
     takingUpDrops_ = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{takingUpDrops_};
-    while (!droppedFiles_.empty()) {
-        if (DosRequestIoLock(canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) {
-            // The running operation's thread says when it has ended.
-            whenReady(
-                &droppedFiles_,
-                [this] {
-                    if (DosRequestIoLock(canvas->ioMutex, SEM_IMMEDIATE_RETURN) != NO_ERROR) return false;
-                    DosReleaseIoLock(canvas->ioMutex);
-                    return true;
-                },
-                [this] { takeUpDroppedFiles(); });
-            return;
-        }
-        DosReleaseIoLock(canvas->ioMutex);
-        const IString name = droppedFiles_.front();
-        droppedFiles_.pop_front();
-        // Asked only once it can go on; a file dropped while the window closes is not read.
-        if (!unsavedChangesAllowGoingOn(*this, kSaveBeforeOpening) || closing_ != Closing::no) continue;
-        if (!takeIoLockForCommand(this)) continue;
-        startFileThread(this, name, &MainWindow::readPicture);
+    // Each file asks about the picture it replaces, once no other file operation runs; a wait takes it
+    // up later, and then the rest.
+    while (!droppedFiles_.empty() && closing_ == Closing::no && !waitsUntilReady(&droppedFiles_)) {
+        afterUnsavedChanges(
+            &droppedFiles_, kSaveBeforeOpening,
+            [this] {
+                readFirstDroppedFile();
+                takeUpDroppedFiles();
+            },
+            [this] {
+                if (!droppedFiles_.empty()) droppedFiles_.pop_front();
+                takeUpDroppedFiles();
+            });
     }
+}
+
+void MainWindow::readFirstDroppedFile() {
+    if (droppedFiles_.empty()) return;
+    const IString name = droppedFiles_.front();
+    droppedFiles_.pop_front();
+    // A file dropped while the window closes is not read.
+    if (closing_ != Closing::no || !takeIoLockForCommand(this)) return;
+    startFileThread(this, name, &MainWindow::readPicture);
 }

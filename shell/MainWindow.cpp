@@ -59,6 +59,8 @@ constexpr unsigned long kFileOperationLine = 4230;
 constexpr unsigned long kQuitNowQuestion = 4231;
 // How long closing waits beside the window for work still running before it asks what to do.
 constexpr std::chrono::milliseconds kWorkPatience{2000};
+// How long the end of a session lets a save that runs go on; a disk that takes longer loses it.
+constexpr std::chrono::milliseconds kSessionEndPatience{10000};
 constexpr unsigned long kCloseCommand = 6008;
 constexpr unsigned long kZoomToFitItem = 6201;
 constexpr unsigned long kStatusLineHeight = 34;
@@ -181,7 +183,7 @@ MainWindow::MainWindow(unsigned long windowId)
     ICurrentApplication& application = ICurrentApplication::current();
     if (application.argc() >= 2) {
         // Nothing else holds ioMutex yet, so this does not wait; readPicture gives it back.
-        DosRequestIoLock(canvas->ioMutex, SEM_INDEFINITE_WAIT);
+        DosRequestIoLock(canvas->ioMutex, SEM_IMMEDIATE_RETURN);
         startFileThread(this, startedFrom(application.argv(1), startDirectory), &MainWindow::readPicture);
     }
 }
@@ -189,6 +191,7 @@ MainWindow::MainWindow(unsigned long windowId)
 MainWindow::~MainWindow() {
     cancelWhenReady(&closing_);
     cancelWhenReady(&droppedFiles_);
+    cancelWhenReady(&goingOn_);
     // A print thread still works with the window and its printer setup.
     waitForPrintThreads(this);
     // Not for the printer choice: its query may hang in the print system's library. It owns the choice
@@ -209,6 +212,7 @@ bool MainWindow::systemCommand(ICommandEvent& event) {
 }
 
 bool MainWindow::frameClosing(IFrameEvent&) {
+    if (endingSession_) return true;
     switch (closing_) {
         case Closing::no:
             break;
@@ -221,22 +225,21 @@ bool MainWindow::frameClosing(IFrameEvent&) {
         case Closing::closed:
             return true;
     }
-    closingSaves_ = false;
-    if (canvas->pictureSaved == 0) {
-        IMessageBox box(this);
-        const IMessageBox::Response answer =
-            box.messageBoxShowId(kSaveBeforeClosing, MB_YESNOCANCEL | MB_WARNING);
-        if (answer == IMessageBox::cancel) return true;
-        if (answer == IMessageBox::yes) {
-            // Another file operation still running: the picture is not saved now, and stays.
-            if (!takeIoLockForCommand(this)) return true;
-            DosReleaseIoLock(canvas->ioMutex);
-            saveFile();
-            // No save under way: its Save As was cancelled (or it could not start), and the picture stays.
-            if (!ioLockBusy(canvas->ioMutex)) return true;
-            closingSaves_ = true;
-        }
+    noAnsweredAt_.reset();
+    // While a file operation runs the question waits until it has ended: a save that runs may yet save the
+    // changes, and Yes could not start another save now. Closing waits for that operation in any case.
+    if (!fileOperationRunning()) {
+        closing_ = Closing::asking;
+        const Answer answer = askAboutUnsavedChanges(kSaveBeforeClosing);
+        // The session ended while the question was up: that closes now.
+        if (closing_ != Closing::asking) return true;
+        closing_ = Closing::no;
+        if (answer == Answer::cancelled) return true;
     }
+    // Closing goes before a New, an Open or dropped files that wait: what they would replace goes.
+    cancelWhenReady(&goingOn_);
+    cancelWhenReady(&droppedFiles_);
+    droppedFiles_.clear();
     if (!workRunning()) {
         finishClosing();
         return true;
@@ -244,6 +247,8 @@ bool MainWindow::frameClosing(IFrameEvent&) {
     waitForWorkThenClose(true);
     return true;
 }
+
+bool MainWindow::fileOperationRunning() const { return ioLockBusy(canvas->ioMutex); }
 
 bool MainWindow::workRunning() const {
     const std::vector<WorkItem> work = workInFlight(this);
@@ -346,24 +351,26 @@ void MainWindow::quitNow() {
 
 void MainWindow::finishClosing() {
     cancelWhenReady(&closing_);
-    // A save that Yes started and that failed has said so; the changes stay, and so does the window.
-    if (closingSaves_ && canvas->pictureSaved == 0) {
-        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        const bool nothingToLose = canvas->objectList->isEmpty();
-        canvas->releaseDrawingMutex();
-        if (!nothingToLose) {
-            closingSaves_ = false;
-            closing_ = Closing::no;
-            // What was abandoned stays abandoned; a later closing asks anew about what still runs.
-            workAbandoned_ = false;
-            keepNewWorkInFlight(this);
-            resumePrintJobs();
+    // Changes that no answer covers: the save that Yes started failed, a save that ran when closing began
+    // left the picture unsaved, or the user changed the picture while closing waited.
+    if (!endingSession_ && canvas->pictureSaved == 0 && noAnsweredAt_ != canvas->changeCount.load()) {
+        closing_ = Closing::asking;
+        const Answer answer = askAboutUnsavedChanges(kSaveBeforeClosing);
+        if (closing_ != Closing::asking) return;
+        if (answer == Answer::cancelled) {
+            stayOpen();
+            return;
+        }
+        if (workRunning()) {
+            // The user chose to quit now before: the save is waited for without asking again.
+            waitForWorkThenClose(!workAbandoned_);
             return;
         }
     }
     closing_ = Closing::closed;
     cancelWhenReady(&droppedFiles_);
     droppedFiles_.clear();
+    cancelWhenReady(&goingOn_);
     // A command that waits for the print system has nothing left to act on.
     forgetPrintWaits(this);
     // Threads of abandoned work may still use the canvas, its picture and lock, the title, the info line
@@ -373,6 +380,33 @@ void MainWindow::finishClosing() {
         closeKeepingWindows();
     else
         defaultClosing();
+}
+
+void MainWindow::stayOpen() {
+    closing_ = Closing::no;
+    if (!workAbandoned_) return;
+    // What was abandoned stays abandoned; a later closing asks anew about what still runs.
+    workAbandoned_ = false;
+    keepNewWorkInFlight(this);
+    resumePrintJobs();
+}
+
+void MainWindow::endSession() {
+    if (closing_ == Closing::closed || endingSession_) return;
+    endingSession_ = true;
+    // Nobody answers now: every question answers as closing it would, and the dialogs that are up go.
+    IMessageBox::endQuestions();
+    cancelWhenReady(&goingOn_);
+    cancelWhenReady(&droppedFiles_);
+    droppedFiles_.clear();
+    cancelWhenReady(&closing_);
+    closing_ = Closing::waitingAfterAnswer;
+    workAbandoned_ = true;
+    abandonWorkInFlight(this);
+    abandonPrintJobs();
+    // A save that runs holds changes the user asked to keep: it may end first, for a while.
+    whenReady(&closing_, [this] { return !workRunning(); }, [this] { finishClosing(); }, kSessionEndPatience,
+              [this] { finishClosing(); });
 }
 
 bool MainWindow::saveApplicationState(IFrameEvent&) {
@@ -387,6 +421,8 @@ bool MainWindow::saveApplicationState(IFrameEvent&) {
         windowWidth = static_cast<int>(placement.width());
         windowHeight = static_cast<int>(placement.height());
     }
-    saveSettings();
+    // Beside the window: the frame is hidden right after this, and the process ends only once the file is
+    // written (pictavoMain waits for it).
+    startSavingSettings();
     return false;
 }

@@ -9,7 +9,9 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/IString.h"
 #include "platform/gui/CommandHandler.h"
@@ -57,9 +59,17 @@ public:
     void openFile();
     void saveFile();
     void saveFileAs();
-    // Yes to a question about unsaved changes: saves, waits until the save has ended, and answers
-    // whether the picture may go now (saved, or empty).
-    bool saveBeforeGoingOn();
+    // New, Open and a dropped file replace the picture, and closing lets it go: each goes on only once
+    // no file operation runs and the picture's unsaved changes are settled, and the window never waits
+    // for either. A file operation that runs is waited for beside the window; then, while the picture has
+    // unsaved changes, the question with this id is asked: Cancel ends it there, No goes on, Yes saves
+    // and waits for that save beside the window. When the wait ends and the picture is unsaved still (the
+    // save failed, or the picture changed meanwhile), the question comes again. `goOn` runs in the
+    // user-interface thread with no file operation running; `cancelled` when Cancel ended it, or a Save
+    // As that Yes brought up was cancelled. A later call for the same owner takes the place of one that
+    // still waits.
+    void afterUnsavedChanges(const void* owner, unsigned long questionId, std::function<void()> goOn,
+                             std::function<void()> cancelled = {});
     // Takes the heap string over and deletes it.
     void openDroppedFile(IString* name);
     // Dropped files that wait for their turn to be read.
@@ -110,6 +120,10 @@ public:
     CanvasPaintHandler* canvasPaintHandler = nullptr;
     CanvasMouseHandler* canvasMouseHandler = nullptr;
 
+    // A session's end (SIGTERM, SIGHUP, SIGINT): closes as quitting now does, asking nothing. A save
+    // that runs may end first, for a while; prints and reads are abandoned; the settings are written.
+    void endSession();
+
     // True once the user quit while work still ran: that work was abandoned, and the process is to end
     // without waiting for its threads (main ends it once the message loop has ended).
     bool quitWithWorkAbandoned() const { return workAbandoned_.load(); }
@@ -127,22 +141,36 @@ private:
     // Closing never waits for work that runs beside the window: it waits beside it, asks after a moment,
     // and closes once that work has ended or been abandoned.
     enum class Closing { no, waiting, asking, waitingAfterAnswer, closed };
+    enum class Answer { goOn, cancelled, saving };
+    // The question about unsaved changes, when the picture has some; Yes starts the save. No notes the
+    // change count it was given at.
+    Answer askAboutUnsavedChanges(unsigned long questionId);
+    bool fileOperationRunning() const;
     bool workRunning() const;
     IString runningWorkText() const;
     void waitForWorkThenClose(bool askAfterAMoment);
     void askAboutRunningWork();
     void quitNow();
     void finishClosing();
+    // Closing was cancelled: the window stays, and takes work again.
+    void stayOpen();
+    void startNewPicture();
+    void chooseFileToOpen();
     // Reads the dropped files one after another, each once no other file operation runs.
     void takeUpDroppedFiles();
+    void readFirstDroppedFile();
 
     Closing closing_ = Closing::no;
-    // Yes to the question about unsaved changes started a save that closing waits for: when it fails,
-    // the window stays.
-    bool closingSaves_ = false;
+    // The change count at which the user last answered No about unsaved changes while closing: changes
+    // made after it are asked about again before the window goes.
+    std::optional<std::uint64_t> noAnsweredAt_;
+    // The session ends: nothing is asked any more.
+    bool endingSession_ = false;
     std::atomic<bool> workAbandoned_{false};
     std::deque<IString> droppedFiles_;
     bool takingUpDrops_ = false;
+    // The owner of the wait of New and Open.
+    const int goingOn_ = 0;
 };
 
 // The application's main window once main has built it; null before. Tools post their reports to it.

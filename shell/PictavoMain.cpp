@@ -7,6 +7,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/IMessageBox.h"
+#include "platform/gui/SessionEndSignals.h"
 #include "shell/DialogPropertyEditor.h"
 #include "shell/DialogTextPrompter.h"
 #include "platform/gui/PrintDevices.h"
@@ -40,9 +41,12 @@ int pictavoMain(int argc, char** argv) {
         MainWindow* window = new MainWindow(kMainWindowId);
         mainWindow = window;
         setStatusEventTarget(window);
+        onSessionEndSignals([window] { window->endSession(); });
         application.run();
+        // The settings are written beside the closing window; the process ends once they are.
+        finishSavingSettings();
         // Work the user abandoned may still hang in the print system or in a read: the process ends
-        // without waiting for its threads. The settings were written as the window closed.
+        // without waiting for its threads.
         if (window->quitWithWorkAbandoned()) {
             // The window is closed, its windows kept for those threads; the print system gets a second to
             // take the cancellations of its jobs (a local one takes them in milliseconds), which leaves the
@@ -55,5 +59,7 @@ int pictavoMain(int argc, char** argv) {
         IMessageBox box(mainWindow);
         box.show(error.name() + ": " + error.text(), MB_OK | MB_ERROR);
     }
+    // However the run ended, a write of the settings that began goes to its end.
+    finishSavingSettings();
     return 0;
 }

@@ -39,7 +39,7 @@ int MainWindow::askPictureSize() {
     const bool fit = zoomMode == 0;
     DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
     // A new paper counts as a change to the picture, even the same paper chosen again.
-    canvas->pictureSaved = 0;
+    canvas->markChanged();
     if (!fit) canvas->updateCanvasSize();
     canvas->releaseDrawingMutex();
     // Refitting takes drawingMutex itself.

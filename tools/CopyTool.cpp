@@ -90,7 +90,7 @@ bool CopyTool::button1Click(const IPoint& point) {
             dragList.reset();
         }
         collectDragList(false);
-        canvas->pictureSaved = 0;
+        canvas->markChanged();
     });
 }
 

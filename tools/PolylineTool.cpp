@@ -34,7 +34,7 @@ bool PolylineTool::button1Click(const IPoint& point) {
             currentObject = createObject();
             currentShape()->setPoints(segmentEnd, p);
             drawInverted(hps);
-            canvas->pictureSaved = 0;
+            canvas->markChanged();
         }
     });
 }

@@ -36,7 +36,7 @@ bool TextTool::button1Click(const IPoint& point) {
             text->label().setText(*typed);
             currentObject->draw(hps);
             objectList->addAsLast(std::move(currentObject));
-            canvas->pictureSaved = 0;
+            canvas->markChanged();
         }
         currentObject = nullptr;
     }

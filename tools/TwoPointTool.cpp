@@ -43,7 +43,7 @@ void TwoPointTool::drawInverted(IPresSpaceHandle hps) {
 void TwoPointTool::appendCurrentObject() {
     objectList->addAsLast(std::move(currentObject));
     currentObject = nullptr;
-    canvas->pictureSaved = 0;
+    canvas->markChanged();
 }
 
 bool TwoPointTool::button1Click(const IPoint& point) {

@@ -7,6 +7,7 @@
 #include "platform/core/IoLock.h"
 #include "platform/core/MutexSemaphore.h"
 #include "platform/core/SemaphoreWaiters.h"
+#include "platform/core/UiThread.h"
 
 namespace {
 
@@ -124,6 +125,10 @@ APIRET DosCreateIoLock(const IString& name, HIOLOCK* lock) {
 }
 
 APIRET DosRequestIoLock(HIOLOCK lock, std::int32_t timeoutMs) {
+    // The io lock is held for as long as a file takes, and the window's thread asks for it for a moment
+    // at most: a longer wait is a window that stops answering. Also when the lock happens to be free.
+    if (timeoutMs == SEM_INDEFINITE_WAIT || timeoutMs > kLongestIoLockWaitInUserInterfaceMs)
+        mustNotWaitInUserInterface("the io lock");
     auto io = findIoLock(lock);
     return io ? io->request(timeoutMs) : ERROR_INVALID_HANDLE;
 }

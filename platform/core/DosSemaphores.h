@@ -31,6 +31,9 @@ bool userInterfaceWaitsFor(HMTX hmtx);
 bool giveWayToUserInterface(HMTX hmtx);
 
 APIRET DosCreateIoLock(const IString& name, HIOLOCK* lock);
+// The longest the user-interface thread may wait for the io lock; a longer timeout there ends a build for
+// the tests or for debugging (mustNotWaitInUserInterface).
+inline constexpr std::int32_t kLongestIoLockWaitInUserInterfaceMs = 100;
 // No nesting: a second request waits until some thread releases the lock, whoever took it.
 APIRET DosRequestIoLock(HIOLOCK lock, std::int32_t timeoutMs);
 // Any thread may release it; ERROR_ALREADY_POSTED, and nothing changes, when it is free.

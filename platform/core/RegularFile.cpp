@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/UiThread.h"
+
 namespace {
 
 RegularFileIn::Problem kindOf(mode_t mode) {
@@ -123,7 +125,11 @@ SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename}; }
 
 void setSafeFileCalls(const SafeFileCalls& calls) { currentCalls = calls; }
 
-const SafeFileCalls& safeFileCalls() { return currentCalls; }
+const SafeFileCalls& safeFileCalls() {
+    // A sync takes as long as the disk wants.
+    mustNotWaitInUserInterface("a file's sync");
+    return currentCalls;
+}
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 

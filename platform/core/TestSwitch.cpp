@@ -9,3 +9,11 @@ const char* testSwitch([[maybe_unused]] const char* name) {
     return nullptr;
 #endif
 }
+
+bool testBuild() {
+#ifdef PVO_WITH_TEST_SWITCHES
+    return true;
+#else
+    return false;
+#endif
+}

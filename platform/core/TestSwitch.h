@@ -7,3 +7,6 @@
 
 // The variable's value in a test build, null otherwise or when it is not set.
 const char* testSwitch(const char* name);
+
+// True in builds made for the tests.
+bool testBuild();

@@ -1,6 +1,8 @@
 #include "platform/core/UiThread.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -8,6 +10,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/core/TestSwitch.h"
 
 namespace {
 
@@ -207,4 +211,13 @@ void cancelWhenNoRequestServed(const void* owner) {
     UiState& s = state();
     if (!onUiThread(s)) return;
     std::erase_if(s.putOff, [owner](const PutOff& p) { return p.owner == owner; });
+}
+
+void mustNotWaitInUserInterface(const char* what) {
+#ifdef NDEBUG
+    if (!testBuild()) return;
+#endif
+    if (!isUserInterfaceThread()) return;
+    std::fprintf(stderr, "The user-interface thread would wait for %s without a bound\n", what);
+    std::abort();
 }

@@ -16,6 +16,10 @@ void markUserInterfaceThread();
 // later ones run in the thread that makes them.
 void unmarkUserInterfaceThread();
 bool isUserInterfaceThread();
+// Marks a wait that has no bound, or none the user would bear (the io lock beyond a moment, a file's
+// sync): the user-interface thread must never come here. In debug builds and builds for the tests, it
+// ends the process there with a message that names `what`; elsewhere it does nothing.
+void mustNotWaitInUserInterface(const char* what);
 
 // Runs fn in the user-interface thread and returns when it has run; an exception it throws is thrown
 // again here. Runs fn directly when called in the user-interface thread or when none is marked.

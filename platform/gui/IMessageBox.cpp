@@ -1,6 +1,8 @@
 #include "platform/gui/IMessageBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QWidget>
@@ -16,6 +18,9 @@
 #include "platform/gui/IWindow.h"
 
 namespace {
+
+// Set once, in the user-interface thread, which alone shows boxes.
+bool questionsEnded = false;
 
 // The next automatic answer, or unknown when none is due. User-interface thread only.
 IMessageBox::Response takeAutomaticAnswer() {
@@ -55,6 +60,17 @@ IMessageBox::Response IMessageBox::messageBoxShowId(unsigned long resourceId, un
 }
 
 IMessageBox::Response IMessageBox::showHere(const IString& text, unsigned long style) const {
+    if (questionsEnded) {
+        switch (style & 0x000F) {
+            case MB_OKCANCEL:
+            case MB_YESNOCANCEL:
+                return cancel;
+            case MB_YESNO:
+                return no;
+            default:
+                return ok;
+        }
+    }
     if (const Response answer = takeAutomaticAnswer(); answer != unknown) {
         std::fprintf(stderr, "message box answered %lu: %s\n", static_cast<unsigned long>(answer),
                      text.c_str());
@@ -109,3 +125,17 @@ IMessageBox::Response IMessageBox::showHere(const IString& text, unsigned long s
         if (clicked && clicked == box.button(button)) return response;
     return buttons.back().second;
 }
+
+void IMessageBox::endQuestions() {
+    questionsEnded = true;
+    // Each modal loop ends once control comes back to it; what follows it sees the answer of closing.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !w->isModal()) continue;
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+    }
+}
+
+void IMessageBox::resumeQuestions() { questionsEnded = false; }

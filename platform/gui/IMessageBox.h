@@ -40,6 +40,12 @@ public:
     // The text with this id of the user resource library (raises IException when it has none).
     Response messageBoxShowId(unsigned long resourceId, unsigned long style);
 
+    // The session ends: from now on no box is shown, each answering as closing it would, and every modal
+    // window that is up (a box, a dialog) is closed as its close button would. User-interface thread.
+    static void endQuestions();
+    // Boxes are shown again: where the process goes on after a session's end (a test).
+    static void resumeQuestions();
+
 private:
     Response showHere(const IString& text, unsigned long style) const;
 

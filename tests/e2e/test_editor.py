@@ -12,7 +12,8 @@ close-during-read, print-file-pipe, print-to-file-silent-cups, save-file-size-li
 dialogs-default, dialogs-small, dialogs-large, not-a-picture, no-resources; close-maximized (under a
 window manager only).
 With a print system of the test's own (printsystem.py): quit-during-hung-print, wait-for-hung-print,
-quit-during-silent-print, failing-print, job-properties-silent.
+quit-during-silent-print, failing-print, job-properties-silent, edit-while-closing-waits.
+On a disk slow to sync (strace delays every fsync): new-after-yes-on-slow-disk, close-on-slow-disk.
 """
 import sys
 
@@ -875,6 +876,140 @@ def quit_during_hung_print(wait, everything=False, prints=1):
     return case
 
 
+# --- A disk whose every sync takes its time (a slow stick, a network disk): strace delays each fsync of
+# the editor. ---
+
+SLOW_SYNC_S = 4
+
+
+def slow_disk_wrapper():
+    """The command that runs the editor with every fsync delayed by SLOW_SYNC_S seconds."""
+    return ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync",
+            "-e", "inject=fsync:delay_enter=%d" % (SLOW_SYNC_S * 1000000)]
+
+
+def edit_unsaved(editor):
+    """Select all and Delete: the picture has unsaved changes now."""
+    editor.focus()
+    editor.key("ctrl+a")
+    editor.key("Delete")
+
+
+def check_picture_emptied(path):
+    with open(path) as f:
+        text = f.read()
+    check(r"\framebox" not in text and r"\end{picture}" in text, "the file does not hold the edit: %r" % text)
+
+
+def case_new_after_yes_on_slow_disk(args, xvfb, editor):
+    """An edit, Ctrl+N and Return (Yes) to the question about the unsaved changes, on a disk whose every
+    sync takes 4 s: the window answers a window manager's pings while the save runs; the dialog for the new
+    picture's paper comes once the save has ended, and the file holds the edit. Escape keeps the picture,
+    now saved, and Ctrl+Q ends the editor without a question."""
+    layout_of(editor)
+    wait_until(lambda: editor.title() == "Pictavo - house.pic", 20, "title is %r" % editor.title())
+    settled(editor)
+    probe = editor.ping_probe()
+    try:
+        edit_unsaved(editor)
+        before = visible_windows(editor)
+        editor.focus()
+        editor.key("ctrl+n")
+        box = new_window(editor, before, 20, "no question came up\n%s" % editor.log())
+        probe.restart()
+        before = visible_windows(editor)
+        press_in(editor, box, "Return")
+        yes = time.monotonic()
+        dialog = new_window(editor, before, 60, "the paper dialog never came\n%s" % editor.log())
+        took = time.monotonic() - yes
+        print("the paper dialog came %.1f s after Yes" % took)
+        probe.check_answering(frozen_limit(args.program), "while the save before New ran")
+        check(took >= SLOW_SYNC_S, "the paper dialog came %.1f s after Yes, before the save could end" % took)
+        check_picture_emptied(args.picture)
+        press_in(editor, dialog, "Escape")
+        editor.focus()
+        editor.key("ctrl+q")
+        took = time_to_exit(editor)
+    finally:
+        probe.stop()
+    code = editor.process.returncode
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    check(editor.settings_file().get("Window Maximized") == "0", "no settings were written: %r" %
+          editor.settings_file())
+
+
+def case_close_on_slow_disk(args, xvfb, editor):
+    """Ctrl+Q on a disk whose every sync takes 4 s: the window goes at once, answering a window manager's
+    pings until it does; the process ends once the settings file is written."""
+    layout_of(editor)
+    probe = editor.ping_probe()
+    try:
+        settled(editor)
+        probe.restart()
+        # Some pings answered before the close, so that the answers until the window goes are seen.
+        time.sleep(0.3)
+        editor.focus()
+        editor.key("ctrl+q")
+        asked = time.monotonic()
+        wait_until(lambda: not editor.mapped() or editor.process.poll() is not None, 60,
+                   "the window stayed\n%s" % editor.log())
+        gone = time.monotonic() - asked
+        probe.check_answering(frozen_limit(args.program), "until the window went")
+    finally:
+        probe.stop()
+    print("the window went %.2f s after Ctrl+Q" % gone)
+    check(gone < frozen_limit(args.program), "the window went %.1f s after Ctrl+Q" % gone)
+    time_to_exit(editor)
+    took = time.monotonic() - asked
+    print("the editor ended %.1f s after Ctrl+Q" % took)
+    code = editor.process.returncode
+    check(code == 0, "exit code %d\n%s" % (code, editor.log()))
+    check(took >= SLOW_SYNC_S, "the editor ended %.1f s after Ctrl+Q, before the settings could be synced" % took)
+    check(editor.settings_file().get("Window Maximized") == "0", "no settings were written: %r" %
+          editor.settings_file())
+
+
+def case_edit_while_closing_waits(args, xvfb, editor):
+    """A print held by a print system that stops answering, Ctrl+Q, No (wait) to the question about it,
+    then an edit while the closing waits: once the print system answers and the print has ended, the
+    question about unsaved changes comes; Escape (Cancel) keeps the editor and the edit. Ctrl+Q and Return
+    (Yes) then save the edit and end the editor. The window answers pings throughout."""
+    server = args.print_system
+    probe = editor.ping_probe()
+    try:
+        queue_named(editor, server)
+        settled(editor)
+        probe.restart()
+        editor.focus()
+        editor.key("ctrl+p")
+        wait_until(lambda: server.held() > 0, 30, "the print never reached the print system\n%s" % editor.log())
+        editor.focus()
+        editor.key("ctrl+q")
+        question = wait_for_box(editor, 1, 20, "no question came up", probe)
+        check(question.startswith("message box answered 7: The editor cannot close yet"),
+              "not the question about what runs: %r" % question)
+        edit_unsaved(editor)
+        before = visible_windows(editor)
+        server.release()
+        box = new_window(editor, before, 30, "no question came after the print ended\n%s" % editor.log())
+        check(editor.process.poll() is None, "the editor ended with the edit unsaved")
+        probe.check_answering(frozen_limit(args.program), "while the closing waited and the question came")
+        answer_by_key(editor, box, "Escape")
+        time.sleep(1)
+        check(editor.process.poll() is None, "the editor ended after Cancel")
+        before = visible_windows(editor)
+        editor.focus()
+        editor.key("ctrl+q")
+        box = new_window(editor, before, 20, "no question came on the second Ctrl+Q\n%s" % editor.log())
+        press_in(editor, box, "Return")
+        took = time_to_exit(editor)
+    finally:
+        probe.stop()
+        server.stop()
+    check_ended(args, editor, took, 10, "Return")
+    check_picture_emptied(args.picture)
+
+
 # How the print system fails a job, in the order the failing-print case tries them.
 JOB_FAILURES = ("close", "garbage", "http500", "ipp-error", "refuse")
 
@@ -1016,7 +1151,10 @@ PRINT_SYSTEM_CASES = {
     "quit-during-silent-print": ("7", "hang"),
     "failing-print": (",".join("1" * len(JOB_FAILURES)), "none"),
     "job-properties-silent": ("1", "none"),
+    "edit-while-closing-waits": ("7", "hang"),
 }
+# Cases on a disk slow to sync (slow_disk_wrapper), with a picture of their own.
+SLOW_DISK_CASES = ("new-after-yes-on-slow-disk", "close-on-slow-disk")
 
 
 def case_fifo_argument(args, xvfb, editor):
@@ -1287,6 +1425,9 @@ CASES = {
     "quit-during-silent-print": quit_during_hung_print(wait=False, everything=True),
     "failing-print": case_failing_print,
     "job-properties-silent": case_job_properties_silent,
+    "new-after-yes-on-slow-disk": case_new_after_yes_on_slow_disk,
+    "close-on-slow-disk": case_close_on_slow_disk,
+    "edit-while-closing-waits": case_edit_while_closing_waits,
 }
 # Cases that need a window manager: without one nothing maximizes a window.
 NEEDS_WINDOW_MANAGER = {"close-maximized"}
@@ -1374,6 +1515,17 @@ def main():
                 f.write(HOUSE)
             extra = {"settings_dir": settings_dir, "args": [args.picture], "keep_settings_dir": False,
                      "extra_env": {"CUPS_SERVER": args.print_system.address, "PVO_TEST_MSGBOX_ANSWERS": answers}}
+        if args.case in SLOW_DISK_CASES:
+            if not shutil.which("strace"):
+                print("SKIPPED: strace is missing (bash scripts/install-deps.sh test installs it)")
+                return 77
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            args.picture = os.path.join(settings_dir, "house.pic")
+            with open(args.picture, "w") as f:
+                f.write(HOUSE)
+            # The questions must wait for a person here.
+            extra = {"settings_dir": settings_dir, "args": [args.picture], "keep_settings_dir": False,
+                     "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": ""}, "wrapper": slow_disk_wrapper()}
         xvfb, editor = started(args, **extra)
         try:
             result = CASES[args.case](args, xvfb, editor)

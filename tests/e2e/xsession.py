@@ -131,10 +131,12 @@ class Editor:
     """The program under test on an Xvfb display, with its standard error in a file."""
 
     def __init__(self, program, xvfb, settings_dir=None, extra_env=None, args=(), keep_settings_dir=None,
-                 file_size_limit=None):
+                 file_size_limit=None, wrapper=()):
         """A settings directory given is kept afterwards unless keep_settings_dir says otherwise;
-        file_size_limit (bytes) starts the program under that limit (ulimit -f)."""
+        file_size_limit (bytes) starts the program under that limit (ulimit -f); wrapper: a command that
+        runs the program (its words before the program's), as strace does."""
         self.file_size_limit = file_size_limit
+        self.wrapper = list(wrapper)
         self.program = program
         self.xvfb = xvfb
         self.own_settings = settings_dir is None if keep_settings_dir is None else not keep_settings_dir
@@ -170,7 +172,7 @@ class Editor:
         def limited():
             if limit is not None:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
-        self.process = subprocess.Popen([self.program] + self.args, env=self.env, stdout=subprocess.DEVNULL,
+        self.process = subprocess.Popen(self.wrapper + [self.program] + self.args, env=self.env, stdout=subprocess.DEVNULL,
                                         stderr=self._stderr, preexec_fn=limited if limit is not None else None)
         deadline = started + timeout
         while self.window is None:
@@ -207,6 +209,13 @@ class Editor:
         except Exception:
             return False
         return isinstance(name, str) and name.startswith("Pictavo")
+
+    def mapped(self):
+        """Whether the main window is mapped still (it goes as the program closes it)."""
+        try:
+            return self.window.get_attributes().map_state != X.IsUnmapped
+        except Exception:
+            return False
 
     def ping_probe(self, interval=0.05):
         """A PingProbe of the main window, probing from now on; stop() it when done."""

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@
 #include <thread>
 
 #include "GrowingFile.h"
+#include "QuestionWatch.h"
 #include "PrintingTestSupport.h"
 #include "ShellTestSupport.h"
 #include "common/FileWritesCount.h"
@@ -39,6 +41,8 @@
 #include "platform/gui/IFrameEvent.h"
 #include "platform/core/IThread.h"
 #include "platform/core/RegularFile.h"
+#include "platform/gui/IMessageBox.h"
+#include "platform/gui/SessionEndSignals.h"
 #include "shell/WorkInFlight.h"
 
 namespace {
@@ -68,54 +72,17 @@ protected:
     }
 };
 
-// Answers every message box that comes up, by a key (Return: its default button) or a button, and
-// notes what it said and when.
-class QuestionWatch {
-public:
-    explicit QuestionWatch(Qt::Key key) : key_(key) { start(); }
-    explicit QuestionWatch(QMessageBox::StandardButton button) : button_(button) { start(); }
-
-    bool asked() const { return !texts_.empty(); }
-    int count() const { return static_cast<int>(texts_.size()); }
-    QString text() const { return texts_.empty() ? QString() : texts_.front(); }
-    // How long after `since` the first came, in milliseconds.
-    long long askedAfter(std::chrono::steady_clock::time_point since) const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(firstAt_ - since).count();
-    }
-
-private:
-    void start() {
-        unsetenv("PVO_TEST_MSGBOX_ANSWERS");
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            if (texts_.empty()) firstAt_ = std::chrono::steady_clock::now();
-            texts_.push_back(box->text());
-            if (key_) {
-                QKeyEvent press(QEvent::KeyPress, *key_, Qt::NoModifier);
-                QCoreApplication::sendEvent(box, &press);
-            } else if (QAbstractButton* button = box->button(button_)) {
-                button->click();
-            } else {
-                // Not the question: out of the way, so that the test fails instead of hanging.
-                box->reject();
-            }
-        });
-        timer_.start();
-    }
-
-    std::optional<Qt::Key> key_;
-    QMessageBox::StandardButton button_ = QMessageBox::NoButton;
-    std::vector<QString> texts_;
-    std::chrono::steady_clock::time_point firstAt_;
-    QTimer timer_;
-};
-
 class ClosingTest : public MainWindowFixture {
 protected:
     CountingMainWindow* counting() { return static_cast<CountingMainWindow*>(window); }
     bool closed() const { return !window->widget() || !window->widget()->isVisible(); }
+    // A change as a tool makes it.
+    void addChangedCircle(int diameter) {
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), diameter));
+        window->canvas->releaseDrawingMutex();
+        window->canvas->markChanged();
+    }
 };
 
 TEST_F(ClosingTest, HandlersSeeEventsInTheReverseOrderOfAttachment) {
@@ -141,7 +108,7 @@ TEST_F(ClosingTest, HandlersSeeEventsInTheReverseOrderOfAttachment) {
     // The system menu's Close is a close request for the frame handler; the command handler never
     // sees it.
     answerMessageBoxes("2,2");
-    window->canvas->pictureSaved = 0;
+    window->canvas->markChanged();
     w->sendEvent(WM_SYSCOMMAND, IEventData(SC_CLOSE));
     processEventsFor(100);
     EXPECT_EQ(w->closings, 1);
@@ -162,7 +129,7 @@ const CloseRequest kRequests[] = {
 TEST_F(ClosingTest, EveryCloseRequestAsksAboutUnsavedChangesOnce) {
     for (const CloseRequest& r : kRequests) {
         build<CountingMainWindow>();
-        window->canvas->pictureSaved = 0;
+        window->canvas->markChanged();
         // Cancel keeps the window open; a second answer stands by to count a second question.
         answerMessageBoxes("2,2");
         testing::internal::CaptureStderr();
@@ -184,7 +151,7 @@ TEST_F(ClosingTest, EveryCloseRequestAsksAboutUnsavedChangesOnce) {
         EXPECT_EQ(count(asked, "message box answered"), 1) << r.name << asked;
         EXPECT_EQ(counting()->closings, 2) << r.name;
         EXPECT_TRUE(closed()) << r.name;
-        EXPECT_TRUE(std::filesystem::exists(settingsDir.file("PVO.INI"))) << r.name;
+        EXPECT_TRUE(settingsWritten()) << r.name;
         destroyWindow();
         std::filesystem::remove(settingsDir.file("PVO.INI"));
     }
@@ -234,7 +201,7 @@ TEST_F(ClosingTest, ClosingDuringAFileOperationAsksAfterAMomentAndWaitingClosesW
     EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 5000));
     EXPECT_EQ(question.count(), 1);
     EXPECT_FALSE(window->quitWithWorkAbandoned());
-    EXPECT_TRUE(std::filesystem::exists(settingsDir.file("PVO.INI")));
+    EXPECT_TRUE(settingsWritten());
 }
 
 // A read that never ends (a file that another program keeps growing) is named by the question, and
@@ -256,7 +223,7 @@ TEST_F(ClosingTest, AReadThatNeverEndsIsAbandonedByReturn) {
     EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 2000)) << "Return did not quit at once";
     EXPECT_GE(question.askedAfter(asked), 1900);
     EXPECT_TRUE(window->quitWithWorkAbandoned());
-    EXPECT_TRUE(std::filesystem::exists(settingsDir.file("PVO.INI")));
+    EXPECT_TRUE(settingsWritten());
     EXPECT_TRUE(std::filesystem::exists(file.path()));
     // The abandoned read ends with the file, and then only gives the lock back.
     file.stopGrowing();
@@ -306,6 +273,81 @@ TEST_F(ClosingTest, QuittingNowLetsASaveThatStillRunsEndFirst) {
     EXPECT_EQ(question.count(), 1);
 }
 
+// Closing while a save runs (a slow disk) asks nothing about unsaved changes that the save may yet keep:
+// it waits for the save, names it after a moment, and closes once it has ended with the picture saved.
+TEST_F(ClosingTest, ClosingWhileASaveRunsWaitsForItAndAsksOnlyAboutIt) {
+    build();
+    TempDir files;
+    const std::string name = files.file("house.PIC");
+    addChangedCircle(60);
+    window->fileName = IString(name);
+    SlowDisk disk(std::chrono::seconds(30), files.path());
+    EXPECT_TRUE(sendCommand(6003));
+    ASSERT_TRUE(processEventsUntil([] { return SlowDisk::syncing.load(); }, 10000));
+    // Escape to the question about running work waits; to any other it cancels, and the window stays.
+    QuestionWatch question(Qt::Key_Escape);
+    const auto asked = std::chrono::steady_clock::now();
+    EXPECT_TRUE(sendCommand(6008));
+    ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
+    EXPECT_TRUE(question.text().contains(QString::fromStdString((loadString(4228) + name).str())))
+        << question.text().toStdString();
+    EXPECT_GE(question.askedAfter(asked), 1900);
+    SlowDisk::letGo = true;
+    EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 10000)) << "the window stayed after the save";
+    EXPECT_EQ(question.count(), 1);
+    EXPECT_NE(files.read("house.PIC").find("\\circle{60}"), std::string::npos);
+}
+
+// What the user changes while closing waits for the save that its Yes started is not dropped: the save
+// ends, the question about unsaved changes comes again, and Cancel keeps the window and the change.
+TEST_F(ClosingTest, AChangeMadeWhileTheSaveOfClosingRunsIsAskedAbout) {
+    build();
+    TempDir files;
+    addChangedCircle(60);
+    window->fileName = IString(files.file("house.PIC"));
+    SlowDisk disk(std::chrono::seconds(30), files.path());
+    // Yes to saving; Escape to what comes after.
+    QuestionWatch question({Qt::Key_Return, Qt::Key_Escape});
+    EXPECT_TRUE(sendCommand(6008));
+    ASSERT_TRUE(processEventsUntil([] { return SlowDisk::syncing.load(); }, 10000));
+    addChangedCircle(70);
+    SlowDisk::letGo = true;
+    ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 2 && ioMutexFree(); }, 10000));
+    EXPECT_TRUE(question.text(1).startsWith(QString::fromStdString(loadString(4200).str())))
+        << question.text(1).toStdString();
+    processEventsFor(300);
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(window->canvas->objectList->numberOfElements(), 2u);
+    EXPECT_EQ(window->canvas->pictureSaved, 0);
+    EXPECT_EQ(files.read("house.PIC").find("\\circle{70}"), std::string::npos);
+}
+
+// The settings file is written beside the window: closing returns at once and the window goes, however
+// long the disk takes to sync it; the file is whole once the write has ended.
+TEST_F(ClosingTest, ClosingDoesNotWaitForTheSettingsFileToReachTheDisk) {
+    build();
+    SlowDisk disk(std::chrono::seconds(4));
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(sendCommand(6008));
+    EXPECT_LT(took.elapsed(), 1000);
+    EXPECT_TRUE(closed());
+    EXPECT_TRUE(settingsWritten());
+    EXPECT_NE(settingsText().find("KeepWorkingDir=1\n"), std::string::npos);
+}
+
+// Waiting for the io lock is what a file operation may make last: the window's thread asks for a moment
+// at most, and a longer wait ends a build for the tests at once, also when the lock happens to be free.
+TEST_F(ClosingTest, TheWindowsThreadNeverWaitsLongForTheIoLock) {
+    build();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const HIOLOCK io = window->canvas->ioMutex;
+    EXPECT_DEATH(DosRequestIoLock(io, SEM_INDEFINITE_WAIT), "without a bound");
+    EXPECT_DEATH(DosRequestIoLock(io, 101), "without a bound");
+    ASSERT_EQ(DosRequestIoLock(io, 100), NO_ERROR);
+    DosReleaseIoLock(io);
+}
+
 TEST_F(ClosingTest, SavingTheStateStoresThePlacement) {
     build();
     window->frameMoveSizeTo(IRectangle(50, 60, 450, 360));
@@ -316,7 +358,7 @@ TEST_F(ClosingTest, SavingTheStateStoresThePlacement) {
     EXPECT_EQ(windowWidth, 400);
     EXPECT_EQ(windowHeight, 300);
     EXPECT_EQ(windowMaximized, 0);
-    const std::string ini = settingsDir.read("PVO.INI");
+    const std::string ini = settingsText();
     for (const char* line : {"Window X=50\n", "Window Y=60\n", "Window Width=400\n", "Window Height=300\n",
                              "Window Maximized=0\n", "ShowStatus=1\n", "KeepWorkingDir=1\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
@@ -330,8 +372,9 @@ TEST_F(ClosingTest, ClosingWritesTheSettingsFileOnce) {
     FileWritesCount writes("PVO.INI");
     EXPECT_TRUE(sendCommand(6008));
     ASSERT_TRUE(closed());
+    finishSavingSettings();
     EXPECT_EQ(writes.writes(), 1);
-    const std::string ini = settingsDir.read("PVO.INI");
+    const std::string ini = settingsText();
     for (const char* line :
          {"Window X=", "ShowStatus=1\n", "FilterTexAdaptObjects=1\n", "KeepWorkingDir=1\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
@@ -343,7 +386,7 @@ TEST_F(ClosingTest, EndingWhileMaximizedKeepsThePlacementToRestoreTo) {
     window->sendEvent(WM_SYSCOMMAND, IEventData(SC_MAXIMIZE));
     ASSERT_TRUE(processEventsUntil([&] { return window->isMaximized(); }));
     window->close();
-    const std::string ini = settingsDir.read("PVO.INI");
+    const std::string ini = settingsText();
     for (const char* line : {"Window X=100\n", "Window Y=120\n", "Window Width=500\n", "Window Height=400\n",
                              "Window Maximized=1\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << ini;
@@ -621,16 +664,18 @@ TEST_F(ClosingWhilePrintingTest, AfterQuittingNowIsUndoneByAFailedSaveThePrintsG
     setup();
     addProbe();
     window->fileName = IString(printDir.file("kept.PIC"));
-    window->canvas->pictureSaved = 0;
+    window->canvas->markChanged();
     {
         FailingSlowDisk disk;
-        // Yes to saving, Yes to quitting now, OK to the failed save.
-        QuestionWatch question(Qt::Key_Return);
+        // Yes to saving, Yes to quitting now, OK to the failed save, Escape (Cancel) to the question about
+        // unsaved changes that comes again.
+        QuestionWatch question({Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape});
         window->close();
         ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 2; }, 10000));
         EXPECT_TRUE(FailingSlowDisk::syncing.load());
         FailingSlowDisk::letGo = true;
-        ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 3 && ioMutexFree(); }, 10000));
+        ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 4 && ioMutexFree(); }, 10000));
+        EXPECT_TRUE(question.text(3).startsWith("The picture has unsaved changes")) << question.text(3).toStdString();
         processEventsFor(200);
         EXPECT_FALSE(closed());
         EXPECT_FALSE(window->quitWithWorkAbandoned());
@@ -639,6 +684,93 @@ TEST_F(ClosingWhilePrintingTest, AfterQuittingNowIsUndoneByAFailedSaveThePrintsG
     EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
     EXPECT_TRUE(printThreadsFinish());
     EXPECT_EQ(printing_test::completePdfs(printDir.path()).size(), 1u);
+}
+
+
+// What the user changes while closing waits for a print is not dropped: once the print has ended, the
+// question about unsaved changes comes, and Cancel keeps the window and the change. The change comes in
+// the first moment, or after No (Escape) to the question about the print.
+TEST_F(ClosingWhilePrintingTest, AChangeMadeWhileClosingWaitsForAPrintIsAskedAbout) {
+    for (const bool afterTheQuestion : {false, true}) {
+        SCOPED_TRACE(afterTheQuestion ? "after the question about the print" : "in the first moment");
+        resumePrintJobs();
+        const auto hung = std::make_shared<HungQueues>(printDir.path());
+        useQueueSourceForTesting(hung);
+        build();
+        ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+        EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+        ASSERT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000));
+        QuestionWatch question(Qt::Key_Escape);
+        window->close();
+        if (afterTheQuestion) {
+            ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
+        }
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+        window->canvas->releaseDrawingMutex();
+        window->canvas->markChanged();
+        hung->answer();
+        ASSERT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
+        const QString unsaved = QString::fromStdString(loadString(4200).str());
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return question.asked() && question.text(question.count() - 1).startsWith(unsaved); }, 5000))
+            << question.text(question.count() - 1).toStdString();
+        processEventsFor(300);
+        EXPECT_FALSE(closed());
+        EXPECT_EQ(window->canvas->objectList->numberOfElements(), 1u);
+        destroyWindow();
+        for (const auto& entry : std::filesystem::directory_iterator(printDir.path()))
+            std::filesystem::remove(entry.path());
+    }
+}
+
+// A session's end (SIGTERM, SIGHUP, SIGINT) ends the editor as quitting now does, asking nothing: a save
+// that runs ends first and keeps what it saves, hung prints are abandoned, the settings are written and no
+// temporary file is left.
+TEST_F(ClosingWhilePrintingTest, ASessionEndLetsTheSaveEndAndWritesTheSettings) {
+    onSessionEndSignals([] {
+        if (mainWindow) mainWindow->endSession();
+    });
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        resumePrintJobs();
+        IMessageBox::resumeQuestions();
+        const auto hung = std::make_shared<HungQueues>(printDir.path());
+        useQueueSourceForTesting(hung);
+        build();
+        ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+        EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+        ASSERT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000));
+        TempDir files;
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+        window->canvas->releaseDrawingMutex();
+        window->canvas->markChanged();
+        window->fileName = IString(files.file("house.PIC"));
+        std::filesystem::remove(settingsDir.file("PVO.INI"));
+        {
+            SlowDisk disk(std::chrono::seconds(30), files.path());
+            EXPECT_TRUE(sendCommand(6003));
+            ASSERT_TRUE(processEventsUntil([] { return SlowDisk::syncing.load(); }, 10000));
+            QuestionWatch question(Qt::Key_Escape);
+            std::raise(signal);
+            processEventsFor(300);
+            EXPECT_FALSE(closed()) << "the window went while its save still ran";
+            SlowDisk::letGo = true;
+            EXPECT_TRUE(processEventsUntil([&] { return closed(); }, 5000));
+            EXPECT_EQ(question.count(), 0) << question.text().toStdString();
+        }
+        EXPECT_TRUE(window->quitWithWorkAbandoned());
+        EXPECT_NE(files.read("house.PIC").find("\\circle{60}"), std::string::npos);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(files.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "a temporary file was left";
+        EXPECT_TRUE(settingsWritten());
+        hung->answer();
+        destroyWindow();
+    }
+    IMessageBox::resumeQuestions();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include <unistd.h>
 
 #include "FileDialogAnswer.h"
+#include "QuestionWatch.h"
 #include "ShellTestSupport.h"
 #include "common/AdaptedSave.h"
 #include "common/ModalDialogs.h"
@@ -76,7 +78,7 @@ protected:
         DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
         window->canvas->objectList->addAsLast(std::move(object));
         window->canvas->releaseDrawingMutex();
-        window->canvas->pictureSaved = 0;
+        window->canvas->markChanged();
     }
     void addBox() { add(std::make_unique<BoxObject>(IPoint(100, 100), 300, 200, 0)); }
 
@@ -381,7 +383,7 @@ TEST_F(FileCommandsTest, ASlowDiskHoldsOnlyTheSaveNotTheWindow) {
         if (tookMutex) {
             window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
             window->canvas->releaseDrawingMutex();
-            window->canvas->pictureSaved = 0;
+            window->canvas->markChanged();
         }
         SlowDisk::letGo = true;
         EXPECT_TRUE(waitForFileOperation());
@@ -500,12 +502,15 @@ TEST_F(FileCommandsTest, OpenAfterYesToUnsavedChangesSavesFirstAndACancelledOpen
     window->fileName = IString(files.file("titled.PIC"));
     answerMessageBoxes("6");
     FileDialogAnswer cancel;
-    bool savedBeforeTheDialog = false;
+    bool shown = false, savedBeforeTheDialog = false;
     whenModalDialogShows([&](QWidget* dialog) {
+        shown = true;
         savedBeforeTheDialog = files.read("titled.PIC").find("\\framebox") != std::string::npos;
         dialog->findChild<QFileDialog*>()->reject();
     });
     EXPECT_TRUE(sendCommand(6010));
+    // The dialog comes once the save has ended, the window answering meanwhile.
+    ASSERT_TRUE(processEventsUntil([&] { return shown; }, 10000));
     EXPECT_TRUE(savedBeforeTheDialog);
     EXPECT_TRUE(ioMutexFree());
     EXPECT_EQ(objectCount(), 1u);
@@ -515,6 +520,78 @@ TEST_F(FileCommandsTest, OpenAfterYesToUnsavedChangesSavesFirstAndACancelledOpen
     EXPECT_TRUE(sendCommand(6003));
     EXPECT_TRUE(waitForFileOperation());
     EXPECT_NE(files.read("titled.PIC").find("\\circle{60}"), std::string::npos);
+}
+
+// Yes to saving the changes before New, Open or a drop: the window answers while the disk takes its
+// time, and the command goes on once the save has ended. A change made meanwhile brings the question
+// again (answered Yes: saved too), so nothing the user did is dropped.
+TEST_F(FileCommandsTest, YesBeforeReplacingThePictureSavesBesideTheWindow) {
+    files.write("other.PIC", "\\unitlength0.1mm\n\\put(0,0){\\circle{40}}\n");
+    FileDialogAnswer openOther{files.file("other.PIC")};
+    const struct {
+        const char* name;
+        unsigned long command;
+        IEventData data;
+        std::function<void()> afterTheQuestions;
+        std::size_t objectsAfter;
+    } commands[] = {
+        {"new", 6009, IEventData(),
+         [] { whenModalDialogShows([](QWidget* sizeDialog) { pressButton(sizeDialog, DID_OK); }); }, 0},
+        {"open", 6010, IEventData(), [&] { answerFileDialog(openOther); }, 1},
+        {"drop", 6500, IEventData(), [] {}, 1},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        window->canvas->objectList->removeAll();
+        window->canvas->releaseDrawingMutex();
+        addBox();
+        const std::string saved = files.file(std::string(c.name) + ".PIC");
+        window->fileName = IString(saved);
+        SlowDisk disk(std::chrono::seconds(5), files.path());
+        QuestionWatch question(Qt::Key_Return);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_TRUE(sendCommand(c.command, c.command == 6500 ? IEventData(new IString(files.file("other.PIC")))
+                                                             : c.data));
+        ASSERT_TRUE(processEventsUntil([] { return SlowDisk::syncing.load(); }, 10000));
+        // The window answers its events while the save syncs: a timer's comes on time.
+        bool ticked = false;
+        QTimer::singleShot(50, [&] { ticked = true; });
+        EXPECT_TRUE(processEventsUntil([&] { return ticked; }, 1000));
+        EXPECT_LT(took.elapsed(), 2000) << "the window waited for the save";
+        add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+        SlowDisk::letGo = true;
+        ASSERT_TRUE(processEventsUntil([&] { return question.count() >= 2; }, 10000));
+        EXPECT_EQ(question.text(1), question.text(0));
+        c.afterTheQuestions();
+        EXPECT_TRUE(processEventsUntil(
+            [&] { return objectCount() == c.objectsAfter && ioMutexFree() && !QApplication::activeModalWidget(); },
+            10000));
+        EXPECT_EQ(question.count(), 2);
+        const std::string text = files.read(std::string(c.name) + ".PIC");
+        EXPECT_NE(text.find("\\circle{60}"), std::string::npos) << "the change made during the save: " << text;
+    }
+}
+
+// The save takes the picture once: whether it changed while the disk wrote is told by the change count,
+// not by writing the picture a second time under drawingMutex.
+TEST_F(FileCommandsTest, ASaveWritesThePictureOnce) {
+    struct CountedCircle : CircleObject {
+        explicit CountedCircle(std::atomic<int>& writes) : CircleObject(IPoint(500, 500), 60), writes(&writes) {}
+        void writeTeX(std::ostream& out, const IPoint& origin) const override {
+            ++*writes;
+            CircleObject::writeTeX(out, origin);
+        }
+        std::atomic<int>* writes;
+    };
+    std::atomic<int> writes{0};
+    add(std::make_unique<CountedCircle>(writes));
+    window->fileName = IString(files.file("once.PIC"));
+    EXPECT_TRUE(sendCommand(6003));
+    EXPECT_TRUE(waitForFileOperation());
+    EXPECT_EQ(writes.load(), 1);
+    EXPECT_EQ(window->canvas->pictureSaved, 1);
 }
 
 TEST_F(FileCommandsTest, ADroppedFileIsReadUnlessItsQuestionIsCancelled) {
@@ -666,8 +743,9 @@ TEST_F(FileCommandsTest, AfterYesToASaveThatFailsThePictureStays) {
     };
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
-        // Yes, then OK to the message that the file could not be written.
-        answerMessageBoxes("6,1");
+        // Yes, then OK to the message that the file could not be written, then Cancel to the question
+        // that comes again: the changes are still unsaved.
+        answerMessageBoxes("6,1,2");
         testing::internal::CaptureStderr();
         c.run();
         processEventsFor(200);

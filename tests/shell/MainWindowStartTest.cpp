@@ -140,7 +140,7 @@ TEST_F(MainWindowStartTest, ASourcePathThatIsGoneFallsBackToTheSettingsDirectory
     // The current directory stays where the process found it.
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(elsewhere.path()));
     window->close();
-    EXPECT_NE(settingsDir.read("PVO.INI").find("SourcePath=" + settingsDir.path() + "\n"), std::string::npos);
+    EXPECT_NE(settingsText().find("SourcePath=" + settingsDir.path() + "\n"), std::string::npos);
 }
 
 TEST_F(MainWindowStartTest, APictureFileNamedOnTheCommandLineIsReadAtTheStart) {

@@ -153,6 +153,7 @@ protected:
     }
     void TearDown() override {
         destroyWindow();
+        finishSavingSettings();
         unsetenv("PVO_TEST_MSGBOX_ANSWERS");
         unsetenv("PVO_INIPATH");
         std::filesystem::current_path(startDirectory);
@@ -165,6 +166,16 @@ protected:
         std::vector<const char*> argv;
         for (const std::string& a : args) argv.push_back(a.c_str());
         ApplicationArguments::set(static_cast<int>(argv.size()), argv.data());
+    }
+
+    // Closing writes the settings beside the window: these wait until it has.
+    bool settingsWritten() const {
+        finishSavingSettings();
+        return std::filesystem::exists(settingsDir.file("PVO.INI"));
+    }
+    std::string settingsText() const {
+        finishSavingSettings();
+        return settingsDir.read("PVO.INI");
     }
 
     // A settings file with all fourteen stored settings.

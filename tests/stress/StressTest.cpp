@@ -464,6 +464,7 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
     // other file dialogs cancelled, other dialogs with OK or Cancel. The refusals of the pipe are counted.
     const QString pipeRefused = text(4123) + QString::fromStdString(printFile);
     int pipeRefusals = 0;
+    const QString unsavedChanges = text(4200).section('.', 0, 0);
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -472,7 +473,13 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
             if (box->text() == pipeRefused) ++pipeRefusals;
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             QAbstractButton* no = box->button(QMessageBox::No);
+            // Yes to saving unsaved changes first, where that writes only the file saves go into: the
+            // command then goes on once the save (on the slow disk) has ended, the window answering.
+            const bool savesIntoSaved =
+                window->fileName.str() == saved || window->fileName == loadString(4001);
             if (yes && box->text().endsWith(text(4009)))
+                yes->click();
+            else if (yes && box->text().startsWith(unsavedChanges) && savesIntoSaved && answerBelow(2) == 0)
                 yes->click();
             else
                 (no ? no : static_cast<QAbstractButton*>(box->defaultButton()))->click();
@@ -526,6 +533,11 @@ TEST_F(StressTest, UserFileAndPrintThreadsAtOnceNeverStallAndGiveThePictureTheOp
                 sendCommand(6201 + static_cast<unsigned long>(below(3)));
                 break;
             case 5: {
+                if (below(4) == 0) {
+                    heartbeat.doing("starting a new picture");
+                    sendCommand(6009);
+                    break;
+                }
                 heartbeat.doing("reading a dropped file");
                 static const char* const kFiles[] = {"good.PIC", "bad.PIC", "longtext.PIC"};
                 const char* file = kFiles[below(3)];

@@ -72,17 +72,19 @@ protected:
     }
 };
 
+// A change of the picture as a tool makes it.
+void addChangedCircle(MainWindow* window, int diameter) {
+    DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+    window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), diameter));
+    window->canvas->releaseDrawingMutex();
+    window->canvas->markChanged();
+}
+
 class ClosingTest : public MainWindowFixture {
 protected:
     CountingMainWindow* counting() { return static_cast<CountingMainWindow*>(window); }
     bool closed() const { return !window->widget() || !window->widget()->isVisible(); }
-    // A change as a tool makes it.
-    void addChangedCircle(int diameter) {
-        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), diameter));
-        window->canvas->releaseDrawingMutex();
-        window->canvas->markChanged();
-    }
+    void addChangedCircle(int diameter) { ::addChangedCircle(window, diameter); }
 };
 
 TEST_F(ClosingTest, HandlersSeeEventsInTheReverseOrderOfAttachment) {
@@ -450,6 +452,18 @@ using printing_test::SlowOnPaper;
 class ClosingWhilePrintingTest : public PrintingFixture {
 protected:
     bool closed() const { return !window->widget() || !window->widget()->isVisible(); }
+    // A window of its own whose one print the print system took and holds until answered.
+    std::shared_ptr<HungQueues> buildWithAHungPrint() {
+        // Quitting gave up every print of the process; this window is a new start.
+        resumePrintJobs();
+        auto hung = std::make_shared<HungQueues>(printDir.path());
+        useQueueSourceForTesting(hung);
+        build();
+        EXPECT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
+        EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
+        EXPECT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000));
+        return hung;
+    }
 };
 
 // Prints held up by a print system that took them and stopped answering: the question counts them and
@@ -693,22 +707,14 @@ TEST_F(ClosingWhilePrintingTest, AfterQuittingNowIsUndoneByAFailedSaveThePrintsG
 TEST_F(ClosingWhilePrintingTest, AChangeMadeWhileClosingWaitsForAPrintIsAskedAbout) {
     for (const bool afterTheQuestion : {false, true}) {
         SCOPED_TRACE(afterTheQuestion ? "after the question about the print" : "in the first moment");
-        resumePrintJobs();
-        const auto hung = std::make_shared<HungQueues>(printDir.path());
-        useQueueSourceForTesting(hung);
-        build();
-        ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
-        EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
-        ASSERT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000));
+        const auto hung = buildWithAHungPrint();
+        ASSERT_FALSE(HasFailure());
         QuestionWatch question(Qt::Key_Escape);
         window->close();
         if (afterTheQuestion) {
             ASSERT_TRUE(processEventsUntil([&] { return question.asked(); }, 10000));
         }
-        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
-        window->canvas->releaseDrawingMutex();
-        window->canvas->markChanged();
+        addChangedCircle(window, 60);
         hung->answer();
         ASSERT_TRUE(processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000));
         const QString unsaved = QString::fromStdString(loadString(4200).str());
@@ -733,19 +739,11 @@ TEST_F(ClosingWhilePrintingTest, ASessionEndLetsTheSaveEndAndWritesTheSettings) 
     });
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
-        resumePrintJobs();
         IMessageBox::resumeQuestions();
-        const auto hung = std::make_shared<HungQueues>(printDir.path());
-        useQueueSourceForTesting(hung);
-        build();
-        ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 10000));
-        EXPECT_TRUE(sendCommand(printing_test::kPrintCommand));
-        ASSERT_TRUE(processEventsUntil([&] { return hung->asked() > 0; }, 10000));
+        const auto hung = buildWithAHungPrint();
+        ASSERT_FALSE(HasFailure());
         TempDir files;
-        DosRequestMutexSem(window->canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        window->canvas->objectList->addAsLast(std::make_unique<CircleObject>(IPoint(500, 500), 60));
-        window->canvas->releaseDrawingMutex();
-        window->canvas->markChanged();
+        addChangedCircle(window, 60);
         window->fileName = IString(files.file("house.PIC"));
         std::filesystem::remove(settingsDir.file("PVO.INI"));
         {

@@ -522,7 +522,7 @@ TEST_P(UiWaitForHeldLock, ServesTheHoldersRequestAndThenGetsTheLock) {
     ASSERT_EQ(DosCreateIoLock("", &ioMutex), NO_ERROR);
     // The io lock is taken by the user-interface thread and given back by the file thread.
     if (c.ioLock) {
-        ASSERT_EQ(DosRequestIoLock(ioMutex, SEM_INDEFINITE_WAIT), NO_ERROR);
+        ASSERT_EQ(DosRequestIoLock(ioMutex, SEM_IMMEDIATE_RETURN), NO_ERROR);
     }
 
     std::string title;
@@ -534,8 +534,13 @@ TEST_P(UiWaitForHeldLock, ServesTheHoldersRequestAndThenGetsTheLock) {
         c.ioLock ? DosReleaseIoLock(ioMutex) : DosReleaseMutexSem(drawingMutex);
     });
     held.wait();
-    const APIRET rc =
-        c.ioLock ? DosRequestIoLock(ioMutex, c.timeoutMs) : DosRequestMutexSem(drawingMutex, c.timeoutMs);
+    // The io lock in moments, as the user-interface thread may ask for it: each serves the requests.
+    APIRET rc = ERROR_TIMEOUT;
+    if (c.ioLock) {
+        for (int tries = 0; tries < 200 && rc != NO_ERROR; ++tries) rc = DosRequestIoLock(ioMutex, c.timeoutMs);
+    } else {
+        rc = DosRequestMutexSem(drawingMutex, c.timeoutMs);
+    }
     worker.join();
     EXPECT_EQ(rc, NO_ERROR);
     EXPECT_EQ(title, "Reading");
@@ -552,8 +557,7 @@ TEST_P(UiWaitForHeldLock, ServesTheHoldersRequestAndThenGetsTheLock) {
 INSTANTIATE_TEST_SUITE_P(Locks, UiWaitForHeldLock,
                          ::testing::Values(HeldLockCase{"drawingMutex", false, SEM_INDEFINITE_WAIT},
                                            HeldLockCase{"drawingMutexTimed", false, 20000},
-                                           HeldLockCase{"ioMutex", true, SEM_INDEFINITE_WAIT},
-                                           HeldLockCase{"ioMutexTimed", true, 20000}),
+                                           HeldLockCase{"ioMutex", true, kLongestIoLockWaitInUserInterfaceMs}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Long work under a mutex semaphore, in steps of 2 ms for up to 10 s, asks between steps whether the

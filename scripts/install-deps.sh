@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Pictavo needs that are not yet on the machine. Run as root.
 # Usage: install-deps.sh build|test
 set -euo pipefail
-build_pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
+build_pkgs=(cmake ninja-build g++ pkg-config libcups2-dev qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
             qt6-qpa-plugins libqt6opengl6-dev libgl-dev fonts-liberation fonts-dejavu-core libgtest-dev libgmock-dev googletest
             libbenchmark-dev)
 test_pkgs=(clang libclang-rt-14-dev llvm xvfb xauth xdotool x11-utils imagemagick python3-xlib

@@ -196,7 +196,16 @@ void MainWindow::printPicture(PrinterSetup* setup) {
     canvas->releaseDrawingMutex();
     if (thisThreadsWorkAbandoned()) return;
     setup->openPrintJob(*choice);
-    // Abandoned while the print system was asked: the job is left as it is, unsent; the process ends.
+    // A print that ends before its job is closed below (abandoned, or an exception) gives the job up
+    // and closes it: nothing of it is sent, and nothing of it stays open for the next print.
+    struct JobGivenUp {
+        PrinterSetup* setup;
+        ~JobGivenUp() {
+            if (setup->jobDC == 0) return;
+            DevEscape(setup->jobDC, DEVESC_ABORTDOC, 0, nullptr, nullptr, nullptr);
+            setup->closePrintJob();
+        }
+    } givenUp{setup};
     if (thisThreadsWorkAbandoned()) return;
     bool printed = setup->jobDC != 0 && setup->jobPS;
 

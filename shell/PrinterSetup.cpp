@@ -424,6 +424,11 @@ std::shared_ptr<const PrintChoice> PrinterSetup::takeStartedPrint() {
 }
 
 void PrinterSetup::openPrintJob(const PrintChoice& choice) {
+    // A job left open is given up, never sent as a side effect of this one.
+    if (jobDC != 0) {
+        DevEscape(jobDC, DEVESC_ABORTDOC, 0, nullptr, nullptr, nullptr);
+        closePrintJob();
+    }
     const auto text = [](const std::optional<std::string>& t) { return t ? t->c_str() : nullptr; };
     DEVOPENSTRUC data{};
     data.pszLogAddress = text(choice.logAddress);

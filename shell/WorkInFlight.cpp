@@ -4,7 +4,6 @@
 #include <atomic>
 #include <mutex>
 #include <set>
-#include <utility>
 
 #include "platform/gui/UiWaits.h"
 
@@ -12,7 +11,6 @@ struct WorkInFlight::Entry {
     const MainWindow* window;
     WorkKind kind;      // under the registry's mutex
     IString target;     // under the registry's mutex
-    std::function<void()> undo;  // under the registry's mutex
     std::atomic<bool> abandoned{false};
 };
 
@@ -60,18 +58,6 @@ void WorkInFlight::setTarget(WorkKind kind, const IString& target) {
     entry_->target = target;
 }
 
-void WorkInFlight::onAbandon(std::function<void()> undo) {
-    {
-        const std::lock_guard lock(registry().mutex);
-        // Abandoned already: undone here, at once, for nobody else will.
-        if (!entry_->abandoned.load()) {
-            entry_->undo = std::move(undo);
-            return;
-        }
-    }
-    if (undo) undo();
-}
-
 bool WorkInFlight::abandoned() const { return entry_->abandoned.load(); }
 
 namespace {
@@ -94,19 +80,11 @@ std::vector<WorkItem> workInFlight(const MainWindow* window) {
 }
 
 void abandonWorkInFlight(const MainWindow* window) {
-    std::vector<std::function<void()>> undos;
-    {
-        Registry& r = registry();
-        const std::lock_guard lock(r.mutex);
-        r.abandoning.insert(window);
-        for (const auto& e : r.entries) {
-            if (e->window != window || e->kind == WorkKind::save) continue;
-            // Under the mutex, so that onAbandon either leaves its undo here or sees the flag.
-            e->abandoned = true;
-            if (e->undo) undos.push_back(std::exchange(e->undo, {}));
-        }
-    }
-    for (const std::function<void()>& undo : undos) undo();
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    r.abandoning.insert(window);
+    for (const auto& e : r.entries)
+        if (e->window == window && e->kind != WorkKind::save) e->abandoned = true;
 }
 
 void keepNewWorkInFlight(const MainWindow* window) {

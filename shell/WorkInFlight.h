@@ -6,11 +6,10 @@
 // Work is counted in by the command that gives it, on the window's thread, before its thread starts: so
 // abandoning reaches every piece the user gave before quitting, however late its thread gets going.
 //
-// Abandoning is two things: the work's flag, which its thread looks at between steps and then stops
-// without delivering anything more, and what the work itself left to undo (a print file half written is
-// removed). Work counted in after its window's work was abandoned starts abandoned. The process ends right
-// after; a thread that hangs in the print system or in a read is not waited for.
-#include <functional>
+// Abandoning sets the work's flag, which its thread looks at between steps and then stops without
+// delivering anything more (what a print's job leaves to undo, abandonPrintJobs undoes). Work counted in
+// after its window's work was abandoned starts abandoned. The process ends right after; a thread that
+// hangs in the print system or in a read is not waited for.
 #include <memory>
 #include <vector>
 
@@ -38,11 +37,6 @@ public:
 
     // A print learns where it goes once the printer setup may be read.
     void setTarget(WorkKind kind, const IString& target);
-    // What quitting now must undo of this work beyond stopping it, for as long as it must (an empty
-    // function: nothing any more). It runs in the user-interface thread, while the work's thread may be
-    // anywhere: it must not wait for that thread. Given after the work was abandoned, it runs at once,
-    // in the calling thread.
-    void onAbandon(std::function<void()> undo);
     // True once the user has quit with this work running: the thread delivers nothing more.
     bool abandoned() const;
 
@@ -61,8 +55,7 @@ WorkInFlight* thisThreadsWork();
 
 // The window's work that has not been abandoned, in the order it started.
 std::vector<WorkItem> workInFlight(const MainWindow* window);
-// Marks every piece of the window's work abandoned, and so the work it gives from now on, and undoes what
-// each left to undo; except a save: it holds the changes the user asked to keep, so it goes on, stays
+// Marks every piece of the window's work abandoned, and so the work it gives from now on; except a save: it holds the changes the user asked to keep, so it goes on, stays
 // counted in, and closing waits for it. User-interface thread.
 void abandonWorkInFlight(const MainWindow* window);
 // The window's work from now on is its own again: a closing that abandoned work did not close after all,

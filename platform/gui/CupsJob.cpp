@@ -1,68 +1,29 @@
 #include "platform/gui/CupsJob.h"
 
-#include <dlfcn.h>
-
-#include <QFile>
+#include <QIODevice>
+#include <algorithm>
 #include <thread>
+
+#include "platform/gui/IppExchange.h"
 
 namespace {
 
-// The few calls of libcups a job needs, with the types they take; http_t is opaque and null stands
-// for the thread's own connection to the default server.
-struct CupsOption {
-    char* name;
-    char* value;
-};
-constexpr int kHttpContinue = 100;
-// IPP status codes below this one are successes.
-constexpr int kFirstIppError = 0x0400;
 constexpr const char* kPdfFormat = "application/pdf";
-
-struct Cups {
-    int (*createJob)(void* http, const char* name, const char* title, int numOptions, CupsOption* options);
-    int (*startDocument)(void* http, const char* name, int job, const char* docName, const char* format,
-                         int lastDocument);
-    int (*writeRequestData)(void* http, const char* buffer, std::size_t length);
-    void* (*getResponse)(void* http, const char* resource);
-    int (*statusCode)(void* ipp);
-    void (*deleteIpp)(void* ipp);
-    int (*cancelJob2)(void* http, const char* name, int job, int purge);
-    int (*lastError)();
-    const char* (*lastErrorString)();
-    bool loaded = false;
-};
-
-template <class F>
-bool bind(void* library, const char* name, F& to) {
-    to = reinterpret_cast<F>(::dlsym(library, name));
-    return to != nullptr;
-}
-
-const Cups& cups() {
-    static const Cups loaded = [] {
-        Cups c{};
-        void* library = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return c;
-        c.loaded = bind(library, "cupsCreateJob", c.createJob) &&
-                   bind(library, "cupsStartDocument", c.startDocument) &&
-                   bind(library, "cupsWriteRequestData", c.writeRequestData) &&
-                   bind(library, "cupsGetResponse", c.getResponse) &&
-                   bind(library, "ippGetStatusCode", c.statusCode) && bind(library, "ippDelete", c.deleteIpp) &&
-                   bind(library, "cupsCancelJob2", c.cancelJob2) && bind(library, "cupsLastError", c.lastError) &&
-                   bind(library, "cupsLastErrorString", c.lastErrorString);
-        return c;
-    }();
-    return loaded;
-}
-
-// What libcups said of the last request of this thread.
-IString lastError(const Cups& c) {
-    const char* text = c.lastErrorString();
-    IString said = text && *text ? IString(text) : IString("the print system gave no reason");
-    return said;
-}
+constexpr const char* kAbandoned = "the print was abandoned";
+// How long the answer to Create-Job is still waited for once the job is given up: the job it names is
+// cancelled then, where otherwise it would wait in the print system for a document.
+constexpr std::chrono::seconds kCreateAnswerGrace{10};
 
 std::atomic<int> pendingCancellations{0};
+
+IppMessage jobRequest(ipp_op_t operation, const std::string& queue) {
+    IppMessage request(ippNewRequest(operation));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).c_str());
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+}
+
+std::string resourceOf(const std::string& queue) { return "/printers/" + queue; }
 
 }  // namespace
 
@@ -83,73 +44,104 @@ std::vector<std::pair<std::string, std::string>> CupsJob::optionsFor(const JobPr
     return options;
 }
 
-bool CupsJob::send(const QString& pdfFile, const IString& title, IString* reason) {
-    const Cups& c = cups();
+bool CupsJob::keepWaiting() const {
+    if (!cancelled_.load()) return true;
+    if (!creating_.load()) return false;
+    const auto since = std::chrono::steady_clock::now().time_since_epoch().count() - cancelledAt_.load();
+    return std::chrono::steady_clock::duration(since) < kCreateAnswerGrace;
+}
+
+bool CupsJob::send(QIODevice& pdf, const IString& title, IString* reason) {
     const auto fail = [reason](IString why) {
         if (reason) *reason = std::move(why);
         return false;
     };
-    if (!c.loaded) return fail("the CUPS library (libcups.so.2) could not be loaded");
-    QFile pdf(pdfFile);
-    if (!pdf.open(QIODevice::ReadOnly)) return fail(IString(pdf.errorString().toStdString()));
+    // Given up before the print system was asked: it is never asked.
+    if (cancelled_.load()) return fail(kAbandoned);
+    IppConnection connection([this] { return keepWaiting(); });
+    const std::string resource = resourceOf(queue_);
+    IString why;
 
-    std::vector<CupsOption> options;
-    for (auto& [name, value] : options_)
-        options.push_back({const_cast<char*>(name.c_str()), const_cast<char*>(value.c_str())});
-    const int job = c.createJob(nullptr, queue_.c_str(), title.c_str(), static_cast<int>(options.size()),
-                                options.empty() ? nullptr : options.data());
-    if (job <= 0) return fail(lastError(c));
+    IppMessage create = jobRequest(IPP_OP_CREATE_JOB, queue_);
+    ippAddString(create.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+    cups_option_t* options = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : options_) count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    cupsEncodeOptions2(create.get(), count, options, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(create.get(), count, options, IPP_TAG_JOB);
+    cupsFreeOptions(count, options);
+    creating_ = true;
+    const IppMessage created = connection.exchange(std::move(create), resource.c_str(), 0, {}, kAnswerLimit, &why);
+    creating_ = false;
+    ipp_attribute_t* id = created ? ippFindAttribute(created.get(), "job-id", IPP_TAG_INTEGER) : nullptr;
+    const int job = id ? ippGetInteger(id, 0) : 0;
     {
         const std::lock_guard lock(mutex_);
         job_ = job;
-        if (cancelled_) {
-            cancelJob(job);
-            return fail("the print was abandoned");
+        // Given up while the print system made the job: it goes again.
+        if (cancelled_.load()) {
+            if (job > 0) cancelJob(job);
+            return fail(kAbandoned);
         }
     }
-    if (c.startDocument(nullptr, queue_.c_str(), job, title.c_str(), kPdfFormat, 1) != kHttpContinue) {
-        IString why = lastError(c);
+    if (!created) return fail(why);
+    if (job <= 0) return fail("the print system named no job for the print");
+
+    IppMessage document = jobRequest(IPP_OP_SEND_DOCUMENT, queue_);
+    ippAddInteger(document.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(document.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
+    ippAddString(document.get(), IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, kPdfFormat);
+    ippAddBoolean(document.get(), IPP_TAG_OPERATION, "last-document", 1);
+    const qint64 size = pdf.size();
+    if (size < 0 || !pdf.seek(0)) {
         cancelJob(job);
-        return fail(why);
+        return fail(IString("the job could not be read back: ") + IString(pdf.errorString().toStdString()));
     }
-    for (;;) {
-        const QByteArray block = pdf.read(64 * 1024);
-        if (block.isEmpty()) break;
-        if (c.writeRequestData(nullptr, block.constData(), static_cast<std::size_t>(block.size())) !=
-            kHttpContinue) {
+    const auto writeDocument = [&pdf, size](http_t* http, IString* problem) {
+        char block[64 * 1024];
+        qint64 sent = 0;
+        while (sent < size) {
+            const qint64 n = pdf.read(block, std::min<qint64>(sizeof block, size - sent));
+            // The job's own file ending early or failing is no print, however much went.
+            if (n <= 0) {
+                *problem = n < 0 ? IString("the job could not be read back: ") +
+                                       IString(pdf.errorString().toStdString())
+                                 : IString("the job ended early when it was read back");
+                return HTTP_STATUS_ERROR;
+            }
+            const http_status_t status = cupsWriteRequestData(http, block, static_cast<std::size_t>(n));
             // The answer that ends the document says why.
-            break;
+            if (status != HTTP_STATUS_CONTINUE) return status;
+            sent += n;
         }
-    }
-    // The answer to the document, read here rather than by cupsFinishDocument: that one reports a
-    // connection that ended without any answer as the success of the request before.
-    void* response = c.getResponse(nullptr, ("/printers/" + queue_).c_str());
-    const int status = response ? c.statusCode(response) : kFirstIppError;
-    if (response) c.deleteIpp(response);
-    if (status >= kFirstIppError) {
-        IString why = !response && c.lastError() < kFirstIppError
-                          ? IString("the print system gave no answer that could be read")
-                          : lastError(c);
-        cancelJob(job);
-        return fail(why);
-    }
-    return true;
+        return HTTP_STATUS_CONTINUE;
+    };
+    const IppMessage sent = connection.exchange(std::move(document), resource.c_str(),
+                                                static_cast<std::size_t>(size), writeDocument, kAnswerLimit, &why);
+    if (sent) return true;
+    // A job given up is cancelled by cancel().
+    if (!cancelled_.load()) cancelJob(job);
+    return fail(cancelled_.load() ? IString(kAbandoned) : why);
 }
 
 void CupsJob::cancel() {
     const std::lock_guard lock(mutex_);
+    if (cancelled_.load()) return;
+    cancelledAt_ = std::chrono::steady_clock::now().time_since_epoch().count();
     cancelled_ = true;
     if (job_ > 0) cancelJob(job_);
 }
 
 void CupsJob::cancelJob(int job) {
-    const Cups& c = cups();
-    if (!c.loaded) return;
     // In a thread of its own, whose connection is its own: the print system may never answer.
     ++pendingCancellations;
     try {
-        std::thread([c, queue = queue_, job] {
-            c.cancelJob2(nullptr, queue.c_str(), job, 0);
+        std::thread([queue = queue_, job] {
+            IppConnection connection([] { return true; });
+            IppMessage request = jobRequest(IPP_OP_CANCEL_JOB, queue);
+            ippAddInteger(request.get(), IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+            IString ignored;
+            connection.exchange(std::move(request), "/jobs/", 0, {}, kAnswerLimit, &ignored);
             --pendingCancellations;
         }).detach();
     } catch (...) {

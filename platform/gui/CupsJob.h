@@ -1,8 +1,10 @@
 #pragma once
-// A job sent to a CUPS queue through libcups, which is loaded when the first job is sent (Qt's print
-// support loads it anyway to list the queues). Every step is checked: a job that the print system does
-// not take, or takes and then fails, says why in the print system's words.
+// A job sent to a CUPS queue through libcups, on a connection of the job's own. Every step is checked and
+// every answer read within bounds: a job that the print system does not take, or takes and then fails,
+// says why, in the print system's words where it gave any; an answer that never ends is cut off; a job
+// given up stops waiting for the print system.
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,20 +15,28 @@ class CupsJob : public JobSender {
 public:
     // CUPS options of the job (name, value), as lp -o takes them.
     CupsJob(std::string queue, std::vector<std::pair<std::string, std::string>> options);
-    bool send(const QString& pdfFile, const IString& title, IString* reason) override;
+    bool send(QIODevice& pdf, const IString& title, IString* reason) override;
     void cancel() override;
 
     // The CUPS job options for the settings: paper, copies, sides.
     static std::vector<std::pair<std::string, std::string>> optionsFor(const JobProperties& properties);
 
+    // The most of an answer to a job's request that is read before it counts as broken.
+    static constexpr std::size_t kAnswerLimit = 1 << 20;
+
 private:
+    // Whether a wait for the print system goes on: not once the job is given up, except that the
+    // answer to Create-Job is waited for a while longer, for the job it names is then cancelled.
+    bool keepWaiting() const;
     void cancelJob(int job);
 
     std::string queue_;
     std::vector<std::pair<std::string, std::string>> options_;
     std::mutex mutex_;
     int job_ = 0;
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> creating_{false};
+    std::atomic<std::chrono::steady_clock::rep> cancelledAt_{0};
 };
 
 // Cancellations started by CupsJob::cancel that have not ended yet.

@@ -31,7 +31,7 @@ std::vector<QueueDescription> FakeQueueSource::queues() {
 class FakeQueueSource::Sender : public JobSender {
 public:
     Sender(FakeQueueSource* source, IString queue) : source_(source), queue_(std::move(queue)) {}
-    bool send(const QString& pdfFile, const IString&, IString* reason) override {
+    bool send(QIODevice& pdf, const IString&, IString* reason) override {
         source_->askedToTakeJob();
         // A job cancelled while the print system was taking it never comes out of the printer.
         if (cancelled_) {
@@ -44,9 +44,11 @@ public:
             const int n = ++source_->jobs_[queue_.str()];
             file = source_->directory_ + "/" + queue_ + "-" + IString::fromInt(n) + ".pdf";
         }
-        const QString target = QString::fromStdString(file.str());
-        QFile::remove(target);
-        if (QFile::copy(pdfFile, target)) return true;
+        QFile target(QString::fromStdString(file.str()));
+        const QByteArray content = pdf.seek(0) ? pdf.readAll() : QByteArray();
+        if (target.open(QIODevice::WriteOnly | QIODevice::Truncate) && !content.isEmpty() &&
+            target.write(content) == content.size() && target.flush())
+            return true;
         if (reason) *reason = IString("the job could not be copied to ") + file;
         return false;
     }

@@ -1,12 +1,29 @@
 #include "platform/gui/JobOutputs.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace {
+
+// A file in the temporary folder that has no name, readable by its owner only: whatever becomes of the
+// job, and of the program, nothing of it stays behind. Where the file system cannot make a nameless file,
+// a named one is made and its name removed at once. -1 with errno set when neither can be made.
+int unnamedFile(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+    std::string name = folder + "/pictavo-job-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0) ::unlink(name.c_str());
+    return named;
+}
 
 class PrintFileOutput : public JobOutput {
 public:
@@ -76,32 +93,32 @@ private:
 class QueueOutput : public JobOutput {
 public:
     QueueOutput(std::shared_ptr<QueueSource> source, std::unique_ptr<JobSender> sender)
-        : source_(std::move(source)),
-          sender_(std::move(sender)),
-          spool_(QDir::tempPath() + QStringLiteral("/pictavo-job-XXXXXX.pdf")) {}
+        : source_(std::move(source)), sender_(std::move(sender)) {}
 
     QIODevice* open() override {
-        // QTemporaryFile makes the file readable by its owner only.
-        if (spool_.open()) return &spool_;
-        const std::lock_guard lock(mutex_);
-        failure_.reason = IString("the job could not be written: ") + IString(spool_.errorString().toStdString());
-        return nullptr;
+        const int fd = unnamedFile(QDir::tempPath().toStdString());
+        if (fd < 0) return fail(IString("the job could not be written: ") + std::strerror(errno));
+        if (!spool_.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return fail(IString("the job could not be written: ") + IString(spool_.errorString().toStdString()));
+        }
+        return &spool_;
     }
 
+    // The descriptor closes with the output, which is all there is of the spool to remove.
     bool finish(const IString& title) override {
-        if (!spool_.flush()) {
-            const std::lock_guard lock(mutex_);
-            failure_.reason = IString("the job could not be written: ") + IString(spool_.errorString().toStdString());
+        // A write that failed earlier leaves its error; the size says whether all that was written is there.
+        const qint64 written = spool_.pos();
+        if (spool_.error() != QFileDevice::NoError || !spool_.flush() || spool_.size() != written || written == 0) {
+            const QString why = spool_.error() != QFileDevice::NoError ? spool_.errorString()
+                                                                        : QStringLiteral("it is not all there");
+            fail(IString("the job could not be written: ") + IString(why.toStdString()));
             return false;
         }
-        spool_.close();
         IString reason;
-        const bool sent = sender_->send(spool_.fileName(), title, &reason);
-        spool_.remove();
-        if (!sent) {
-            const std::lock_guard lock(mutex_);
-            failure_.reason = reason;
-        }
+        const bool sent = sender_->send(spool_, title, &reason);
+        spool_.close();
+        if (!sent) fail(reason);
         return sent;
     }
 
@@ -115,9 +132,15 @@ public:
     }
 
 private:
+    std::nullptr_t fail(IString reason) {
+        const std::lock_guard lock(mutex_);
+        failure_.reason = std::move(reason);
+        return nullptr;
+    }
+
     std::shared_ptr<QueueSource> source_;
     std::unique_ptr<JobSender> sender_;
-    QTemporaryFile spool_;
+    QFile spool_;
     mutable std::mutex mutex_;
     JobFailure failure_;
 };

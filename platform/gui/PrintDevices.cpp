@@ -387,8 +387,12 @@ BOOL DevCloseDC(HDC hdc) {
 LONG DevEscape(HDC hdc, LONG code, LONG inCount, const char* inData, LONG*, char*) {
     PrintDevice* device = deviceOf(hdc);
     if (!device) return DEVESC_ERROR;
-    if (code != DEVESC_STARTDOC && code != DEVESC_ENDDOC) return DEVESC_NOTIMPLEMENTED;
+    if (code != DEVESC_STARTDOC && code != DEVESC_ENDDOC && code != DEVESC_ABORTDOC) return DEVESC_NOTIMPLEMENTED;
     if (!device->isJob()) return DEVESC_NOTIMPLEMENTED;
+    if (code == DEVESC_ABORTDOC) {
+        device->abandon();
+        return DEV_OK;
+    }
     if (code == DEVESC_STARTDOC) {
         const IString name =
             inData && inCount > 0 ? IString(inData, static_cast<std::size_t>(inCount)) : IString();

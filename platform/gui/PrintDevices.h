@@ -81,10 +81,11 @@ HDC DevOpenDC(HAB hab, LONG type, const char* token, LONG count, const DEVOPENST
 BOOL DevCloseDC(HDC hdc);
 inline constexpr LONG DEVESC_STARTDOC = 8150;  // in data: the document name (count bytes, no terminator)
 inline constexpr LONG DEVESC_ENDDOC = 8151;    // ends and sends (or writes) the document
+inline constexpr LONG DEVESC_ABORTDOC = 8152;  // gives up the context's job, as abandonPrintJobs does
 inline constexpr LONG DEV_OK = 1;
 inline constexpr LONG DEVESC_ERROR = -1;
 inline constexpr LONG DEVESC_NOTIMPLEMENTED = 0;
-// DEV_OK on success; DEVESC_ERROR for a bad handle, a document started twice, an end without a start, a
+// DEV_OK on success (DEVESC_ABORTDOC always, without waiting); DEVESC_ERROR for a bad handle, a document started twice, an end without a start, a
 // print file that could not be opened or written, or a job the print system did not take
 // (DevQueryJobFailure says why); DEVESC_NOTIMPLEMENTED for other codes and for information DCs.
 LONG DevEscape(HDC hdc, LONG code, LONG inCount, const char* inData, LONG* outCount, char* outData);

@@ -6,16 +6,17 @@
 
 #include "platform/gui/PrintDevices.h"
 
-class QPrinter;
-class QString;
+class QIODevice;
 
 // Hands one job's finished PDF to a queue. send runs in the job's thread and may wait for the print
 // system; cancel comes from any thread and never waits.
 class JobSender {
 public:
     virtual ~JobSender() = default;
-    // False, with the reason in the print system's words, when the queue did not take the job.
-    virtual bool send(const QString& pdfFile, const IString& title, IString* reason) = 0;
+    // Sends the whole of `pdf` (open for reading, read from its start). False, with the reason (in the
+    // print system's words where it gave any), when the queue did not take the job or `pdf` could not be
+    // read to its end.
+    virtual bool send(QIODevice& pdf, const IString& title, IString* reason) = 0;
     // The job prints nothing more: what the print system has of it is cancelled.
     virtual void cancel() {}
 };

@@ -2,8 +2,10 @@
 // A print system of the test's own: an IPP server on the loopback interface that names one queue, as
 // CUPS does (CUPS-Get-Printers, CUPS-Get-Default, Get-Printer-Attributes and the queue's PPD), and then
 // fails every job in the way it is told: it closes the connection, answers garbage, answers HTTP 500,
-// answers the document with an IPP error, or refuses the job; or it takes the job and never answers its
-// document until answerAgain(). Pointing CUPS_SERVER at address() makes libcups, and Qt's print support
+// answers the document with an IPP error, or refuses the job; answers the document with headers only and
+// then closes, with an attribute whose length is broken, with an empty body, in IPP version 9.9, for
+// another request's id, or with valid attributes that never end; or it takes the job and never answers
+// its document until answerAgain(), or never answers Create-Job until then. Pointing CUPS_SERVER at address() makes libcups, and Qt's print support
 // over it, talk to it. Every other request is answered at once; the server ends its connections when it
 // goes, which ends a wait for an answer it never gave.
 //
@@ -34,7 +36,22 @@
 
 class StandInPrintSystem {
 public:
-    enum class Failure { none, closeConnection, garbage, http500, ippError, refuseJob, noAnswer };
+    enum class Failure {
+        none,
+        closeConnection,
+        garbage,
+        http500,
+        ippError,
+        refuseJob,
+        headersThenClose,
+        brokenLength,
+        emptyBody,
+        version99,
+        otherRequestId,
+        endlessAnswer,
+        noAnswer,
+        noAnswerToCreate
+    };
 
     static constexpr std::uint16_t kCreateJob = 0x0005, kSendDocument = 0x0006, kCancelJob = 0x0008,
                                    kGetPrinterAttributes = 0x000B, kGetDefault = 0x4001, kGetPrinters = 0x4002;
@@ -138,13 +155,14 @@ private:
             buffer_.erase(0, n);
             return text;
         }
-        void send(const std::string& text) {
+        bool send(const std::string& text) {
             std::size_t sent = 0;
             while (sent < text.size()) {
                 const ssize_t n = ::send(fd_, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) return;
+                if (n <= 0) return false;
                 sent += static_cast<std::size_t>(n);
             }
+            return true;
         }
 
     private:
@@ -249,7 +267,9 @@ private:
             const std::lock_guard lock(mutex_);
             if (operation == kCreateJob) {
                 failure_ = nextFailure_;
-                if (failure_ != Failure::none && failure_ != Failure::noAnswer) ++jobsToFail_;
+                if (failure_ != Failure::none && failure_ != Failure::noAnswer &&
+                    failure_ != Failure::noAnswerToCreate)
+                    ++jobsToFail_;
             }
             failure = failure_;
         }
@@ -260,6 +280,7 @@ private:
                 ipp = status(0x0000, id) + operationGroup("") + printerGroup() + '\x03';
                 break;
             case kCreateJob:
+                if (failure == Failure::noAnswerToCreate && !waitToAnswer()) return false;
                 if (failure == Failure::refuseJob)
                     ipp = status(0x0506, id) + operationGroup("The stand-in queue is not accepting jobs") + '\x03';
                 else
@@ -275,12 +296,33 @@ private:
                     case Failure::http500:
                         connection.send(http("500 Internal Server Error", "text/plain", "broken"));
                         return false;
+                    case Failure::headersThenClose:
+                        connection.send("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 400\r\n\r\n");
+                        return false;
+                    case Failure::brokenLength: {
+                        // The value claims more bytes than the whole answer has.
+                        std::string broken = status(0x0000, id) + "\x01" + '\x47' + bytes16(18) +
+                                             "attributes-charset" + bytes16(0xFFF0) + "utf-8" + '\x03';
+                        connection.send(http("200 OK", "application/ipp", broken));
+                        return false;
+                    }
+                    case Failure::emptyBody:
+                        connection.send(http("200 OK", "application/ipp", ""));
+                        return false;
+                    case Failure::version99:
+                        ipp = status(0x0000, id) + operationGroup("") + jobGroup() + '\x03';
+                        ipp[0] = '\x09';
+                        ipp[1] = '\x09';
+                        break;
+                    case Failure::otherRequestId:
+                        ipp = status(0x0000, id + 1) + operationGroup("") + jobGroup() + '\x03';
+                        break;
+                    case Failure::endlessAnswer:
+                        sendEndlessAnswer(connection, id);
+                        return false;
                     case Failure::noAnswer: {
-                        std::unique_lock lock(mutex_);
-                        ++documentsUnanswered_;
-                        answering_.wait(lock, [this] { return answerAgain_ || stopping_; });
-                        --documentsUnanswered_;
-                        if (stopping_) return false;
+                        if (!waitToAnswer()) return false;
+                        const std::lock_guard lock(mutex_);
                         ++documentsPrinted_;
                         ipp = status(0x0000, id) + operationGroup("") + jobGroup() + '\x03';
                         break;
@@ -305,6 +347,37 @@ private:
         }
         connection.send(http("200 OK", "application/ipp", ipp));
         return true;
+    }
+
+    // Until answerAgain(); false when the server goes first.
+    bool waitToAnswer() {
+        std::unique_lock lock(mutex_);
+        ++documentsUnanswered_;
+        answering_.wait(lock, [this] { return answerAgain_ || stopping_; });
+        --documentsUnanswered_;
+        return !stopping_;
+    }
+
+    // A valid answer whose job attributes go on until the client stops reading or the server goes.
+    void sendEndlessAnswer(Connection& connection, std::uint32_t id) {
+        const auto chunk = [](const std::string& data) {
+            std::ostringstream size;
+            size << std::hex << data.size();
+            return size.str() + "\r\n" + data + "\r\n";
+        };
+        std::string block = "\x02";
+        while (block.size() < 60000) block += attribute('\x41', "job-printer-state-message", std::string(200, 'x'));
+        if (!connection.send("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                             chunk(status(0x0000, id) + operationGroup(""))))
+            return;
+        const std::string more = chunk(block);
+        for (;;) {
+            {
+                const std::lock_guard lock(mutex_);
+                if (stopping_) return;
+            }
+            if (!connection.send(more)) return;
+        }
     }
 
     static std::string http(const std::string& status, const std::string& type, const std::string& body) {

@@ -10,6 +10,12 @@ What it does with a job (its `failure`, which may change between jobs):
     http500     answers the document with HTTP 500
     ipp-error   answers the document with an IPP error status
     refuse      refuses the job (Create-Job answered with an IPP error)
+    headers-close  answers the document with HTTP headers only and closes the connection
+    broken-length  answers the document with an attribute whose length runs past the answer's end
+    empty       answers the document with HTTP 200 and an empty body
+    version-9.9 answers the document with success, in IPP version 9.9
+    other-id    answers the document with success, for another request id
+    endless     answers the document with valid attributes that never end
     hang        takes the job and never answers its document, until release()
 
 silence() makes it stop answering altogether, as a print system that hangs part-way: every request that
@@ -28,7 +34,8 @@ GET_PRINTER_ATTRIBUTES, CUPS_GET_DEFAULT, CUPS_GET_PRINTERS = 0x000B, 0x4001, 0x
 
 PPD = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"
 
-FAILURES = ("none", "close", "garbage", "http500", "ipp-error", "refuse", "hang")
+FAILURES = ("none", "close", "garbage", "http500", "ipp-error", "refuse", "headers-close", "broken-length",
+            "empty", "version-9.9", "other-id", "endless", "hang")
 
 
 def _attribute(tag, name, value):
@@ -87,10 +94,12 @@ class _Connection:
         return text
 
     def send(self, data):
+        """False once the other end is gone."""
         try:
             self.sock.sendall(data)
+            return True
         except OSError:
-            pass
+            return False
 
 
 class StandInPrintSystem:
@@ -282,8 +291,27 @@ class StandInPrintSystem:
             if failure == "http500":
                 connection.send(_http("500 Internal Server Error", "text/plain", b"broken"))
                 return False
+            if failure == "headers-close":
+                connection.send(b"HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 400\r\n\r\n")
+                return False
+            if failure == "broken-length":
+                name = b"attributes-charset"
+                broken = _status(0x0000, request_id) + b"\x01\x47" + struct.pack(">H", len(name)) + name + \
+                    struct.pack(">H", 0xFFF0) + b"utf-8\x03"
+                connection.send(_http("200 OK", "application/ipp", broken))
+                return False
+            if failure == "empty":
+                connection.send(_http("200 OK", "application/ipp", b""))
+                return False
+            if failure == "endless":
+                self._send_endless(connection, request_id)
+                return False
             if failure == "ipp-error":
                 ipp = _status(0x0500, request_id) + _operation_group("The stand-in failed the document") + b"\x03"
+            elif failure == "version-9.9":
+                ipp = struct.pack(">BBHI", 9, 9, 0, request_id) + _operation_group() + self._job_group() + b"\x03"
+            elif failure == "other-id":
+                ipp = _status(0x0000, request_id + 1) + _operation_group() + self._job_group() + b"\x03"
             else:
                 ipp = _status(0x0000, request_id) + _operation_group() + self._job_group() + b"\x03"
         elif operation == CANCEL_JOB:
@@ -292,6 +320,20 @@ class StandInPrintSystem:
             ipp = _status(0x0501, request_id) + _operation_group() + b"\x03"
         connection.send(_http("200 OK", "application/ipp", ipp))
         return True
+
+    def _send_endless(self, connection, request_id):
+        """A valid answer whose job attributes go on until the client stops reading or the server stops."""
+        def chunk(data):
+            return b"%x\r\n" % len(data) + data + b"\r\n"
+        block = b"\x02"
+        while len(block) < 60000:
+            block += _attribute(0x41, "job-printer-state-message", "x" * 200)
+        connection.send(b"HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                        chunk(_status(0x0000, request_id) + _operation_group()))
+        more = chunk(block)
+        while not self.stopped:
+            if not connection.send(more):
+                return
 
     def _printer_uri(self):
         return "ipp://127.0.0.1:%d/printers/%s" % (self.port, self.queue)

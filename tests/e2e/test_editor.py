@@ -1010,8 +1010,13 @@ def case_edit_while_closing_waits(args, xvfb, editor):
     check_picture_emptied(args.picture)
 
 
-# How the print system fails a job, in the order the failing-print case tries them.
-JOB_FAILURES = ("close", "garbage", "http500", "ipp-error", "refuse")
+# How the print system fails a job, in the order the failing-print case tries them, and what the message
+# says of the cause.
+JOB_FAILURES = (("close", "no answer that could be read"), ("garbage", "no answer that could be read"),
+                ("http500", "HTTP 500"), ("ipp-error", "The stand-in failed the document"),
+                ("refuse", "not accepting jobs"), ("headers-close", "cut short"),
+                ("broken-length", "could not be read"), ("empty", "was empty"),
+                ("version-9.9", "IPP version 9.9"), ("other-id", "another request"), ("endless", "went on past"))
 
 
 def case_failing_print(args, xvfb, editor):
@@ -1034,22 +1039,22 @@ def case_failing_print(args, xvfb, editor):
                    "the info line did not come back to what it said before the print that went through")
         check(not answered_boxes(editor), "a message came for the print that went through:\n%s" % editor.log())
         not_printed = "message box answered 1: The picture was not printed on the printer %s: " % STANDIN_QUEUE
-        for n, failure in enumerate(JOB_FAILURES, 1):
+        for n, (failure, cause) in enumerate(JOB_FAILURES, 1):
             server.failure = failure
             editor.focus()
             editor.key("ctrl+p")
             text = wait_for_box(editor, n, 30, lambda: "no message when the print system's answer was %s; the "
                                 "info line %s \"Ready\"" % (failure, "says" if info_line(editor, layout) == ready
                                                               else "does not say"), probe)
-            check(text.startswith(not_printed) and len(text) > len(not_printed),
-                  "%s: the message does not name the queue and a reason: %r" % (failure, text))
+            check(text.startswith(not_printed) and cause in text and "No such file or directory" not in text,
+                  "%s: the message does not name the queue and the cause (%s): %r" % (failure, cause, text))
             check(server.requests(printsystem.CREATE_JOB) == n + 1, "%s: the job did not reach the print system"
                   % failure)
             wait_until(lambda: info_line(editor, layout) != ready, 10,
                        "%s: the info line says what it says after a print that went through" % failure)
             print("%s: %s" % (failure, text[len("message box answered 1: "):]))
         # The automatic answers are used up: this message waits for the user.
-        server.failure = JOB_FAILURES[0]
+        server.failure = JOB_FAILURES[0][0]
         before = visible_windows(editor)
         editor.focus()
         editor.key("ctrl+p")

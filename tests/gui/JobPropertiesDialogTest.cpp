@@ -88,6 +88,26 @@ TEST_F(JobPropertiesDialogTest, CancelLeavesTheRecordAsItWas) {
     EXPECT_EQ(std::memcmp(before.data(), driv, DRIVDATA_SIZE), 0);
 }
 
+// A paper that the printer does not list (the user's own, or one remembered from another printer) is
+// offered as it is, chosen, and kept by OK.
+TEST_F(JobPropertiesDialogTest, ARememberedPaperThePrinterDoesNotListIsOfferedAndKept) {
+    JobProperties own;
+    own.paperName = "Custom.123.4x234.5mm";
+    own.paperWidth = 1234;
+    own.paperHeight = 2345;
+    ASSERT_TRUE(encodeDriverData(own, "Model", driv, DRIVDATA_SIZE));
+    EXPECT_EQ(runDialog([](QDialog* d) {
+                  auto* sizes = d->findChild<QComboBox*>("pageSizeCombo");
+                  ASSERT_NE(sizes, nullptr);
+                  EXPECT_EQ(sizes->currentText().toStdString(), "123.4 x 234.5 mm");
+                  d->accept();
+              }),
+              DEV_OK);
+    JobProperties after;
+    ASSERT_TRUE(decodeDriverData(driv, &after));
+    EXPECT_EQ(after, own);
+}
+
 TEST_F(JobPropertiesDialogTest, WithoutARecordItTellsTheSizeAndForAnUnknownPrinterItFails) {
     EXPECT_EQ(DevPostDeviceModes(1, nullptr, "FAKEDRV", "Model", "FP", DPDM_POSTJOBPROP), DRIVDATA_SIZE);
     EXPECT_EQ(DevPostDeviceModes(1, driv, "FAKEDRV", "Model", "NOSUCH", DPDM_POSTJOBPROP), DEV_ERROR);

@@ -1,12 +1,18 @@
 // Print jobs: documents written as PDF files, sent to a CUPS queue, measured on an information context,
 // printed from another thread, and the calls' failures.
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -14,6 +20,7 @@
 #include "PrintTestSupport.h"
 #include "common/OwnCupsQueue.h"
 #include "common/StandInPrintSystem.h"
+#include "platform/gui/CupsJob.h"
 #include "platform/core/UiThread.h"
 
 namespace {
@@ -326,14 +333,27 @@ bool eventually(const std::function<bool()>& done) {
 }
 
 // A program that quits with prints running gives them up: a print file being written goes, a job opened
-// afterwards prints nothing, and a job that the print system has taken is cancelled there.
+// afterwards prints nothing, and a job that the print system has taken is cancelled there. A queue's job
+// never has a name in the temporary folder, so that nothing of it stays there however the program ends.
 TEST_F(PrintJobTest, AbandonedJobsLeaveNoPrintFileAndAreCancelledWhereThePrintSystemHasThem) {
+    const QString spoolFolder = path("spool");
+    ASSERT_TRUE(QDir().mkpath(spoolFolder));
     struct Resume {
+        QByteArray tmpdir = qgetenv("TMPDIR");
+        bool hadTmpdir = qEnvironmentVariableIsSet("TMPDIR");
         ~Resume() {
             resumePrintJobs();
             unsetenv("CUPS_SERVER");
+            if (hadTmpdir)
+                qputenv("TMPDIR", tmpdir);
+            else
+                qunsetenv("TMPDIR");
         }
     } resume;
+    qputenv("TMPDIR", spoolFolder.toUtf8());
+    const auto spoolFolderIsEmpty = [&] {
+        return QDir(spoolFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+    };
     const QString file = path("abandoned.pdf");
     const QByteArray name = file.toUtf8();
     const DEVOPENSTRUC data = openData(name.constData());
@@ -387,6 +407,7 @@ TEST_F(PrintJobTest, AbandonedJobsLeaveNoPrintFileAndAreCancelledWhereThePrintSy
     EXPECT_TRUE(eventually([&] { return server->requests(StandInPrintSystem::kSendDocument) == 1; }))
         << "the job never reached the print system: " << server->requests(StandInPrintSystem::kCreateJob)
         << " jobs created, " << server->requests(StandInPrintSystem::kSendDocument) << " documents";
+    EXPECT_TRUE(spoolFolderIsEmpty()) << "the job's file has a name in the temporary folder";
     abandonPrintJobs();
     EXPECT_TRUE(eventually([&] {
         return server->requests(StandInPrintSystem::kCancelJob) >= 1 && cancellationsPending() == 0;
@@ -397,6 +418,179 @@ TEST_F(PrintJobTest, AbandonedJobsLeaveNoPrintFileAndAreCancelledWhereThePrintSy
     job.join();
     EXPECT_EQ(endResult, DEVESC_ERROR);
     EXPECT_TRUE(failure.abandoned);
+    EXPECT_TRUE(spoolFolderIsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+using Failure = StandInPrintSystem::Failure;
+
+// The resident memory of the process, in bytes.
+long residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A job sent straight to a stand-in print system, in a thread of its own (libcups keeps each thread's
+// server), as the job's thread sends it.
+class CupsJobTest : public PrintTest {
+protected:
+    void TearDown() override {
+        unsetenv("CUPS_SERVER");
+        PrintTest::TearDown();
+    }
+    void serve(Failure failure) {
+        server.emplace("STANDIN", failure);
+        setenv("CUPS_SERVER", server->address().c_str(), 1);
+    }
+    struct Sent {
+        std::atomic<bool> ended{false};
+        bool printed = false;
+        IString reason;
+        std::thread thread;
+        ~Sent() {
+            if (thread.joinable()) thread.join();
+        }
+    };
+    // Sends `pdf` as the job of `job` (made here unless given); `ended` says when send has returned.
+    void startSending(Sent& sent, CupsJob& job, QIODevice& pdf) {
+        sent.thread = std::thread([&] {
+            sent.printed = job.send(pdf, "Stand-in job", &sent.reason);
+            sent.ended = true;
+        });
+    }
+    bool waitFor(const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    std::optional<StandInPrintSystem> server;
+    QByteArray document = QByteArray("%PDF-1.4\n") + QByteArray(200000, 'x') + "\n%%EOF\n";
+};
+
+TEST_F(CupsJobTest, EveryAnswerThatIsNoPrintFailsNamingItsCause) {
+    const struct {
+        Failure failure;
+        const char* cause;
+    } cases[] = {
+        {Failure::closeConnection, "gave no answer that could be read"},
+        {Failure::garbage, "gave no answer that could be read"},
+        {Failure::http500, "HTTP 500"},
+        {Failure::ippError, "The stand-in failed the document"},
+        {Failure::refuseJob, "not accepting jobs"},
+        {Failure::headersThenClose, "cut short"},
+        {Failure::brokenLength, "could not be read"},
+        {Failure::emptyBody, "was empty"},
+        {Failure::version99, "IPP version 9.9"},
+        {Failure::otherRequestId, "another request"},
+        {Failure::endlessAnswer, "went on past"},
+    };
+    const long before = residentBytes();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        serve(c.failure);
+        QBuffer pdf(&document);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        CupsJob job("STANDIN", {});
+        Sent sent;
+        startSending(sent, job, pdf);
+        const bool ended = waitFor([&] { return sent.ended.load(); });
+        EXPECT_TRUE(ended) << "the job still waits for the print system";
+        // Its going ends a wait that has not.
+        server.reset();
+        sent.thread.join();
+        EXPECT_FALSE(sent.printed);
+        EXPECT_NE(sent.reason.str().find(c.cause), std::string::npos) << sent.reason.str();
+        EXPECT_EQ(sent.reason.str().find(std::strerror(ENOENT)), std::string::npos) << sent.reason.str();
+        EXPECT_LT(residentBytes() - before, 50L << 20) << "the answer was kept in memory";
+    }
+}
+
+// The document is read back to its end before it counts as sent: a spool that fails part-way is no print.
+TEST_F(CupsJobTest, AJobWhoseDocumentCannotBeReadBackFailsAndIsCancelled) {
+    class FailingRead : public QBuffer {
+    public:
+        using QBuffer::QBuffer;
+
+    protected:
+        qint64 readData(char* data, qint64 max) override {
+            if (pos() >= 70000) {
+                setErrorString("Input/output error");
+                return -1;
+            }
+            return QBuffer::readData(data, max);
+        }
+    };
+    serve(Failure::none);
+    FailingRead pdf(&document);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    CupsJob job("STANDIN", {});
+    Sent sent;
+    startSending(sent, job, pdf);
+    ASSERT_TRUE(waitFor([&] { return sent.ended.load(); }));
+    sent.thread.join();
+    EXPECT_FALSE(sent.printed);
+    EXPECT_NE(sent.reason.str().find("Input/output error"), std::string::npos) << sent.reason.str();
+    EXPECT_EQ(server->documentsPrinted(), 0);
+    EXPECT_TRUE(waitFor([&] { return server->requests(StandInPrintSystem::kCancelJob) == 1; }));
+}
+
+// A job given up before the print system made it is never made; one given up while it was being made
+// is cancelled once the print system names it.
+TEST_F(CupsJobTest, AJobGivenUpBeforeOrWhileItIsMadeNeverStaysInThePrintSystem) {
+    serve(Failure::noAnswerToCreate);
+    QBuffer pdf(&document);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    {
+        CupsJob job("STANDIN", {});
+        job.cancel();
+        Sent sent;
+        startSending(sent, job, pdf);
+        ASSERT_TRUE(waitFor([&] { return sent.ended.load(); }));
+        EXPECT_FALSE(sent.printed);
+        EXPECT_EQ(sent.reason, "the print was abandoned");
+        EXPECT_EQ(server->requests(StandInPrintSystem::kCreateJob), 0);
+    }
+    CupsJob job("STANDIN", {});
+    Sent sent;
+    startSending(sent, job, pdf);
+    ASSERT_TRUE(waitFor([&] { return server->documentsUnanswered() == 1; }));
+    job.cancel();
+    server->answerAgain();
+    ASSERT_TRUE(waitFor([&] { return sent.ended.load(); }));
+    EXPECT_FALSE(sent.printed);
+    EXPECT_EQ(sent.reason, "the print was abandoned");
+    EXPECT_TRUE(waitFor([&] { return server->requests(StandInPrintSystem::kCancelJob) == 1; }))
+        << "the job made after it was given up was not cancelled";
+    EXPECT_EQ(server->requests(StandInPrintSystem::kSendDocument), 0);
+}
+
+// A job given up while its answer is awaited stops waiting at once.
+TEST_F(CupsJobTest, AJobGivenUpStopsWaitingForItsAnswer) {
+    serve(Failure::noAnswer);
+    QBuffer pdf(&document);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    CupsJob job("STANDIN", {});
+    Sent sent;
+    startSending(sent, job, pdf);
+    ASSERT_TRUE(waitFor([&] { return server->documentsUnanswered() == 1; }));
+    job.cancel();
+    EXPECT_TRUE(waitFor([&] { return sent.ended.load(); }, 5s)) << "the job still waits for its answer";
+    EXPECT_TRUE(waitFor([&] { return server->requests(StandInPrintSystem::kCancelJob) == 1; }));
+    server.reset();
+    sent.thread.join();
+    EXPECT_EQ(sent.reason, "the print was abandoned");
 }
 
 }  // namespace

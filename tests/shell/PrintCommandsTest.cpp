@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QString>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -808,6 +810,21 @@ TEST_F(PrintCommandsTest, ClosingTheWindowWaitsForThePrintJobs) {
     EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf", "INK-2.pdf"}));
 }
 
+// However a print ends, its job is closed; one given up while the page is drawn is never sent.
+TEST_F(PrintCommandsTest, APrintAbandonedWhileItsPageIsDrawnClosesItsJobUnsent) {
+    build();
+    addProbe(300);
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return probes.started > 0; }, 10000));
+    // The work's own flag only, as the user's quitting sets it before it gives up the jobs.
+    abandonWorkInFlight(window);
+    ASSERT_TRUE(printThreadsFinish());
+    keepNewWorkInFlight(window);
+    EXPECT_EQ(setup().jobDC, 0u) << "the abandoned print left its job open";
+    EXPECT_FALSE(setup().jobPS);
+    EXPECT_TRUE(completePdfs(printDir.path()).empty()) << "the abandoned print was sent";
+}
+
 TEST_F(PrintCommandsTest, DeletingTheWindowWaitsForItsPrintJobs) {
     build();
     addProbe(150);
@@ -1100,13 +1117,20 @@ TEST_F(FailingPrintSystemTest, EveryWayAJobFailsEndsWithAMessageNamingQueueAndRe
     struct Case {
         const char* name;
         Failure failure;
+        // What the message says of the cause.
+        const char* cause;
     } cases[] = {
-        {"the print system takes the job (the stand-in itself works)", Failure::none},
-        {"it closes the connection", Failure::closeConnection},
-        {"it answers garbage", Failure::garbage},
-        {"it answers HTTP 500", Failure::http500},
-        {"it answers the document with an IPP error", Failure::ippError},
-        {"it refuses the job", Failure::refuseJob},
+        {"the print system takes the job (the stand-in itself works)", Failure::none, ""},
+        {"it closes the connection", Failure::closeConnection, "no answer that could be read"},
+        {"it answers garbage", Failure::garbage, "no answer that could be read"},
+        {"it answers HTTP 500", Failure::http500, "HTTP 500"},
+        {"it answers the document with an IPP error", Failure::ippError, "The stand-in failed the document"},
+        {"it refuses the job", Failure::refuseJob, "not accepting jobs"},
+        {"it sends the answer's headers and closes", Failure::headersThenClose, "cut short"},
+        {"an attribute's length is broken", Failure::brokenLength, "could not be read"},
+        {"the answer is empty", Failure::emptyBody, "was empty"},
+        {"it answers in IPP version 9.9", Failure::version99, "IPP version 9.9"},
+        {"it answers with another request's id", Failure::otherRequestId, "another request"},
     };
     const QString notPrinted = resourceText(4108) + "STANDIN: ";
     for (const Case& c : cases) {
@@ -1127,8 +1151,11 @@ TEST_F(FailingPrintSystemTest, EveryWayAJobFailsEndsWithAMessageNamingQueueAndRe
             EXPECT_EQ(window->infoArea->text(), loadString(4000));
         } else {
             EXPECT_EQ(boxes.texts.size(), 1u);
-            for (const QString& text : boxes.texts)
-                EXPECT_TRUE(text.startsWith(notPrinted) && text.size() > notPrinted.size()) << text.toStdString();
+            for (const QString& text : boxes.texts) {
+                EXPECT_TRUE(text.startsWith(notPrinted) && text.contains(c.cause)) << text.toStdString();
+                // Not an error of some other call, left over.
+                EXPECT_FALSE(text.contains(QString::fromUtf8(std::strerror(ENOENT)))) << text.toStdString();
+            }
             EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{window->widget()}));
             EXPECT_EQ(window->infoArea->text(), loadString(4026));
         }

@@ -33,6 +33,7 @@
 #include "platform/gui/PrintDevices.h"
 #include "shell/PrintThreadFn.h"
 #include "shell/PrinterSetup.h"
+#include "shell/WorkInFlight.h"
 
 namespace printing_test {
 

@@ -92,13 +92,15 @@ IppMessage IppConnection::exchange(IppMessage request, const char* resource, std
         return fail(IString("the print system answered HTTP ") + IString::fromInt(static_cast<int>(status)) + " (" +
                     httpStatus(status) + ")");
 
+    // An answer of no length is empty; one that ends before the length it announced is cut short.
+    const off_t announced = httpGetLength2(http_);
     IppMessage answer(ippNew());
     Reading reading{http_, limit};
     if (ippReadIO(&reading, &readAnswer, 1, nullptr, answer.get()) != IPP_STATE_DATA) {
         if (reading.tooLong)
             return fail(IString("the print system's answer went on past ") +
                         IString::fromInt(static_cast<int>(limit / 1024)) + " KB");
-        if (reading.ended && reading.total == 0) return fail("the print system's answer was empty");
+        if (reading.ended && reading.total == 0 && announced == 0) return fail("the print system's answer was empty");
         if (reading.ended) return fail("the print system's answer was cut short");
         return fail("the print system's answer could not be read");
     }

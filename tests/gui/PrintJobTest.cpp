@@ -428,16 +428,6 @@ namespace {
 using namespace std::chrono_literals;
 using Failure = StandInPrintSystem::Failure;
 
-// The resident memory of the process, in bytes.
-long residentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
-
 // A job sent straight to a stand-in print system, in a thread of its own (libcups keeps each thread's
 // server), as the job's thread sends it.
 class CupsJobTest : public PrintTest {

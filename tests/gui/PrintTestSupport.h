@@ -2,12 +2,14 @@
 // Helpers of the printing tests: a directory for print files, the queue list and the tools that read
 // what was printed (poppler's pdfinfo, pdftotext, pdftoppm) and what CUPS did (lpstat).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 #include "GuiTestSupport.h"
@@ -56,6 +58,16 @@ inline QString pdfInfo(const QString& pdf, const QString& field) {
     for (const QString& line : runProgram("pdfinfo", {pdf}).split('\n'))
         if (line.startsWith(field + ":")) return line.mid(field.size() + 1).trimmed();
     return {};
+}
+
+// The resident memory of the process, in bytes.
+inline long residentBytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
 }
 
 // The printing tests run with fake queues whose print files go to a directory of their own.

@@ -97,6 +97,35 @@ void BezierCurve::recalc() {
     drawSteps_ = static_cast<std::int32_t>(std::min<std::int64_t>(length / 10, kMaxDrawSteps));
 }
 
+namespace {
+
+std::int64_t distance(std::int32_t a, std::int32_t b) {
+    const std::int64_t d = static_cast<std::int64_t>(a) - b;
+    return d < 0 ? -d : d;
+}
+
+bool controlWithinReach(const IPoint& from, const IPoint& control) {
+    return distance(control.x(), from.x()) <= BezierCurve::kLatexControlReach &&
+           distance(control.y(), from.y()) <= BezierCurve::kLatexControlReach;
+}
+
+std::int64_t bend(std::int32_t start, std::int32_t control, std::int32_t end) {
+    const std::int64_t b = static_cast<std::int64_t>(start) + end - 2 * static_cast<std::int64_t>(control);
+    return b < 0 ? -b : b;
+}
+
+}  // namespace
+
+BezierCurve::LatexOrder BezierCurve::latexOrder() const {
+    // The bend is the same either way round.
+    if (bend(p1_.x(), control_.x(), p2_.x()) > kLatexBendReach ||
+        bend(p1_.y(), control_.y(), p2_.y()) > kLatexBendReach)
+        return LatexOrder::outOfReach;
+    if (controlWithinReach(p1_, control_)) return LatexOrder::asStands;
+    if (controlWithinReach(p2_, control_)) return LatexOrder::reversed;
+    return LatexOrder::outOfReach;
+}
+
 IPoint BezierCurve::controlPoint() const { return control_; }
 
 void BezierCurve::includeWrittenPoints(IPoint& low, IPoint& high) const {

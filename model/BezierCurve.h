@@ -31,6 +31,18 @@ public:
 
     std::int32_t drawSteps() const { return drawSteps_; }
 
+    // LaTeX's \bezier forms, along each axis, twice the control point's offset from the start and the
+    // sum start + end - 2 control as TeX dimensions, in units of 18647 sp (its 0.1 mm); either
+    // reaching 2^30 sp stops it ("Arithmetic overflow", "Dimension too large"). So the control point
+    // may lie at most kLatexControlReach units from the start along each axis, and the two ends at most
+    // kLatexBendReach units together from it on one side.
+    static constexpr std::int32_t kLatexControlReach = 28791;
+    static constexpr std::int32_t kLatexBendReach = 57582;
+    // How the curve is written so that LaTeX sets it: as it stands, or from its end to its start (the
+    // same curve, the control point then measured from the end). Out of reach when neither sets.
+    enum class LatexOrder { asStands, reversed, outOfReach };
+    LatexOrder latexOrder() const;
+
     // The most segments a curve is drawn with. Every surface shows at most the largest page (6500 mm
     // square) at zoom 1.0, one unit a pixel; a control polygon twice that page's diagonal, at one segment
     // per 10 units, is as many segments as can show. Longer curves (only a hand-edited file gives them)

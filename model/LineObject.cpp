@@ -1,6 +1,7 @@
 #include "model/LineObject.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 constexpr unsigned long kKindName = 4301;
@@ -84,4 +85,13 @@ void LineObject::setFirstPoint(const IPoint& point) {
 
 void LineObject::setSecondPoint(const IPoint& point) {
     TwoPointObject::setSecondPoint(snapLineEnd(p1_, point, false));
+}
+
+bool LineObject::withinLatexReach() const {
+    if (slopeX_ == 0 || slopeY_ == 0) return true;
+    const std::int64_t x = slopeX_ < 0 ? -static_cast<std::int64_t>(slopeX_) : slopeX_;
+    const std::int64_t y = slopeY_ < 0 ? -static_cast<std::int64_t>(slopeY_) : slopeY_;
+    // The written length is the horizontal extent; a steeper line's vertical one is length * y / x.
+    const std::int64_t longer = y > x ? lineLength_ * y / x : lineLength_;
+    return longer <= kLatexSlopedReach;
 }

@@ -22,6 +22,13 @@ public:
     std::int32_t lineLength() const { return lineLength_; }
     const SlopeTable& slopeTable() const { return *slopeTable_; }
 
+    // LaTeX draws a sloped line from characters of its line font, 10 pt across or up the line's longer
+    // way, and stops ("Dimension too large") once they add up to 2^30 sp: the longer of the two extents
+    // may be at most this many units (5756.8 mm, a hair less than the largest page).
+    static constexpr std::int32_t kLatexSlopedReach = 57568;
+    // Horizontal and vertical lines LaTeX draws at any length a page holds.
+    bool withinLatexReach() const;
+
 protected:
     // Snaps start->end to the nearest slope of the table and stores slope and length. Returns the new
     // end point, or with `moveStart` the new start point on that slope through `end`.

@@ -24,6 +24,12 @@ public:
     IPoint center() const { return center_; }
     std::int32_t width() const { return width_; }
     std::int32_t height() const { return height_; }
+
+    // LaTeX takes a size times its unit as a dimension, which stops at 2^30 sp ("Dimension too large"):
+    // at most this many units (5758.2 mm). An oval is twice as wide as the drag from its centre, so the
+    // largest page gives room for larger ones.
+    static constexpr std::int32_t kLatexLargestSize = 57582;
+    bool withinLatexReach() const { return width_ <= kLatexLargestSize && height_ <= kLatexLargestSize; }
     IString part() const { return part_; }
 
     static constexpr std::int32_t kMaxCornerRadius = 75;

@@ -83,9 +83,12 @@ void BezierCurve::writeTeX(std::ostream& out, const IPoint& origin) const {
     // LaTeX stops with an arithmetic overflow on a count of 0 and typesets nothing: such a count, from a
     // file or an older version's three clicks at one point, is written as one point.
     out << "\\bezier{" << (plotPoints_ == 0 ? 1 : plotPoints_) << '}';
-    writeCoordinates(out, p1_, origin);
+    // LaTeX measures the control point from the first point written: from the end when only that is
+    // near enough. A curve out of reach either way (only a file can hold one) goes out as it came.
+    const bool reversed = latexOrder() == LatexOrder::reversed;
+    writeCoordinates(out, reversed ? p2_ : p1_, origin);
     writeCoordinates(out, control_, origin);
-    writeCoordinates(out, p2_, origin);
+    writeCoordinates(out, reversed ? p1_ : p2_, origin);
     out << '\n';
 }
 

@@ -14,6 +14,7 @@
 
 namespace {
 constexpr unsigned long kNoProperties = 4005;
+constexpr unsigned long kBezierOutOfReach = 4236;
 }  // namespace
 
 bool DialogPropertyEditor::editBox(BoxObject& box, IWindow* owner) {
@@ -59,6 +60,11 @@ bool DialogPropertyEditor::editText(TextObject& text, IWindow* owner) {
 }
 
 bool DialogPropertyEditor::editBezier(BezierCurve& curve, IWindow* owner) {
+    // Only a file holds such a curve; it is written back as it was read, and no count makes it set.
+    if (curve.latexOrder() == BezierCurve::LatexOrder::outOfReach) {
+        IMessageBox(owner).messageBoxShowId(kBezierOutOfReach, MB_OK | MB_INFORMATION);
+        return false;
+    }
     ValueDialog dialog(owner, &curve);
     setFieldInt(dialog.valueGroup.valueField, curve.pointCount());
     if (dialog.showModally() != DID_OK) return false;

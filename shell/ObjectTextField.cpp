@@ -25,8 +25,30 @@ bool ObjectTextField::OverflowMessage::dispatchHandlerEvent(IEvent& event) {
     return true;
 }
 
+namespace {
+
+unsigned long refusalMessage(TextRefusal refusal) {
+    switch (refusal) {
+        case TextRefusal::endJoinsClosingBrace:
+            return kTextEndJoinsBraceMessage;
+        case TextRefusal::invalidCharacter:
+            return kTextInvalidCharacterMessage;
+        default:
+            return kTextLatexCannotSetMessage;
+    }
+}
+
+}  // namespace
+
 bool refuseTextLatexCannotSet(const ObjectTextField& text, IWindow* dialog) {
-    if (textLatexCanSet(text.field.windowText().view())) return false;
-    IMessageBox(dialog).messageBoxShowId(kTextLatexCannotSetMessage, MB_OK | MB_INFORMATION | MB_MOVEABLE);
+    const TextRefusal refusal = textRefusal(text.field.windowText().view());
+    if (refusal == TextRefusal::none) return false;
+    IMessageBox(dialog).messageBoxShowId(refusalMessage(refusal), MB_OK | MB_INFORMATION | MB_MOVEABLE);
+    return true;
+}
+
+bool refuseTextReadAsObject(const ObjectTextField& text, IWindow* dialog) {
+    if (!textReadsAsOtherObject(text.field.windowText().view())) return false;
+    IMessageBox(dialog).messageBoxShowId(kTextReadAsObjectMessage, MB_OK | MB_INFORMATION | MB_MOVEABLE);
     return true;
 }

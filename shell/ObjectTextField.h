@@ -29,9 +29,19 @@ private:
     OverflowMessage overflowMessage_;
 };
 
-// The message for a text LaTeX cannot set.
+// The messages for a text LaTeX cannot set: its braces, % or #; its end joining the brace after it; a
+// character TeX refuses in every document.
 inline constexpr unsigned long kTextLatexCannotSetMessage = 4211;
+inline constexpr unsigned long kTextEndJoinsBraceMessage = 4233;
+inline constexpr unsigned long kTextInvalidCharacterMessage = 4234;
 // The check every dialog with a text makes on OK: a text LaTeX cannot set or the picture file would not
-// read back (textLatexCanSet) is refused with one message owned by the dialog, which stays open with the
-// text as typed. True when the text was refused.
+// read back (textRefusal) is refused with the message that says why, owned by the dialog, which stays
+// open with the text as typed. True when the text was refused.
 bool refuseTextLatexCannotSet(const ObjectTextField& text, IWindow* dialog);
+
+// The message for a text the reader would take for another object.
+inline constexpr unsigned long kTextReadAsObjectMessage = 4235;
+// The further check of the dialog of a text that stands alone in its line (a text, or a framed text,
+// which shares its dialog): one the reader would take for a circle, a line, a box or the like is
+// refused with its message. True when the text was refused.
+bool refuseTextReadAsObject(const ObjectTextField& text, IWindow* dialog);

@@ -7,6 +7,8 @@ TextDialog::TextDialog(IWindow* owner) : ObjectDialog(IResourceId(5350), owner),
 TextDialog::~TextDialog() = default;
 
 bool TextDialog::command(ICommandEvent& event) {
-    if (event.commandId() == DID_OK && refuseTextLatexCannotSet(textField, this)) return true;
+    if (event.commandId() == DID_OK &&
+        (refuseTextLatexCannotSet(textField, this) || refuseTextReadAsObject(textField, this)))
+        return true;
     return ObjectDialog::command(event);
 }

@@ -12,6 +12,11 @@ namespace {
 constexpr unsigned long kPlaceStartHint = 4015;
 constexpr unsigned long kPlaceEndHint = 4016;
 constexpr unsigned long kPlaceControlHint = 4024;
+constexpr unsigned long kControlOutOfReachHint = 4027;
+
+bool outOfLatexReach(const BezierCurve& curve) {
+    return curve.latexOrder() == BezierCurve::LatexOrder::outOfReach;
+}
 
 }  // namespace
 
@@ -48,6 +53,9 @@ bool BezierTool::button1Click(const IPoint& point) {
             // where its image would stay on the page under the final drawing.
             if (p != lastHandledPoint) moveBandPoint(p, hps);
             curve->setControlPoint(p);
+            // A curve LaTeX cannot set is not placed: the band stays for a control point nearer the
+            // ends, and the status text says why.
+            if (outOfLatexReach(*curve)) return;
             // The final drawing covers the rubber band's last image.
             currentObject->draw(hps);
             state = 0;
@@ -90,8 +98,10 @@ IString BezierTool::statusText() const {
             return loadString(kPlaceStartHint);
         case 1:
             return loadString(kPlaceEndHint);
-        case 2:
-            return loadString(kPlaceControlHint);
+        case 2: {
+            const BezierCurve* curve = currentCurve();
+            return loadString(curve && outOfLatexReach(*curve) ? kControlOutOfReachHint : kPlaceControlHint);
+        }
         default:
             return IString();
     }

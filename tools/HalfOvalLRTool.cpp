@@ -10,4 +10,4 @@ IString HalfOvalLRTool::toolName() const { return loadString(4308); }
 
 std::unique_ptr<PictureObject> HalfOvalLRTool::createObject() { return std::make_unique<HalfOvalLR>(); }
 
-IString HalfOvalLRTool::statusText() const { return extentStatusText(4022); }
+IString HalfOvalLRTool::statusText() const { return ovalStatusText(); }

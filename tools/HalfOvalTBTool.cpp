@@ -10,4 +10,4 @@ IString HalfOvalTBTool::toolName() const { return loadString(4309); }
 
 std::unique_ptr<PictureObject> HalfOvalTBTool::createObject() { return std::make_unique<HalfOvalTB>(); }
 
-IString HalfOvalTBTool::statusText() const { return extentStatusText(4022); }
+IString HalfOvalTBTool::statusText() const { return ovalStatusText(); }

@@ -9,4 +9,4 @@ IString LineTool::toolName() const { return loadString(4301); }
 
 std::unique_ptr<PictureObject> LineTool::createObject() { return std::make_unique<LineObject>(); }
 
-IString LineTool::statusText() const { return lengthStatusText(); }
+IString LineTool::statusText() const { return lineStatusText(); }

@@ -9,4 +9,4 @@ IString OvalTool::toolName() const { return loadString(4307); }
 
 std::unique_ptr<PictureObject> OvalTool::createObject() { return std::make_unique<OvalObject>(); }
 
-IString OvalTool::statusText() const { return extentStatusText(4022); }
+IString OvalTool::statusText() const { return ovalStatusText(); }

@@ -26,6 +26,7 @@ bool PolylineTool::button1Click(const IPoint& point) {
             catchUpRubberBand(p, hps);
             TwoPointObject* line = currentShape();
             line->setSecondPoint(p);
+            if (currentBeyondLatexReach()) return;
             segmentEnd = line->secondPoint();
             // Drawn over its rubber band, which need not be removed first.
             currentObject->draw(hps);

@@ -10,4 +10,4 @@ IString QuarterOvalTool::toolName() const { return loadString(4310); }
 
 std::unique_ptr<PictureObject> QuarterOvalTool::createObject() { return std::make_unique<QuarterOval>(); }
 
-IString QuarterOvalTool::statusText() const { return extentStatusText(4022); }
+IString QuarterOvalTool::statusText() const { return ovalStatusText(); }

@@ -5,6 +5,8 @@
 
 #include "canvas/DrawingCanvas.h"
 #include "model/CircleBase.h"
+#include "model/LineObject.h"
+#include "model/OvalObject.h"
 #include "model/PictureObjectList.h"
 #include "model/TwoPointObject.h"
 #include "platform/core/ResourceLibrary.h"
@@ -15,6 +17,8 @@ namespace {
 constexpr unsigned long kIdleStatus = 4015;
 constexpr unsigned long kLengthStatus = 4021;
 constexpr unsigned long kDiameterStatus = 4023;
+constexpr unsigned long kLineBeyondReachStatus = 4028;
+constexpr unsigned long kOvalBeyondReachStatus = 4029;
 
 // Picture units are 0.1 mm. In double, so that no coordinate difference can overflow.
 double centimetres(std::int32_t from, std::int32_t to) {
@@ -53,6 +57,7 @@ bool TwoPointTool::button1Click(const IPoint& point) {
         } else if (state == 1) {
             catchUpRubberBand(p, hps);
             currentShape()->setSecondPoint(p);
+            if (currentBeyondLatexReach()) return;
             // The final drawing covers the rubber band's last image.
             currentObject->draw(hps);
             state = 0;
@@ -124,4 +129,18 @@ IString TwoPointTool::diameterStatusText() const {
     const auto* circle = dynamic_cast<const CircleBase*>(currentObject.get());
     if (!circle) return idleStatusText();
     return formatStatusText(kDiameterStatus, circle->diameter() / 100.0);
+}
+
+bool TwoPointTool::currentBeyondLatexReach() const {
+    if (const auto* line = dynamic_cast<const LineObject*>(currentObject.get())) return !line->withinLatexReach();
+    if (const auto* oval = dynamic_cast<const OvalObject*>(currentObject.get())) return !oval->withinLatexReach();
+    return false;
+}
+
+IString TwoPointTool::lineStatusText() const {
+    return currentBeyondLatexReach() ? loadString(kLineBeyondReachStatus) : lengthStatusText();
+}
+
+IString TwoPointTool::ovalStatusText() const {
+    return currentBeyondLatexReach() ? loadString(kOvalBeyondReachStatus) : extentStatusText(4022);
 }

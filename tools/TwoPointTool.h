@@ -49,4 +49,11 @@ protected:
     // The diameter of a circle or disc, with format 4023.
     IString diameterStatusText() const;
     IString idleStatusText() const;
+    // A line, vector or oval under construction that LaTeX could not draw is not placed: the second
+    // click leaves the band where it is, and the status text says why.
+    bool currentBeyondLatexReach() const;
+    // The length status text, or the hint that the line is too long for LaTeX.
+    IString lineStatusText() const;
+    // The half sizes of an oval with format 4022, or the hint that it is too large for LaTeX.
+    IString ovalStatusText() const;
 };

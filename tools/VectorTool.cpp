@@ -10,4 +10,4 @@ IString VectorTool::toolName() const { return loadString(4302); }
 
 std::unique_ptr<PictureObject> VectorTool::createObject() { return std::make_unique<VectorObject>(); }
 
-IString VectorTool::statusText() const { return lengthStatusText(); }
+IString VectorTool::statusText() const { return lineStatusText(); }

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <algorithm>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,42 @@ TEST_F(BezierToolTest, ThreeClicksOnTheRaster) {
     EXPECT_EQ(curvePoints().back(), std::make_pair(IPoint(600, 0), FM_DEFAULT));
     EXPECT_EQ(GpiQueryMix(&recording), FM_DEFAULT);
     EXPECT_EQ(GpiQueryColor(&recording), CLR_DEFAULT);
+}
+
+std::string texOf(const PictureObject& object) {
+    std::ostringstream out;
+    object.writeTeX(out, IPoint(0, 0));
+    return out.str();
+}
+
+// LaTeX stops at a control point more than 2879 mm from the first point written along an axis (a 3000 mm
+// page gives room for one): the tool does not place such a curve but says why, and the control point may
+// be chosen again; one near enough to the end is written from the end, the same curve.
+TEST_F(BezierToolTest, ACurveLatexCannotSetIsNotPlacedAndOneItCanSetOnlyFromTheEndIsWrittenSo) {
+    tool->button1Click({0, 0});
+    tool->button1Click({100, 0});
+    deliveredTexts();
+    tool->mouseMoved({0, 28800});
+    EXPECT_EQ(deliveredTexts(), std::vector<IString>{loadString(4027)});
+    tool->button1Click({0, 28800});
+    EXPECT_EQ(tool->state, 2);
+    EXPECT_EQ(canvas->objectList->numberOfElements(), 0u);
+    EXPECT_EQ(tool->statusText(), loadString(4027));
+    tool->mouseMoved({0, 28780});
+    EXPECT_EQ(deliveredTexts(), std::vector<IString>{loadString(4024)});
+    tool->button1Click({0, 28780});
+    EXPECT_EQ(tool->state, 0);
+    ASSERT_EQ(canvas->objectList->numberOfElements(), 1u);
+
+    tool->button1Click({0, 57580});
+    tool->button1Click({0, 0});
+    tool->button1Click({0, 20000});
+    ASSERT_EQ(canvas->objectList->numberOfElements(), 2u);
+    PictureObjectList::Cursor cursor(*canvas->objectList);
+    cursor.setToFirst();
+    EXPECT_EQ(texOf(canvas->objectList->elementAt(cursor)), "\\bezier{57560}(0,0)(0,28780)(100,0)\n");
+    cursor.setToNext();
+    EXPECT_EQ(texOf(canvas->objectList->elementAt(cursor)), "\\bezier{57580}(0,0)(0,20000)(0,57580)\n");
 }
 
 TEST_F(BezierToolTest, TheRubberBandFollowsThePointer) {

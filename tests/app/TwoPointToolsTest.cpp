@@ -29,6 +29,7 @@
 #include "tools/HalfOvalTBTool.h"
 #include "tools/LineTool.h"
 #include "tools/OvalTool.h"
+#include "tools/PolylineTool.h"
 #include "tools/QuarterOvalTool.h"
 #include "tools/VectorTool.h"
 
@@ -253,6 +254,54 @@ TEST_F(TwoPointTools, LineLengthInTheStatusLine) {
         ASSERT_EQ(shape->secondPoint(), IPoint(400, 500));
         EXPECT_EQ(tool->statusText(), "Length 5.00 cm") << vector;
         tool->button2Click({0, 0});
+    }
+}
+
+// LaTeX stops at a sloped line longer than 5756.8 mm across, which only the largest page holds: the line,
+// vector and polyline tools do not place one but say why, and the second point may be chosen again.
+TEST_F(TwoPointTools, ASlopedLineLatexCannotDrawIsNotPlaced) {
+    const std::function<std::unique_ptr<TwoPointTool>(DrawingCanvas*)> tools[] = {
+        maker<LineTool, TwoPointTool>(), maker<VectorTool, TwoPointTool>(), maker<PolylineTool, TwoPointTool>()};
+    for (const auto& make : tools) {
+        canvas->objectList->removeAll();
+        const std::unique_ptr<TwoPointTool> tool = make(canvas);
+        tool->button1Click({0, 0});
+        tool->mouseMoved({57580, 57580});
+        EXPECT_EQ(tool->statusText(), loadString(4028));
+        tool->button1Click({57580, 57580});
+        EXPECT_EQ(tool->state, 1);
+        EXPECT_EQ(canvas->objectList->numberOfElements(), 0u);
+        // Straight across, and sloped within reach, it is placed.
+        tool->button1Click({57580, 0});
+        EXPECT_EQ(canvas->objectList->numberOfElements(), 1u);
+        tool->button2Click({0, 0});
+        tool->button1Click({12, 0});
+        tool->button1Click({57580, 57568});
+        EXPECT_EQ(canvas->objectList->numberOfElements(), 2u);
+        tool->button2Click({0, 0});
+    }
+}
+
+// An oval is twice as wide as the drag from its centre: on the largest page the oval tools could make
+// one larger than LaTeX's largest dimension (5758.2 mm), which they do not place but say why.
+TEST_F(TwoPointTools, AnOvalLatexCannotDrawIsNotPlaced) {
+    const std::function<std::unique_ptr<TwoPointTool>(DrawingCanvas*)> tools[] = {
+        maker<OvalTool, TwoPointTool>(), maker<HalfOvalLRTool, TwoPointTool>(),
+        maker<HalfOvalTBTool, TwoPointTool>(), maker<QuarterOvalTool, TwoPointTool>()};
+    for (const auto& make : tools) {
+        canvas->objectList->removeAll();
+        const std::unique_ptr<TwoPointTool> tool = make(canvas);
+        tool->button1Click({57580, 57580});
+        tool->mouseMoved({28788, 100});
+        EXPECT_EQ(tool->statusText(), loadString(4029));
+        tool->button1Click({28788, 100});
+        EXPECT_EQ(tool->state, 1);
+        EXPECT_EQ(canvas->objectList->numberOfElements(), 0u);
+        tool->mouseMoved({28789, 28789});
+        EXPECT_NE(tool->statusText(), loadString(4029));
+        tool->button1Click({28789, 28789});
+        EXPECT_EQ(tool->state, 0);
+        EXPECT_EQ(canvas->objectList->numberOfElements(), 1u);
     }
 }
 

@@ -171,10 +171,14 @@ TEST_P(Typeset, TheTextsTheDialogsTakeTypesetAndThoseTheyRefuseDoNot) {
     FilterTexAdaptObjects = GetParam();
     // TeX's ^^ notation: ^^25 is %, ^^23 #, ^^7b and ^^7d the braces, ^^5c a backslash, ^^0d and
     // ^^M the end of a line. LaTeX's \\ before the group's closing brace, or before a group of its own.
+    // A text ending in ^^ joins with the writer's brace ("^^}" is "="): every later line is lost.
     const char* const texts[] = {"50\\% off", "\\#1",    "\\%\\#\\{\\}", "$x_1^2$ \\& a~b", "\\^^25",
                                  "^^7b^^7d",  "^^5c%",   "a\\\\",       "\\\\{x}",           "50% off",
                                  "#1",        "a\\\\%b", "{#}",        "^^25",             "x^^7by",
-                                 "^^23",      "^^5e^7b", "^^0d b",     "^^M b"};
+                                 "^^23",      "^^5e^7b", "^^0d b",     "^^M b",
+                                 // The text's end read with the writer's brace after it; characters TeX
+                                 // refuses in every document; a text that draws a circle.
+                                 "a^^ ", "{}\\circle{7}", "a^^", "x\\^^", "$x$^^", "a^^5e^", "b^^?c", "^^@"};
     PictureObjectList taken;
     const IPoint p(500, 500);
     for (const char* text : texts) {
@@ -189,7 +193,7 @@ TEST_P(Typeset, TheTextsTheDialogsTakeTypesetAndThoseTheyRefuseDoNot) {
         refused.addAsLast(std::make_unique<TextObject>(p, text));
         EXPECT_FALSE(typeset(dir_, refused).succeeded) << "refused, yet LaTeX sets " << text;
     }
-    ASSERT_EQ(taken.numberOfElements(), 36u);
+    ASSERT_EQ(taken.numberOfElements(), 44u);
     expectTypesets(dir_, taken);
 }
 

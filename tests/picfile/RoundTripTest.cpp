@@ -191,6 +191,33 @@ TEST(RoundTripText, EveryInputOfTheFuzzCorpusSavesTheSameTextAgain) {
     EXPECT_GT(inputs, 0) << PVO_FUZZ_CORPUS_DIR;
 }
 
+// A curve LaTeX sets only from its end goes out from its end, the same curve; one it sets neither way
+// (only a file holds one) goes out as it was read; one it sets goes out as it was read too.
+TEST(RoundTripText, BezierCurvesGoOutInTheOrderLatexSetsThem) {
+    SettingsGuard settings;
+    FilterTexAdaptObjects = 0;
+    const struct {
+        const char* read;
+        const char* written;
+    } cases[] = {
+        {"\\bezier{9}(0,57580)(0,20000)(0,0)", "\\bezier{9}(0,0)(0,20000)(0,57580)"},
+        {"\\bezier{9}(28792,5)(0,0)(1,0)", "\\bezier{9}(1,0)(0,0)(28792,5)"},
+        {"\\bezier{9}(0,0)(28791,-28791)(1,0)", "\\bezier{9}(0,0)(28791,-28791)(1,0)"},
+        {"\\bezier{9}(0,0)(28792,0)(57584,0)", "\\bezier{9}(0,0)(28792,0)(57584,0)"},      // neither
+        {"\\bezier{9}(0,0)(0,28792)(0,-1)", "\\bezier{9}(0,0)(0,28792)(0,-1)"},            // neither
+        {"\\bezier{9}(28791,0)(0,0)(28792,0)", "\\bezier{9}(28791,0)(0,0)(28792,0)"},      // its bend
+        {"\\bezier{9}(-4,0)(28787,1)(57579,2)", "\\bezier{9}(-4,0)(28787,1)(57579,2)"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(std::string("\\unitlength0.1mm\n") + c.read + "\n");
+        PictureObjectList list;
+        ASSERT_TRUE(readPictureText(in, list));
+        std::ostringstream out;
+        writePictureText(out, list);
+        EXPECT_NE(out.str().find(std::string("\n") + c.written + "\n"), std::string::npos) << out.str();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SizeModes, RoundTrip, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "PageSize" : "AdaptedSize"; });
 

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <typeinfo>
 
 #include "SettingsGuard.h"
 #include "model/FramedText.h"
@@ -40,6 +41,7 @@ const BracesCase kCases[] = {
     {"\\\\}", false},    // \\ and a stray brace
     {"\\\\\\", false},   // \\ and a backslash that escapes the group's brace
     {"^^5c{", false},    // \{ to LaTeX, a brace to the reader
+    {"{}\\circle{7}", true},  // a text, though it draws a circle
 };
 
 TEST(TextBraces, PairedBracesAreTakenOthersRefused) {
@@ -64,6 +66,7 @@ TEST(TextBraces, EveryTakenTextReadsBackWhole) {
         ASSERT_EQ(back.numberOfElements(), 4u) << c.text;
         PictureObjectList::Cursor cursor(back);
         cursor.setToFirst();
+        EXPECT_EQ(typeid(back.elementAt(cursor)), typeid(TextObject)) << c.text;
         EXPECT_EQ(dynamic_cast<TextObject&>(back.elementAt(cursor)).label().text(), IString(c.text));
         cursor.setToNext();
         EXPECT_EQ(dynamic_cast<FramedText&>(back.elementAt(cursor)).label().text(), IString(c.text));
@@ -105,7 +108,7 @@ const BracesCase kNotationCases[] = {
     {"^^M b", false},       // the same, as M xor 64
     {"a\nb", false},        // a line end splits the file's line
     {"^^7B", true},         // capital digits: ^^7 is w, then a B
-    {"^^", true},           // nothing after it: two ^ of the user's own
+    {"^^ ", true},          // ^^ and a blank: a backquote
     {"\\^^25", true},       // \%
     {"^^5c%", true},        // ^^5c is a backslash: \% again
     {"^^5c^^5c%", false},   // \\ and a comment
@@ -115,6 +118,59 @@ const BracesCase kNotationCases[] = {
     {"\\^^7b", true},       // \{
     {"\\^^7b}", false},
 };
+
+// The text is read followed by the brace the writer puts after it: a text ending in ^^, as TeX reads it,
+// joins with that brace ("^^}" is "="), so the group never ends and every later line is lost.
+struct RefusalCase {
+    const char* text;
+    TextRefusal refusal;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"a^^", TextRefusal::endJoinsClosingBrace},
+    {"^^", TextRefusal::endJoinsClosingBrace},
+    {"x\\^^", TextRefusal::endJoinsClosingBrace},     // the command \= then
+    {"$x$^^", TextRefusal::endJoinsClosingBrace},
+    {"a^^5e^", TextRefusal::endJoinsClosingBrace},     // ^^5e is a ^, which with the ^ after it is ^^
+    {"a^^^", TextRefusal::none},                       // ^^^ is one character: the brace stays a brace
+    {"a^^^^5e", TextRefusal::none},
+    {"a\\", TextRefusal::braces},                     // \} is no group brace
+    {"^^5c", TextRefusal::braces},                     // the same as a backslash
+    {"a^^7d", TextRefusal::braces},                    // closes the group before the writer's brace
+    {"{a^^", TextRefusal::braces},
+    {"b^^?c", TextRefusal::invalidCharacter},          // code 127
+    {"^^@", TextRefusal::invalidCharacter},            // code 0
+    {"^^7f", TextRefusal::invalidCharacter},
+    {"^^00", TextRefusal::invalidCharacter},
+    {"a\x7f" "b", TextRefusal::invalidCharacter},
+    {"^^A^^K^^_", TextRefusal::none},                  // control characters: the preamble may declare them
+    {"^^80^^ff", TextRefusal::none},                   // bytes that are no UTF-8: so may it
+    {"50% off", TextRefusal::commentOrParameter},
+};
+
+TEST(TextBraces, TheTextIsReadWithTheWritersClosingBraceAfterIt) {
+    for (const RefusalCase& c : kRefusalCases) {
+        EXPECT_EQ(textRefusal(c.text), c.refusal) << c.text;
+        EXPECT_EQ(textLatexCanSet(c.text), c.refusal == TextRefusal::none) << c.text;
+    }
+    EXPECT_EQ(textRefusal(std::string_view("a\0b", 3)), TextRefusal::invalidCharacter);
+}
+
+// A text whose line the reader takes for another object is caught; one with {} before the command
+// reads back as the text it is, pictures saved earlier as they were.
+TEST(TextBraces, ATextTheReaderWouldTakeForAnObjectIsCaught) {
+    const struct {
+        const char* text;
+        bool other;
+    } cases[] = {
+        {"\\circle{7}", true},          {"\\circle*{7}", true},      {"\\framebox(100,50){}", true},
+        {"\\dashbox{2}(1,1)[t]{x}", true}, {"\\line(1,0){50}", true}, {"\\vector(0,1){5}", true},
+        {"\\oval(10,10)", true},        {"\\frame{x}", true},         {"{}\\circle{7}", false},
+        {"\\textbf{x}", false},         {"(a) b", false},             {"A house", false},
+        {"", false},                     {"\\circle", false},         {"$\\circle{7}$", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(textReadsAsOtherObject(c.text), c.other) << c.text;
+}
 
 TEST(TextBraces, TextsAreReadAsTexReadsThemWithItsCaretNotation) {
     for (const BracesCase& c : kNotationCases) EXPECT_EQ(textLatexCanSet(c.text), c.balanced) << c.text;

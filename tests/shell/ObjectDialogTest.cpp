@@ -145,26 +145,32 @@ TEST_F(ObjectDialogTest, TheDashLengthMustLieBetween0And50Millimetres) {
 }
 
 TEST_F(ObjectDialogTest, TheTextDialogsRefuseTextsLatexCannotSetAndKeepTheText) {
+    // The message that refuses the text, 0 when it is taken; a text that reads back as a circle is
+    // refused only where a text stands alone in its line.
     struct Case {
         const char* typed;
-        bool accepted;
+        unsigned long message;
+        unsigned long aloneMessage;
     };
-    const Case cases[] = {{"}", false},      {"a{b", false},        {"a\\", false},  {"50% off", false},
-                          {"#1", false},     {"\\\\% late", false}, {"a{b}c", true}, {"\\{ and \\}", true},
-                          {"$x^{2}$", true}, {"50\\% off", true},   {"\\#1", true},  {"$x_1$ \\& a~b", true},
-                          {"", true}};
+    const Case cases[] = {{"}", 4211, 4211},           {"a{b", 4211, 4211},        {"a\\", 4211, 4211},
+                          {"50% off", 4211, 4211},     {"#1", 4211, 4211},         {"\\\\% late", 4211, 4211},
+                          {"a^^", 4233, 4233},         {"$x$^^", 4233, 4233},      {"b^^?c", 4234, 4234},
+                          {"\\circle{7}", 0, 4235},    {"{}\\circle{7}", 0, 0},    {"a{b}c", 0, 0},
+                          {"\\{ and \\}", 0, 0},       {"$x^{2}$", 0, 0},          {"50\\% off", 0, 0},
+                          {"\\#1", 0, 0},              {"$x_1$ \\& a~b", 0, 0},    {"", 0, 0}};
     for (const DialogKind& kind : {kDialogs[0], kDialogs[1], kDialogs[2]}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << kind.name << " \"" << c.typed << '"');
+            const unsigned long message = std::string(kind.name) == "TextDialog" ? c.aloneMessage : c.message;
             const auto dialog = kind.make(nullptr, nullptr);
             const OkOutcome out = runWithOk(*dialog, 5302, c.typed);
-            if (c.accepted) {
+            if (message == 0) {
                 EXPECT_EQ(out.result, DID_OK);
                 EXPECT_TRUE(out.messages.empty());
             } else {
                 EXPECT_EQ(out.result, DID_CANCEL);
                 ASSERT_EQ(out.messages.size(), 1u);
-                EXPECT_EQ(out.messages[0], text(4211));
+                EXPECT_EQ(out.messages[0], text(message));
                 EXPECT_EQ(out.messageOwners[0], dialog->widget());
                 EXPECT_TRUE(out.stayedOpen);
                 EXPECT_EQ(out.textAfterOk, c.typed);

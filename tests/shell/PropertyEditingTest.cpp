@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <sstream>
 
@@ -115,31 +116,47 @@ TEST_F(PropertyEditingTest, TextsAndFramedTextsStoreTheirTextEvenUnchanged) {
 // A text read from a file stays as it was, even one LaTeX cannot set; Edit object takes it back only
 // once it can.
 TEST_F(PropertyEditingTest, EditObjectRefusesATextLatexCannotSetAsTheNewObjectDialogsDo) {
-    TextObject plain(IPoint(10, 10), "50% off");
-    FramedText framed(IPoint(10, 10), "#1");
-    TextBoxObject textBox(IPoint(0, 0), 200, 100, 0, "50% off", "tl");
-    PictureObject* const objects[] = {&plain, &framed, &textBox};
-    for (PictureObject* object : objects) {
-        const std::string before = texOf(*object);
-        SCOPED_TRACE(before);
+    // Each refused text with the message that says why: braces, % or #; an end that joins with the
+    // writer's closing brace; a character TeX refuses in every document; a text that reads back as a
+    // circle.
+    TextObject plain(IPoint(10, 10), "");
+    FramedText framed(IPoint(10, 10), "");
+    TextBoxObject textBox(IPoint(0, 0), 200, 100, 0, "", "tl");
+    const struct {
+        PictureObject* object;
+        const char* text;
+        unsigned long message;
+    } cases[] = {
+        {&plain, "50% off", 4211},   {&framed, "#1", 4211},        {&textBox, "50% off", 4211},
+        {&plain, "a^^", 4233},       {&framed, "x\\^^", 4233},    {&textBox, "$x$^^", 4233},
+        {&plain, "b^^?c", 4234},     {&textBox, "^^@", 4234},      {&plain, "\\circle{7}", 4235},
+        {&framed, "\\framebox(100,50){}", 4235},
+    };
+    for (const auto& c : cases) {
+        const std::string before = texOf(*c.object);
+        SCOPED_TRACE(before + c.text);
         MessageBoxWatch watch;
         bool stayedOpen = false;
         whenModalDialogShows([&](QWidget* d) {
+            setEntryText(d, 5302, QString::fromUtf8(c.text));
             pressButton(d, DID_OK);
             processEventsUntil([&] { return !d->isVisible() || !watch.texts.empty(); }, 10000);
             stayedOpen = d->isVisible();
             if (stayedOpen) pressButton(d, DID_CANCEL);
         });
-        EXPECT_FALSE(object->editProperties(&owner));
+        EXPECT_FALSE(c.object->editProperties(&owner));
         EXPECT_TRUE(stayedOpen);
         ASSERT_EQ(watch.texts.size(), 1u);
-        EXPECT_EQ(watch.texts[0], QString::fromUtf8(loadString(4211).c_str()));
-        EXPECT_EQ(texOf(*object), before);
-
+        EXPECT_EQ(watch.texts[0], QString::fromUtf8(loadString(c.message).c_str()));
+        EXPECT_EQ(texOf(*c.object), before);
+    }
+    PictureObject* const objects[] = {&plain, &framed, &textBox};
+    for (PictureObject* object : objects) {
         answerNextDialog(
-            {}, [](QWidget* d) { setEntryText(d, 5302, "50\\% off, \\#1"); }, DID_OK);
+            {}, [](QWidget* d) { setEntryText(d, 5302, "50\\% off, \\#1 {}\\circle{7}^^ "); }, DID_OK);
         EXPECT_TRUE(object->editProperties(&owner));
-        EXPECT_NE(texOf(*object).find("{50\\% off, \\#1}"), std::string::npos) << texOf(*object);
+        EXPECT_NE(texOf(*object).find("{50\\% off, \\#1 {}\\circle{7}^^ }"), std::string::npos)
+            << texOf(*object);
     }
 }
 
@@ -270,6 +287,32 @@ TEST_F(PropertyEditingTest, ABezierCurveKeepsItsPointsAndIsWrittenWithTheNewCoun
     EXPECT_EQ(curve.controlPoint(), IPoint(30, 40));
     EXPECT_EQ(curve.secondPoint(), IPoint(60, 0));
     EXPECT_NE(texOf(curve).find("\\bezier{7}"), std::string::npos) << texOf(curve);
+}
+
+// A curve LaTeX cannot set either way round (only a file holds one) is refused with a message and no
+// dialog: no point count makes it set, and it stays as it was read.
+TEST_F(PropertyEditingTest, ABezierCurveOutOfLatexReachIsRefusedWithAMessage) {
+    BezierCurve far(IPoint(0, 0), IPoint(0, 28792), IPoint(0, -1), 40);
+    const std::string before = texOf(far);
+    MessageBoxWatch watch;
+    // A value dialog, should one show, is cancelled; the message box is the watch's.
+    bool dialogShown = false;
+    QTimer cancelDialog;
+    cancelDialog.setInterval(5);
+    QObject::connect(&cancelDialog, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || qobject_cast<QMessageBox*>(modal)) return;
+        dialogShown = true;
+        pressButton(modal, DID_CANCEL);
+    });
+    cancelDialog.start();
+    EXPECT_FALSE(far.editProperties(&owner));
+    cancelDialog.stop();
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(watch.texts.size(), 1u);
+    EXPECT_EQ(watch.texts[0], QString::fromUtf8(loadString(4236).c_str()));
+    EXPECT_EQ(texOf(far), before);
+    EXPECT_EQ(before, "\\bezier{40}(0,0)(0,28792)(0,-1)\n");
 }
 
 TEST_F(PropertyEditingTest, CancelLeavesEveryKindAsItWas) {

@@ -25,8 +25,10 @@ public:
     static constexpr unsigned long graphicStyle = 0x0080;
     static Style defaultStyle() { return Style(); }
 
-    // The bitmap is bitmaps/<bitmapId>.png of the user resource library; raises IException when it is
-    // missing.
+    // The bitmap is bitmaps/<bitmapId>.png of the user resource library, 24 x 24 pixels, with the same
+    // picture drawn for scaled desktops beside it: <bitmapId>@1.5x.png and <bitmapId>@2x.png. The button
+    // shows the one drawn for its screen's device pixels (the next finer one, resampled, between those
+    // scales). Raises IException when one of them is missing.
     IGraphicPushButton(unsigned long id, IWindow* parent, IWindow* owner, unsigned long bitmapId,
                        const IRectangle& initial, const Style& style = defaultStyle());
 

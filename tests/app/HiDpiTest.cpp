@@ -1,15 +1,22 @@
-// The page on a screen whose desktop is scaled (QT_SCALE_FACTOR 1.5 or 2): drawn at the screen's device
+// The page on a screen whose desktop is scaled (QT_SCALE_FACTOR 1.25 to 3): drawn at the screen's device
 // pixels, the same size on the screen as at scale 1, and as exact there as at scale 1. These tests hold at
-// every scale; ctest runs them again with QT_SCALE_FACTOR set (HiDpi.Scale2, HiDpi.Scale1_5), where the
-// first checks that the platform really scales.
+// every scale; ctest runs them again with QT_SCALE_FACTOR set (HiDpi.Scale1_25 ... HiDpi.Scale3) on a
+// desktop of two screens, the second at one and a half times the first's scale, where
+// TheSurfaceHoldsTheScreensDevicePixels checks that the platform really scales.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "CanvasFixture.h"
+#include "FakeTextPrompter.h"
 #include "model/LineObject.h"
 #include "model/TextObject.h"
 #include "picfile/Settings.h"
@@ -75,7 +82,126 @@ protected:
         WinFillRect(canvas->keptPresSpace, &all, CLR_WHITE);
         return paintAndRead(all);
     }
+
+    // What the screen shows of the window, once every update has been shown.
+    QImage shown() const {
+        settleWindows();
+        QWidget* window = canvas->widget()->window();
+        return window->screen()->grabWindow(window->winId()).toImage();
+    }
+
+    // As the mouse router calls a tool.
+    void routed(const std::function<void()>& call) {
+        DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+        call();
+        canvas->releaseDrawingMutex();
+        waitForPaintThreads();
+    }
+
+    // The page after each change equals a Redraw of it, on the surface and on the screen.
+    void expectAsARedraw() {
+        settleWindows();
+        waitForPaintThreads();
+        const QImage screen = shown();
+        const QImage page = surfaceImage();
+        canvas->widget()->update();
+        EXPECT_EQ(screen, shown()) << "the screen missed part of the surface's change";
+        EXPECT_EQ(page, redrawn());
+    }
+
+    // The canvas's tool at a palette position becomes current, as a click on its button makes it.
+    DrawingTool& useTool(std::int32_t i) {
+        DrawingTool& tool = *canvas->tools[std::size_t(i)];
+        routed([&] {
+            canvas->interruptTool();
+            toolIndex = i;
+            tool.activate();
+        });
+        return tool;
+    }
+
+    // Select, deselect, a drag, a rubber band and a text with the palette's tools and Deselect all, each
+    // step checked; the drag and the band reach off the window's lower left.
+    void everyChangeEqualsARedraw() {
+        FakeTextPrompter prompter;
+        const auto deselectAll = [&] { routed([&] { canvas->clearSelection(); }); };
+        const auto click = [&](std::int32_t tool, IPoint p) {
+            DrawingTool& t = useTool(tool);
+            routed([&] { t.button1Click(p); });
+        };
+        const auto moveTo = [&](IPoint p) { routed([&] { canvas->tools[std::size_t(toolIndex)]->mouseMoved(p); }); };
+        const struct {
+            const char* name;
+            std::function<void()> act;
+        } steps[] = {
+            {"select the box", [&] { click(kSelect, {20, 41}); }},
+            {"select the line", [&] { click(kSelect, {130, 20}); }},
+            {"deselect all", deselectAll},
+            {"drag the line off the lower left",
+             [&] {
+                 click(kSelect, {130, 20});
+                 click(kMove, {130, 20});
+                 moveTo({71, 43});
+                 moveTo({-9, -4});
+                 moveTo({13, 7});
+             }},
+            {"drop the line", [&] { routed([&] { canvas->tools[kMove]->button1Click({13, 7}); }); }},
+            {"deselect all after the drag", deselectAll},
+            {"a box's rubber band past the lower left",
+             [&] {
+                 click(kBox, {157, 113});
+                 moveTo({97, 61});
+                 moveTo({-11, -6});
+                 moveTo({9, 15});
+                 routed([&] { canvas->tools[kBox]->button1Click({9, 15}); });
+             }},
+            {"a text",
+             [&] {
+                 prompter.answer(PositionedText("Tgy", ""));
+                 click(kText, {131, 67});
+             }},
+            {"select the text", [&] { click(kSelect, {133, 70}); }},
+            {"deselect it", deselectAll},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            expectAsARedraw();
+        }
+        // The line that reaches off the window is as exact there as the page at scale 1.
+        EXPECT_EQ(surfaceImage(), referenceAtScaledZoom());
+    }
+
+    static constexpr std::int32_t kSelect = 0, kMove = 4, kText = 9, kBox = 10;
 };
+
+TEST_F(HiDpi, EveryChangeEqualsARedraw) { everyChangeEqualsARedraw(); }
+
+// The window moves to the second screen while the editor runs; a text drawn before the page is painted
+// again (a click that came first) is drawn at the new scale.
+TEST_F(HiDpi, AfterTheScaleChangesEveryChangeEqualsARedraw) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2) GTEST_SKIP() << "needs the desktop of two screens that ctest's HiDpi runs have";
+    QWidget* window = canvas->widget()->window();
+    const double before = scale();
+    window->move(screens[1]->geometry().topLeft() + QPoint(20, 20));
+    window->windowHandle()->setScreen(screens[1]);
+    ASSERT_EQ(window->screen(), screens[1]);
+    canvas->surface()->sync();
+    ASSERT_DOUBLE_EQ(scale(), before * 1.5) << "the second screen does not scale as the desktop file says";
+    TextObject text(IPoint(150, 97), "Hg");
+    routed([&] { text.draw(canvas->keptPresSpace); });
+    RasterPresSpace alone(deviceSize(kPageWidth), deviceSize(kPageHeight));
+    alone.image().fill(0xFFFFFFFFu);
+    canvas->updateTransform(&alone);
+    alone.setDeviceScale(canvas->surface()->scale());
+    DrawingCanvas::selectTextFont(&alone);
+    text.draw(&alone);
+    EXPECT_EQ(surfaceImage(), alone.image()) << "the text is drawn at the old scale";
+    expectAsARedraw();
+    EXPECT_EQ(surfaceImage(), reference());
+    everyChangeEqualsARedraw();
+}
 
 TEST_F(HiDpi, TheSurfaceHoldsTheScreensDevicePixels) {
     EXPECT_DOUBLE_EQ(canvas->widget()->devicePixelRatioF(), requestedScale())

@@ -1,9 +1,10 @@
 // Graphic push buttons: a click posts the button's id as a command to its owner, which passes it up to
 // the frame; a highlighted button is shown pressed whatever the mouse does; a click takes the focus only
-// without BS_NOPOINTERFOCUS.
+// without BS_NOPOINTERFOCUS; the bitmap shown is the one drawn for the device's pixels.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPixmap>
 #include <QWidget>
 #include <QWindow>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "GuiTestSupport.h"
 #include "platform/core/IException.h"
+#include "platform/core/ResourceLibrary.h"
 #include "platform/gui/ICanvas.h"
 #include "platform/gui/ICurrentApplication.h"
 #include "platform/gui/IFrameWindow.h"
@@ -22,6 +24,14 @@ Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, con
                                       Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
+
+// A bitmap of the resource library, e.g. "6003@2x".
+QImage libraryBitmap(const char* name) {
+    const std::string data = loadResourceFile(IString("bitmaps/") + name + ".png");
+    QImage image;
+    image.loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<int>(data.size()), "PNG");
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
 
 const IGraphicPushButton::Style kPaletteStyle =
     IGraphicPushButton::defaultStyle() | BS_NOPOINTERFOCUS | IGraphicPushButton::graphicStyle;
@@ -120,6 +130,50 @@ TEST_F(GraphicPushButtonTest, AClickTakesTheFocusOnlyWithoutNoPointerFocus) {
     click(plain);
     processEventsFor(20);
     EXPECT_EQ(QApplication::focusWidget(), plain.widget());
+}
+
+// The icons are drawn afresh for finer pixels: at 2x a slope, a curve or a letter is no 1x icon with its
+// pixels doubled.
+TEST(PaletteBitmaps, EachScaleIsDrawnAtItsOwnPixels) {
+    for (const char* id : {"6000", "6006", "6009", "6015", "6021"}) {
+        SCOPED_TRACE(id);
+        const QImage one = libraryBitmap(id);
+        const QImage half = libraryBitmap((std::string(id) + "@1.5x").c_str());
+        const QImage two = libraryBitmap((std::string(id) + "@2x").c_str());
+        EXPECT_EQ(one.size(), QSize(24, 24));
+        EXPECT_EQ(half.size(), QSize(36, 36));
+        ASSERT_EQ(two.size(), QSize(48, 48));
+        EXPECT_NE(two, one.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+}
+
+// Drawn for a device of 1, 1.5 and 2 device pixels per window pixel, the button shows the bitmap drawn
+// for those pixels, pixel for pixel (its opaque pixels inside the button's edges).
+TEST_F(GraphicPushButtonTest, TheBitmapShownIsTheOneForTheDevicePixels) {
+    const struct {
+        double scale;
+        const char* bitmap;
+    } cases[] = {{1, "6003"}, {1.5, "6003@1.5x"}, {2, "6003@2x"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const QImage bitmap = libraryBitmap(c.bitmap);
+        const int size = qRound(24 * c.scale);
+        QPixmap drawn(size, size);
+        drawn.setDevicePixelRatio(c.scale);
+        drawn.fill(Qt::magenta);
+        button_->widget()->render(&drawn);
+        const QImage shown = drawn.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRect inside = QRect(0, 0, size, size).adjusted(3, 3, -3, -3);
+        int opaque = 0, same = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (qAlpha(bitmap.pixel(x, y)) != 255) continue;
+                ++opaque;
+                same += shown.pixel(x, y) == bitmap.pixel(x, y);
+            }
+        EXPECT_GT(opaque, 0);
+        EXPECT_EQ(same, opaque) << "the button shows another bitmap, or this one unevenly";
+    }
 }
 
 TEST_F(GraphicPushButtonTest, AMissingBitmapIsAnError) {

@@ -1,10 +1,15 @@
-// Draws the 24 tool palette bitmaps (6000.png .. 6023.png) of the resource library.
+// Draws the 24 tool palette bitmaps of the resource library, each at the three scales a desktop shows
+// them at: 6000.png .. 6023.png of 24 x 24 pixels, and 6000@1.5x.png (36 x 36) and 6000@2x.png (48 x 48)
+// and so on, drawn afresh at those pixels, so that a scaled desktop shows them as sharp as its other
+// pictures.
 //
 // The icons are rasterised by hand rather than with QPainter so that every pixel is either fully
-// drawn or fully transparent (crisp at 24 x 24, no grey fringes) and so that the output does not
-// change with the Qt version or the installed fonts. A shape is a predicate over the continuous
-// image plane (x to the right, y downwards, pixel (i, j) covers [i, i+1) x [j, j+1)); a pixel takes
-// the colour when at least half of its 4 x 4 sample points lie inside the shape.
+// drawn or fully transparent (crisp, no grey fringes) and so that the output does not change with the
+// Qt version or the installed fonts. A shape is a predicate over the continuous plane of the 24 x 24
+// icon (x to the right, y downwards, unit (i, j) covers [i, i+1) x [j, j+1)); a pixel of the image,
+// which covers 1 / scale of a unit each way, takes the colour when at least half of its 4 x 4 sample
+// points lie inside the shape. The few hand-placed pixel pictures (the arrows, the cross, the letters)
+// are used as they are at 24 x 24 and drawn from their outlines at the finer scales.
 //
 // Usage: make_icons <output directory> [<contact sheet.png>]
 #include <QColor>
@@ -22,6 +27,12 @@
 namespace {
 
 constexpr int kSize = 24;
+// The scales and the suffixes of their files' names.
+struct Scale {
+    double factor;
+    const char* suffix;
+};
+constexpr Scale kScales[] = {{1, ""}, {1.5, "@1.5x"}, {2, "@2x"}};
 
 using Shape = std::function<bool(double, double)>;
 
@@ -38,15 +49,20 @@ const QColor kWhite(255, 255, 255);
 
 class Icon {
 public:
-    Icon() : image(kSize, kSize, QImage::Format_ARGB32) { image.fill(Qt::transparent); }
+    explicit Icon(double scale)
+        : scale(scale),
+          pixels(static_cast<int>(std::lround(kSize * scale))),
+          image(pixels, pixels, QImage::Format_ARGB32) {
+        image.fill(Qt::transparent);
+    }
 
     void fill(const Shape& shape, const QColor& colour) {
-        for (int j = 0; j < kSize; ++j) {
-            for (int i = 0; i < kSize; ++i) {
+        for (int j = 0; j < pixels; ++j) {
+            for (int i = 0; i < pixels; ++i) {
                 int hits = 0;
                 for (int sy = 0; sy < 4; ++sy) {
                     for (int sx = 0; sx < 4; ++sx) {
-                        if (shape(i + (sx + 0.5) / 4.0, j + (sy + 0.5) / 4.0)) ++hits;
+                        if (shape((i + (sx + 0.5) / 4.0) / scale, (j + (sy + 0.5) / 4.0) / scale)) ++hits;
                     }
                 }
                 if (hits >= 8) image.setPixelColor(i, j, colour);
@@ -54,9 +70,13 @@ public:
         }
     }
 
-    // Pixel art: each row is a string; 'X' takes ink, 'W' white, 'A' the accent, 'R' red, anything else
-    // leaves the pixel alone.
-    void blit(int left, int top, const std::vector<std::string>& rows) {
+    // Pixel art at 24 x 24: each row is a string; 'X' takes ink, 'W' white, 'A' the accent, 'R' red,
+    // anything else leaves the pixel alone. At a finer scale the outline drawing takes its place.
+    void blit(int left, int top, const std::vector<std::string>& rows, const std::function<void(Icon&)>& outline) {
+        if (scale != 1) {
+            outline(*this);
+            return;
+        }
         for (std::size_t r = 0; r < rows.size(); ++r) {
             for (std::size_t c = 0; c < rows[r].size(); ++c) {
                 const int x = left + static_cast<int>(c);
@@ -82,6 +102,8 @@ public:
         }
     }
 
+    double scale;
+    int pixels;
     QImage image;
 };
 
@@ -129,6 +151,20 @@ Shape polygon(std::vector<Pt> points) {
         }
         return inside;
     };
+}
+
+// Distance to the nearest edge of a closed polygon.
+double edgeDistance(double x, double y, const std::vector<Pt>& points) {
+    double d = 1e9;
+    for (std::size_t k = 0, m = points.size() - 1; k < points.size(); m = k++)
+        d = std::min(d, segmentDistance(x, y, points[m], points[k]));
+    return d;
+}
+
+// The points moved by (dx, dy).
+std::vector<Pt> shifted(std::vector<Pt> points, double dx, double dy) {
+    for (Pt& p : points) p = {p.x + dx, p.y + dy};
+    return points;
 }
 
 Shape rect(double x0, double y0, double x1, double y1) {
@@ -282,6 +318,36 @@ const std::vector<std::string> kMediumA = {
     "XX     XX",  //
 };
 
+// ---- the pixel art's outlines, for the finer scales -------------------------------------------------
+
+// A pointer filled white inside an ink edge, its tip at (left, top).
+void pointer(Icon& icon, const std::vector<Pt>& outline, double left, double top) {
+    const std::vector<Pt> points = shifted(outline, left, top);
+    // The edge stays one unit wide, but at least a whole number of pixels.
+    const double edge = std::max(1.0, std::floor(icon.scale)) / icon.scale;
+    icon.fill(polygon(points), kInk);
+    icon.fill(both(polygon(points), [=](double x, double y) { return edgeDistance(x, y, points) > edge; }), kWhite);
+}
+
+const std::vector<Pt> kPointerOutline = {{0, 0}, {11.6, 11.6}, {7.6, 11.8}, {10.9, 19.1}, {8.6, 20.1},
+                                         {5.3, 12.9}, {0, 17.2}};
+const std::vector<Pt> kSmallPointerOutline = {{0, 0}, {8.4, 8.4}, {8.2, 9}, {3.3, 9}, {0, 12.2}};
+
+void crossOutline(Icon& icon, double left, double top) {
+    const Shape strokes = either(line({left + 0.3, top + 0.3}, {left + 6.7, top + 6.7}, 2.3),
+                                 line({left + 6.7, top + 0.3}, {left + 0.3, top + 6.7}, 2.3));
+    icon.fill(both(strokes, rect(left, top, left + 7, top + 7)), kRed);
+}
+
+// A capital A filling the box of `width` x `height` at (left, top), with strokes `stroke` wide.
+void letterA(Icon& icon, double left, double top, double width, double height, double stroke) {
+    const Pt apex{left + width / 2, top - 0.5};
+    const Shape legs = either(line(apex, {left + stroke / 2, top + height + 0.5}, stroke),
+                              line(apex, {left + width - stroke / 2, top + height + 0.5}, stroke));
+    const Shape bar = rect(left + 1, top + height * 0.58, left + width - 1, top + height * 0.58 + stroke * 0.8);
+    icon.fill(both(either(legs, bar), rect(left, top, left + width, top + height)), kInk);
+}
+
 // ---- the icons, by palette position ----------------------------------------------------------------
 
 // The rectangle shared by the box icons, sized so that 3-on/2-off dashes close at the corners.
@@ -292,17 +358,19 @@ constexpr double kOvalCx = 12, kOvalCy = 12;
 
 Shape marquee(double x0, double y0, double x1, double y1) { return dashedFrame(x0, y0, x1, y1, 1, 2, 1); }
 
-void drawSelect(Icon& icon) { icon.blit(6, 2, kPointer); }
+void drawSelect(Icon& icon) {
+    icon.blit(6, 2, kPointer, [](Icon& i) { pointer(i, kPointerOutline, 6, 2); });
+}
 
 void drawAreaSelect(Icon& icon) {
     icon.fill(marquee(2, 2, 18, 17), kInk);
-    icon.blit(13, 11, kSmallPointer);
+    icon.blit(13, 11, kSmallPointer, [](Icon& i) { pointer(i, kSmallPointerOutline, 13, 11); });
 }
 
 void drawDeselectAll(Icon& icon) {
     icon.fill(marquee(2, 2, 18, 17), kInk);
     icon.fill(rect(12, 12, 23, 23), QColor(Qt::transparent));
-    icon.blit(14, 14, kCross);
+    icon.blit(14, 14, kCross, [](Icon& i) { crossOutline(i, 14, 14); });
 }
 
 void drawCopy(Icon& icon) {
@@ -356,17 +424,17 @@ void drawDashedBox(Icon& icon) { icon.fill(dashedFrame(kBoxX0, kBoxY0, kBoxX1, k
 void drawFramedText(Icon& icon) {
     // The frame hugs the text with a one-pixel gap, as a framed text does.
     icon.fill(frame(5, 4, 20, 20, 2), kInk);
-    icon.blit(8, 7, kMediumA);
+    icon.blit(8, 7, kMediumA, [](Icon& i) { letterA(i, 8, 7, 9, 10, 2); });
 }
 
 void drawTextBox(Icon& icon) {
     icon.fill(frame(kBoxX0, kBoxY0, kBoxX1, kBoxY1, 2), kInk);
-    icon.blit(6, 8, kSmallA);
+    icon.blit(6, 8, kSmallA, [](Icon& i) { letterA(i, 6, 8, 7, 7, 2); });
 }
 
 void drawDashedTextBox(Icon& icon) {
     icon.fill(dashedFrame(kBoxX0, kBoxY0, kBoxX1, kBoxY1, 2, 3, 2), kInk);
-    icon.blit(6, 8, kSmallA);
+    icon.blit(6, 8, kSmallA, [](Icon& i) { letterA(i, 6, 8, 7, 7, 2); });
 }
 
 void drawCircle(Icon& icon) { icon.fill(ring({12, 12}, 9, 2), kInk); }
@@ -451,10 +519,10 @@ const std::array<DrawFunction, 24> kIcons = {
     drawSnapToRaster,
 };
 
-// The icons enlarged four times, in palette order (three columns), on the palette's pale grey and on
-// white, to judge them by eye.
+// The icons of one scale enlarged to 96 x 96 pixels, in palette order (three columns), on the palette's
+// pale grey and on white, to judge them by eye.
 QImage contactSheet(const std::vector<QImage>& icons) {
-    constexpr int kZoom = 4, kCell = kSize * kZoom + 8;
+    const int kZoom = 96 / icons.front().width(), kCell = 96 + 8;
     QImage sheet(2 * 3 * kCell + 16, 8 * kCell, QImage::Format_ARGB32);
     sheet.fill(QColor(128, 128, 128));
     for (int half = 0; half < 2; ++half) {
@@ -462,8 +530,8 @@ QImage contactSheet(const std::vector<QImage>& icons) {
         for (std::size_t n = 0; n < icons.size(); ++n) {
             const int left = half * (3 * kCell + 16) + static_cast<int>(n % 3) * kCell + 4;
             const int top = static_cast<int>(n / 3) * kCell + 4;
-            for (int j = 0; j < kSize * kZoom; ++j) {
-                for (int i = 0; i < kSize * kZoom; ++i) {
+            for (int j = 0; j < icons[n].height() * kZoom; ++j) {
+                for (int i = 0; i < icons[n].width() * kZoom; ++i) {
                     const QColor c = icons[n].pixelColor(i / kZoom, j / kZoom);
                     sheet.setPixelColor(left + i, top + j, c.alpha() == 0 ? background : c);
                 }
@@ -477,7 +545,7 @@ QImage contactSheet(const std::vector<QImage>& icons) {
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s <output directory> [<contact sheet.png>]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <output directory> [<contact sheet prefix>]\n", argv[0]);
         return 2;
     }
     const QString directory = QString::fromLocal8Bit(argv[1]);
@@ -485,20 +553,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    std::vector<QImage> images;
-    for (std::size_t n = 0; n < kIcons.size(); ++n) {
-        Icon icon;
-        kIcons[n](icon);
-        const QString path = directory + QStringLiteral("/%1.png").arg(6000 + static_cast<int>(n));
-        if (!icon.image.save(path, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    for (const Scale& scale : kScales) {
+        std::vector<QImage> images;
+        for (std::size_t n = 0; n < kIcons.size(); ++n) {
+            Icon icon(scale.factor);
+            kIcons[n](icon);
+            const QString path =
+                directory + QStringLiteral("/%1%2.png").arg(6000 + static_cast<int>(n)).arg(QLatin1String(scale.suffix));
+            if (!icon.image.save(path, "PNG")) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+                return 1;
+            }
+            images.push_back(icon.image);
+        }
+        const QString sheet = QString::fromLocal8Bit(argc == 3 ? argv[2] : "") + QLatin1String(scale.suffix) + ".png";
+        if (argc == 3 && !contactSheet(images).save(sheet, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(sheet));
             return 1;
         }
-        images.push_back(icon.image);
-    }
-    if (argc == 3 && !contactSheet(images).save(QString::fromLocal8Bit(argv[2]), "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
-        return 1;
     }
     return 0;
 }

@@ -149,12 +149,21 @@ protected:
             {"deselect all after the drag", deselectAll},
             {"a box's rubber band past the lower left",
              [&] {
-                 click(kBox, {157, 113});
+                 click(kBox, {157, 100});
                  moveTo({97, 61});
                  moveTo({-11, -6});
                  moveTo({9, 15});
                  routed([&] { canvas->tools[kBox]->button1Click({9, 15}); });
              }},
+            // Its upper edge lies on a row of raster dots, which must come back where it was.
+            {"drag the new box",
+             [&] {
+                 click(kSelect, {80, 100});
+                 click(kMove, {80, 100});
+                 moveTo({87, 107});
+                 routed([&] { canvas->tools[kMove]->button1Click({87, 107}); });
+             }},
+            {"deselect the new box", deselectAll},
             {"a text",
              [&] {
                  prompter.answer(PositionedText("Tgy", ""));

@@ -153,7 +153,9 @@ TEST_F(GraphicPushButtonTest, TheBitmapShownIsTheOneForTheDevicePixels) {
     const struct {
         double scale;
         const char* bitmap;
-    } cases[] = {{1, "6003"}, {1.5, "6003@1.5x"}, {2, "6003@2x"}};
+    } cases[] = {{1, "6015"}, {1.5, "6015@1.5x"}, {2, "6015@2x"}};
+    // A circle, which a 1x bitmap with its pixels doubled does not draw.
+    IGraphicPushButton circle(7015, palette_.get(), palette_.get(), 6015, IRectangle(0, 0, 24, 24), kPaletteStyle);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scale);
         const QImage bitmap = libraryBitmap(c.bitmap);
@@ -161,7 +163,7 @@ TEST_F(GraphicPushButtonTest, TheBitmapShownIsTheOneForTheDevicePixels) {
         QPixmap drawn(size, size);
         drawn.setDevicePixelRatio(c.scale);
         drawn.fill(Qt::magenta);
-        button_->widget()->render(&drawn);
+        circle.widget()->render(&drawn);
         const QImage shown = drawn.toImage().convertToFormat(QImage::Format_ARGB32);
         const QRect inside = QRect(0, 0, size, size).adjusted(3, 3, -3, -3);
         int opaque = 0, same = 0;

@@ -26,31 +26,7 @@
 
 namespace {
 
-// The page's size for the writer, restored afterwards.
-class PageSize {
-public:
-    PageSize(int width, int height)
-        : mode_(FilterTexAdaptObjects), width_(paperWidth), height_(paperHeight), landscape_(landscape) {
-        FilterTexAdaptObjects = 0;
-        paperWidth = width;
-        paperHeight = height;
-        landscape = 0;
-    }
-    ~PageSize() {
-        FilterTexAdaptObjects = mode_;
-        paperWidth = width_;
-        paperHeight = height_;
-        landscape = landscape_;
-    }
-    std::string geometry() const {
-        return "paperwidth=" + std::to_string(paperWidth / 10) +
-               "mm,paperheight=" + std::to_string(paperHeight / 10) + "mm";
-    }
-
-private:
-    int mode_, width_, height_;
-    std::uint8_t landscape_;
-};
+using latex::PageSize;
 
 void needTools() {
     ASSERT_TRUE(latex::installed("pdflatex")) << "pdflatex is missing: install texlive-latex-base";

@@ -34,30 +34,6 @@ constexpr std::int32_t side = largestPaperSide;  // 57580
 constexpr std::int32_t rasterStep = 500;         // the largest raster, 50 mm
 constexpr std::int32_t farOnRaster = side / rasterStep * rasterStep;
 
-// The largest page for the writer, in page-size mode, restored afterwards.
-class LargestPage {
-public:
-    LargestPage()
-        : mode_(FilterTexAdaptObjects), width_(paperWidth), height_(paperHeight), landscape_(landscape) {
-        FilterTexAdaptObjects = 0;
-        paperWidth = side;
-        paperHeight = side;
-        landscape = 0;
-    }
-    ~LargestPage() {
-        FilterTexAdaptObjects = mode_;
-        paperWidth = width_;
-        paperHeight = height_;
-        landscape = landscape_;
-    }
-    LargestPage(const LargestPage&) = delete;
-    LargestPage& operator=(const LargestPage&) = delete;
-
-private:
-    int mode_, width_, height_;
-    std::uint8_t landscape_;
-};
-
 // Lines or vectors of every slope of the table, each as long as the page lets it be, from one corner
 // (0 lower left, 1 upper right, 2 upper left, 3 lower right) towards the opposite one. A page holds
 // only so many of the longest sloped lines (each thousands of characters of LaTeX's line font), so
@@ -156,7 +132,7 @@ const ExtremeCase kExtremes[] = {
 
 class Extremes : public ::testing::TestWithParam<ExtremeCase> {
 protected:
-    LargestPage page_;
+    latex::PageSize page_{side, side};
     latex::TemporaryDirectory dir_;
 };
 
@@ -164,62 +140,41 @@ TEST_P(Extremes, TheLargestPageSetsEveryKindAtItsExtremes) {
     ASSERT_TRUE(latex::installed("pdflatex")) << "pdflatex is missing: install texlive-latex-base";
     PictureObjectList list;
     GetParam().fill(list);
-    const latex::Run run =
-        latex::setWithReadmeDocument(dir_.path(), list, "paperwidth=5758mm,paperheight=5758mm");
+    const latex::Run run = latex::setWithReadmeDocument(dir_.path(), list, page_.geometry());
     EXPECT_TRUE(run.pdf) << run.log;
 }
 
 INSTANTIATE_TEST_SUITE_P(LargestPage, Extremes, ::testing::ValuesIn(kExtremes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The lines the tools refuse are those LaTeX stops at.
-TEST(ExtremeLine, ASlopedLineBeyondReachStopsLatex) {
+// What the tools refuse, and the writer cannot write otherwise, LaTeX stops at: one unit beyond each
+// limit, a sloped line, an oval and a Bezier curve either way round.
+TEST(ExtremeLimits, OneUnitBeyondEachLimitStopsLatex) {
     ASSERT_TRUE(latex::installed("pdflatex")) << "pdflatex is missing: install texlive-latex-base";
-    LargestPage page;
+    const latex::PageSize page(side, side);
     latex::TemporaryDirectory dir;
-    const std::int32_t reach = LineObject::kLatexSlopedReach;
-    std::unique_ptr<LineObject> lines[] = {std::make_unique<LineObject>(IPoint(0, 0), 1, 1, reach + 1),
-                                           std::make_unique<LineObject>(IPoint(0, side), 6, -1, reach + 1),
-                                           std::make_unique<VectorObject>(IPoint(side, 0), -4, 3, reach + 1)};
-    for (std::unique_ptr<LineObject>& line : lines) {
-        EXPECT_FALSE(line->withinLatexReach());
-        PictureObjectList list;
-        list.addAsLast(std::move(line));
-        EXPECT_FALSE(latex::setWithReadmeDocument(dir.path(), list, "paperwidth=5758mm,paperheight=5758mm").pdf);
-    }
-}
-
-// The ovals the tools refuse are those LaTeX stops at.
-TEST(ExtremeOval, AnOvalBeyondReachStopsLatex) {
-    ASSERT_TRUE(latex::installed("pdflatex")) << "pdflatex is missing: install texlive-latex-base";
-    LargestPage page;
-    latex::TemporaryDirectory dir;
-    const std::int32_t largest = OvalObject::kLatexLargestSize;
-    std::unique_ptr<OvalObject> ovals[] = {std::make_unique<QuarterOval>(IPoint(side, side), largest + 1, 100, "bl"),
-                                           std::make_unique<HalfOvalTB>(IPoint(0, 0), 100, largest + 1, "t")};
-    for (std::unique_ptr<OvalObject>& oval : ovals) {
-        EXPECT_FALSE(oval->withinLatexReach());
-        PictureObjectList list;
-        list.addAsLast(std::move(oval));
-        EXPECT_FALSE(latex::setWithReadmeDocument(dir.path(), list, "paperwidth=5758mm,paperheight=5758mm").pdf);
-    }
-}
-
-// The curves the Bezier tool refuses are those LaTeX stops at, written either way round.
-TEST(ExtremeBezier, ACurveOutOfReachEitherWayStopsLatex) {
-    ASSERT_TRUE(latex::installed("pdflatex")) << "pdflatex is missing: install texlive-latex-base";
-    LargestPage page;
-    latex::TemporaryDirectory dir;
+    const std::int32_t line = LineObject::kLatexSlopedReach + 1, oval = OvalObject::kLatexLargestSize + 1;
     const std::int32_t reach = BezierCurve::kLatexControlReach;
-    std::unique_ptr<BezierCurve> curves[] = {
+    const auto outOfReach = [](const PictureObject& object) {
+        if (const auto* l = dynamic_cast<const LineObject*>(&object)) return !l->withinLatexReach();
+        if (const auto* o = dynamic_cast<const OvalObject*>(&object)) return !o->withinLatexReach();
+        const auto* b = dynamic_cast<const BezierCurve*>(&object);
+        return b && b->latexOrder() == BezierCurve::LatexOrder::outOfReach;
+    };
+    std::unique_ptr<PictureObject> objects[] = {
+        std::make_unique<LineObject>(IPoint(0, 0), 1, 1, line),
+        std::make_unique<LineObject>(IPoint(0, side), 6, -1, line),
+        std::make_unique<VectorObject>(IPoint(side, 0), -4, 3, line),
+        std::make_unique<QuarterOval>(IPoint(side, side), oval, 100, "bl"),
+        std::make_unique<HalfOvalTB>(IPoint(0, 0), 100, oval, "t"),
         std::make_unique<BezierCurve>(IPoint(0, 0), IPoint(0, reach + 1), IPoint(0, -1), 100),
         std::make_unique<BezierCurve>(IPoint(reach, 0), IPoint(0, 0), IPoint(reach + 1, 0), 100),
     };
-    for (std::unique_ptr<BezierCurve>& curve : curves) {
-        EXPECT_EQ(curve->latexOrder(), BezierCurve::LatexOrder::outOfReach);
+    for (std::unique_ptr<PictureObject>& object : objects) {
+        EXPECT_TRUE(outOfReach(*object));
         PictureObjectList list;
-        list.addAsLast(std::move(curve));
-        EXPECT_FALSE(latex::setWithReadmeDocument(dir.path(), list, "paperwidth=5758mm,paperheight=5758mm").pdf);
+        list.addAsLast(std::move(object));
+        EXPECT_FALSE(latex::setWithReadmeDocument(dir.path(), list, page.geometry()).pdf);
     }
 }
 

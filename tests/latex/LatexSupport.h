@@ -1,15 +1,48 @@
 #pragma once
 // Setting written pictures with LaTeX and looking at what comes out: the README's document, the
 // log, and the page rendered by pdftoppm.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "picfile/Settings.h"
 
 class PictureObjectList;
 
 namespace latex {
 
 bool installed(const char* program);
+
+// A portrait page of the size given for the writer, in page-size mode; the settings are restored
+// afterwards.
+class PageSize {
+public:
+    PageSize(int width, int height)
+        : mode_(FilterTexAdaptObjects), width_(paperWidth), height_(paperHeight), landscape_(landscape) {
+        FilterTexAdaptObjects = 0;
+        paperWidth = width;
+        paperHeight = height;
+        landscape = 0;
+    }
+    ~PageSize() {
+        FilterTexAdaptObjects = mode_;
+        paperWidth = width_;
+        paperHeight = height_;
+        landscape = landscape_;
+    }
+    PageSize(const PageSize&) = delete;
+    PageSize& operator=(const PageSize&) = delete;
+    // What the README's document's "a4paper" becomes for this page.
+    std::string geometry() const {
+        return "paperwidth=" + std::to_string(paperWidth / 10) +
+               "mm,paperheight=" + std::to_string(paperHeight / 10) + "mm";
+    }
+
+private:
+    int mode_, width_, height_;
+    std::uint8_t landscape_;
+};
 
 // A fresh directory under the temporary directory, removed with everything in it.
 class TemporaryDirectory {

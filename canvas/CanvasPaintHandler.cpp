@@ -133,16 +133,19 @@ void CanvasPaintHandler::paintRegion(PaintRequest* request) {
     DosReleaseMutexSem(drawingMutex);
 }
 
+IRectangle CanvasPaintHandler::pictureAreaOf(const DrawingCanvas& canvas, const IRectangle& px) {
+    const long double q = 1.0L / static_cast<long double>(canvas.zoom);
+    return IRectangle(truncToInt32(px.minX() * q), truncToInt32(px.minY() * q), truncToInt32(px.maxX() * q),
+                      truncToInt32(px.maxY() * q));
+}
+
 bool CanvasPaintHandler::paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps,
                                    const IRectangle& devicePixels, bool withSelected,
                                    const std::function<bool()>& stop) {
     WinFillRect(hps, &devicePixels, CLR_WHITE);
 
     const long double z = static_cast<long double>(canvas.zoom);
-    const long double q = 1.0L / z;
-    const IRectangle& px = devicePixels;
-    const IRectangle area(truncToInt32(px.minX() * q), truncToInt32(px.minY() * q),
-                          truncToInt32(px.maxX() * q), truncToInt32(px.maxY() * q));
+    const IRectangle area = pictureAreaOf(canvas, devicePixels);
 
     if (ShowRaster != 0) drawRaster(hps, area, RasterUnit, z);
 

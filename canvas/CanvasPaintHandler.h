@@ -31,6 +31,8 @@ public:
     // ends there, unfinished, and paintArea answers false.
     static bool paintArea(DrawingCanvas& canvas, IPresSpaceHandle hps, const IRectangle& devicePixels,
                           bool withSelected = true, const std::function<bool()>& stop = {});
+    // The picture units that window pixels show at the canvas's zoom: the objects meeting it are drawn.
+    static IRectangle pictureAreaOf(const DrawingCanvas& canvas, const IRectangle& windowPixels);
 
 protected:
     bool handlePaint(IPaintEvent& event) override { return startPaintThread(event); }

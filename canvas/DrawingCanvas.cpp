@@ -20,6 +20,15 @@ namespace {
 
 constexpr unsigned long kCanvasId = 5005;
 constexpr std::size_t kExpectedObjects = 100;
+// The most objects a command draws in the user-interface thread. Beyond it the page is painted again in
+// a paint thread, beside the window, which goes on answering meanwhile: a picture of 100,000 objects
+// takes a good part of a second to draw.
+constexpr std::size_t kMaxObjectsDrawnInline = 5000;
+
+bool countIfSelected(PictureObject& object, std::size_t& count) {
+    if (object.isSelected()) ++count;
+    return true;
+}
 
 IString semaphoreNameFor(const char* prefix) {
     return IString(prefix) + IString::fromInt(currentProcessId());
@@ -187,19 +196,40 @@ void DrawingCanvas::restoreSelected() { repaintUnderSelected(true); }
 
 void DrawingCanvas::repaintUnderSelected(bool withSelected) {
     const IPresSpaceHandle hps = keptPresSpace;
-    // Drawn only to learn which pixels the objects cover; the repaint below paints all of them.
-    GpiResetBoundaryData(hps);
-    GpiSetColor(hps, withSelected ? CLR_RED : CLR_WHITE);
-    objectList->allElementsDo(drawIfSelected, hps);
-    GpiSetColor(hps, CLR_DEFAULT);
-    IRectangle covered;
-    if (!GpiQueryBoundaryData(hps, &covered)) return;
-    // Nothing beyond the window has pixels to mend.
     const ISize size = windowSize();
-    const IRectangle area(std::max(covered.minX(), 0), std::max(covered.minY(), 0),
+    IRectangle area(0, 0, size.width(), size.height());
+    std::size_t selected = 0;
+    objectList->allElementsDo<std::size_t&>(countIfSelected, selected);
+    // Many selected objects cover much of the page: the whole window is painted again instead.
+    if (selected <= kMaxObjectsDrawnInline) {
+        // Drawn only to learn which pixels the objects cover; the repaint below paints all of them.
+        GpiResetBoundaryData(hps);
+        GpiSetColor(hps, withSelected ? CLR_RED : CLR_WHITE);
+        objectList->allElementsDo(drawIfSelected, hps);
+        GpiSetColor(hps, CLR_DEFAULT);
+        IRectangle covered;
+        if (!GpiQueryBoundaryData(hps, &covered)) return;
+        // Nothing beyond the window has pixels to mend.
+        area = IRectangle(std::max(covered.minX(), 0), std::max(covered.minY(), 0),
                           std::min(covered.maxX(), size.width()), std::min(covered.maxY(), size.height()));
-    if (area.isEmpty()) return;
-    CanvasPaintHandler::paintArea(*this, hps, area, withSelected);
+        if (area.isEmpty()) return;
+    }
+    if (drawsInline(objectsUnder(area)))
+        CanvasPaintHandler::paintArea(*this, hps, area, withSelected);
+    else
+        windowRefresh(area);
+}
+
+bool DrawingCanvas::drawsInline(std::size_t objects) { return objects <= kMaxObjectsDrawnInline; }
+
+std::size_t DrawingCanvas::objectsUnder(const IRectangle& windowPixels) const {
+    const IRectangle area = CanvasPaintHandler::pictureAreaOf(*this, windowPixels);
+    // Counted while they lie outside; the count stops early once it is too many to draw inline.
+    std::size_t inside = 0;
+    PictureObjectList::Cursor cursor(*objectList);
+    for (cursor.setToFirst(); cursor.isValid() && drawsInline(inside); cursor.setToNext())
+        if (objectList->elementAt(cursor).intersects(area)) ++inside;
+    return inside;
 }
 
 void DrawingCanvas::toggleGuides() {

@@ -67,6 +67,11 @@ public:
     // them. Drawing over the guide lines in a plain mix must happen between two calls, or the removal
     // would leave coloured fragments where it crossed them.
     void toggleGuides();
+    // Whether a command draws this many objects itself, in the user-interface thread, or has them
+    // painted in a paint thread (windowRefresh).
+    static bool drawsInline(std::size_t objects);
+    // The objects a paint of these window pixels draws; counted up to one more than drawsInline takes.
+    std::size_t objectsUnder(const IRectangle& windowPixels) const;
 
     // Gives back one level of drawingMutex. In the user-interface thread, once it holds the semaphore
     // no more, the paint requests put off while it held it start here.

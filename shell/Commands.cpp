@@ -154,10 +154,14 @@ void MainWindow::selectAll() {
     // Through the dispatcher, as the palette's select button would; drawingMutex nests for this thread.
     sendEvent(WM_COMMAND, IEventData(kSelectToolCommand));
     canvas->objectList->allElementsDo(selectObject);
-    const IPresSpaceHandle hps = canvas->keptPresSpace;
-    GpiSetColor(hps, CLR_RED);
-    canvas->objectList->allElementsDo(drawIfSelected, hps);
-    GpiSetColor(hps, CLR_DEFAULT);
+    if (DrawingCanvas::drawsInline(canvas->objectList->numberOfElements())) {
+        const IPresSpaceHandle hps = canvas->keptPresSpace;
+        GpiSetColor(hps, CLR_RED);
+        canvas->objectList->allElementsDo(drawIfSelected, hps);
+        GpiSetColor(hps, CLR_DEFAULT);
+    } else {
+        canvas->windowRefresh();
+    }
     canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
     canvas->releaseDrawingMutex();
 }
@@ -168,7 +172,10 @@ void MainWindow::deselectAll() {
     // drawn black would otherwise break up.
     sendEvent(WM_COMMAND, IEventData(kSelectToolCommand));
     canvas->objectList->allElementsDo(deselectObject);
-    canvas->objectList->allElementsDo(drawObject, canvas->keptPresSpace);
+    if (DrawingCanvas::drawsInline(canvas->objectList->numberOfElements()))
+        canvas->objectList->allElementsDo(drawObject, canvas->keptPresSpace);
+    else
+        canvas->windowRefresh();
     canvas->tools[static_cast<std::size_t>(currentToolIndex)]->activate();
     canvas->releaseDrawingMutex();
 }

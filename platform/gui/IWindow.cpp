@@ -279,6 +279,18 @@ void IWindow::windowRefresh(RefreshType) {
     onUserInterfaceThread([&] { refreshTree(); });
 }
 
+void IWindow::windowRefresh(const IRectangle& windowPixels) {
+    onUserInterfaceThread([&] {
+        if (!widget_ || windowPixels.isEmpty()) return;
+        const QRect r(windowPixels.minX(), widget_->height() - windowPixels.maxY(),
+                      static_cast<int>(windowPixels.width()), static_cast<int>(windowPixels.height()));
+        if (surface_)
+            surface_->invalidate(r);
+        else
+            widget_->update(r);
+    });
+}
+
 void IWindow::refreshTree() {
     if (!widget_) return;
     if (surface_)

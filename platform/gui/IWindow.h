@@ -51,6 +51,9 @@ public:
     enum RefreshType { paintAll = 0 };
     // Any thread. The whole window, and its children, get paint messages later.
     void windowRefresh(RefreshType type = paintAll);
+    // Any thread. The rectangle (window pixels, from the lower-left corner, maximum edges outside) gets
+    // a paint message later.
+    void windowRefresh(const IRectangle& windowPixels);
     // Any thread. Queues the event and returns at once; it is dispatched later in the user-interface
     // thread, in turn with other posted events.
     void windowPostEvent(ULONG eventId, IEventData parameter1 = {}, IEventData parameter2 = {}) const;

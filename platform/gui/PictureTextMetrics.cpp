@@ -13,9 +13,14 @@
 namespace {
 
 constexpr std::int32_t kMaxUnitSize = 0xFFFF;
-// The measures kept: a page's texts are few and short, so these bound only absurd pictures.
-constexpr std::size_t kMaxKeptTexts = 8192;
+// The measures kept, per font: every text of a picture of some hundred thousand texts of their own,
+// since a page painted or a command drawing all objects measures each of them, and once the kept
+// measures are full they start again empty. These bound only absurd pictures.
+constexpr std::size_t kMaxKeptTexts = std::size_t{1} << 19;
 constexpr std::size_t kMaxKeptBytes = std::size_t{16} << 20;
+// The fonts measures are kept for: the picture's and the few of the windows' own texts, which measure
+// between two paints of the picture and must not make it measure all its texts again.
+constexpr std::size_t kKeptFonts = 4;
 constexpr std::size_t kKnownLongTexts = 8;
 
 std::int32_t rounded(double v) {
@@ -52,28 +57,16 @@ struct LastFont {
     }
 };
 
-// The measures of the texts shaped so far, for the one font and size the picture's texts are in; shared
-// by every thread, since each paint runs in a thread of its own.
+// The measures of the texts shaped so far, for the last few fonts and sizes measured in; shared by
+// every thread, since each paint runs in a thread of its own.
 class KeptMeasures {
 public:
-    std::mutex mutex;
-    IString face;
-    std::int32_t size = 0;
-    std::size_t bytes = 0;
-    std::unordered_map<std::string, PictureTextSize> sizes;
-
-    // Long texts are known by their length and a hash of their bytes, not kept whole.
-    struct Long {
-        std::size_t length, hash;
-        PictureTextSize size;
-    };
-    std::vector<Long> longTexts;  // the most recent last
-
     bool findLong(const IString& f, std::int32_t s, std::size_t length, std::size_t hash,
                   PictureTextSize& out) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (face != f || size != s) return false;
-        for (const Long& l : longTexts)
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const Font* font = find(f, s);
+        if (!font) return false;
+        for (const Long& l : font->longTexts)
             if (l.length == length && l.hash == hash) {
                 out = l.size;
                 return true;
@@ -82,40 +75,67 @@ public:
     }
     void keepLong(const IString& f, std::int32_t s, std::size_t length, std::size_t hash,
                   const PictureTextSize& measured) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        use(f, s);
-        if (longTexts.size() >= kKnownLongTexts) longTexts.erase(longTexts.begin());
-        longTexts.push_back({length, hash, measured});
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Font& font = use(f, s);
+        if (font.longTexts.size() >= kKnownLongTexts) font.longTexts.erase(font.longTexts.begin());
+        font.longTexts.push_back({length, hash, measured});
     }
 
     bool find(const IString& f, std::int32_t s, const IString& text, PictureTextSize& out) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (face != f || size != s) return false;
-        const auto found = sizes.find(text.str());
-        if (found == sizes.end()) return false;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const Font* font = find(f, s);
+        if (!font) return false;
+        const auto found = font->sizes.find(text.str());
+        if (found == font->sizes.end()) return false;
         out = found->second;
         return true;
     }
     void keep(const IString& f, std::int32_t s, const IString& text, const PictureTextSize& measured) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        use(f, s);
-        if (sizes.size() >= kMaxKeptTexts || bytes + text.length() > kMaxKeptBytes) {
-            sizes.clear();
-            bytes = 0;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Font& font = use(f, s);
+        if (font.sizes.size() >= kMaxKeptTexts || font.bytes + text.length() > kMaxKeptBytes) {
+            font.sizes.clear();
+            font.bytes = 0;
         }
-        if (sizes.emplace(text.str(), measured).second) bytes += text.length();
+        if (font.sizes.emplace(text.str(), measured).second) font.bytes += text.length();
     }
 
 private:
-    // Under the lock: what is kept belongs to this font and size from now on.
-    void use(const IString& f, std::int32_t s) {
-        if (face == f && size == s) return;
-        sizes.clear();
-        longTexts.clear();
-        bytes = 0;
-        face = f;
-        size = s;
+    // Long texts are known by their length and a hash of their bytes, not kept whole.
+    struct Long {
+        std::size_t length, hash;
+        PictureTextSize size;
+    };
+    struct Font {
+        IString face;
+        std::int32_t size = 0;
+        std::size_t bytes = 0;
+        std::unordered_map<std::string, PictureTextSize> sizes;
+        std::vector<Long> longTexts;  // the most recent last
+    };
+
+    // Under the lock.
+    Font* find(const IString& f, std::int32_t s) {
+        for (Font& font : fonts_)
+            if (font.size == s && font.face == f) return &font;
+        return nullptr;
     }
+    // Under the lock: the font's measures, made the most recent; the least recent font's go when
+    // there are too many.
+    Font& use(const IString& f, std::int32_t s) {
+        auto found = std::find_if(fonts_.begin(), fonts_.end(),
+                                  [&](const Font& font) { return font.size == s && font.face == f; });
+        if (found == fonts_.end()) {
+            if (fonts_.size() >= kKeptFonts) fonts_.pop_back();
+            fonts_.insert(fonts_.begin(), Font{f, s, 0, {}, {}});
+        } else if (found != fonts_.begin()) {
+            std::rotate(fonts_.begin(), found, found + 1);
+        }
+        return fonts_.front();
+    }
+
+    std::mutex mutex_;
+    std::vector<Font> fonts_;  // the most recently kept first
 };
 
 KeptMeasures& keptMeasures() {

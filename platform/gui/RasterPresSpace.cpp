@@ -34,7 +34,12 @@ constexpr i64 kDashPeriod = 18;
 constexpr std::int32_t kMaxCachedPixelSize = 1024;
 constexpr i64 kMaxMaskPixels = i64{1} << 22;
 constexpr std::size_t kMaxCachedFonts = 4;
-constexpr std::size_t kMaxCachedTexts = 4096;
+// The texts kept per font, counted in bytes: a picture's texts are all kept, so that a page painted
+// again, or every object drawn by one command, renders none of them again. A picture of 300,000 objects,
+// a third of them texts of their own, keeps about 25 MB at zoom 1.
+constexpr std::size_t kMaxCachedTextBytes = std::size_t{96} << 20;
+// What a kept text costs beside its bytes and its pixels: the table's node and the entry.
+constexpr std::size_t kCachedTextOverhead = 128;
 
 QString toQString(const IString& text) {
     return QString::fromUtf8(text.c_str(), static_cast<qsizetype>(text.length()));
@@ -362,17 +367,18 @@ void RasterPresSpace::Pixels::line(i64 xa, i64 ya, i64 xb, i64 yb, std::optional
                    : walk.run<false>((phase + first) % kDashPeriod);
 }
 
-// Texts met before, per font: their advance and, once drawn, their pixels as runs relative to the
-// baseline's start, so that drawing a text again opens no painter and lays out nothing.
+// Texts met before, per font: their advance and, once drawn, their pixels as a mask of bits placed
+// relative to the baseline's start, so that drawing a text again opens no painter and lays out nothing.
+// A bit per pixel keeps every text of a large picture within a few tens of megabytes.
 struct RasterPresSpace::TextCache {
-    struct Run {
-        std::int32_t row, x1, x2;
-    };
     struct Text {
         std::int32_t advance = 0;
         bool rendered = false;
         bool tooLarge = false;  // drawn by Qt each time
-        std::vector<Run> runs;
+        // The pixels Qt set, within their bounding box: `rows` rows of `stride` bytes, the first row at
+        // `top` rows above the baseline's row and its first column `left` columns right of the start.
+        std::int32_t left = 0, top = 0, width = 0, rows = 0, stride = 0;
+        std::vector<std::uint8_t> mask;
     };
     struct Font {
         Font(const IString& face, std::int32_t pixelSize)
@@ -386,8 +392,12 @@ struct RasterPresSpace::TextCache {
         Text& text(const IString& text) {
             auto found = texts.find(text.str());
             if (found != texts.end()) return found->second;
-            if (texts.size() >= kMaxCachedTexts) texts.clear();
+            if (bytes + text.length() + kCachedTextOverhead > kMaxCachedTextBytes) {
+                texts.clear();
+                bytes = 0;
+            }
             Text& entry = texts[text.str()];
+            bytes += text.length() + kCachedTextOverhead;
             entry.advance = metrics.horizontalAdvance(toQString(text));
             return entry;
         }
@@ -404,6 +414,7 @@ struct RasterPresSpace::TextCache {
         QFontMetrics metrics;
         std::int32_t ascent, descent;
         std::unordered_map<std::string, Text> texts;
+        std::size_t bytes = 0;  // what the texts kept cost, roughly
         std::unique_ptr<CharacterAdvances> advances;
     };
 
@@ -436,7 +447,8 @@ struct RasterPresSpace::TextCache {
 
 void RasterPresSpace::TextCache::render(Font& font, Text& entry, const QString& text) {
     entry.rendered = true;
-    entry.runs.clear();
+    entry.mask.clear();
+    entry.width = entry.rows = 0;
     // Room for glyphs overhanging their advance, ascent and descent.
     const int margin = font.pixelSize / 2 + 2;
     const int ascent = font.ascent, descent = font.descent;
@@ -464,19 +476,27 @@ void RasterPresSpace::TextCache::render(Font& font, Text& entry, const QString& 
         p.setPen(QColor(0, 0, 0));
         p.drawText(QPoint(-area.left(), -area.top()), text);
     }
+    const auto set = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y))[x] != blank;
+    };
+    int x0 = area.width(), x1 = -1, y0 = area.height(), y1 = -1;
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            if (set(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+    if (x1 < 0) return;
+    entry.width = x1 - x0 + 1;
+    entry.rows = y1 - y0 + 1;
+    entry.stride = (entry.width + 7) / 8;
     // Qt's baseline is the lower edge of the row above it; ours is the row of the device point.
-    for (int y = 0; y < area.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y));
-        for (int x = 0; x < area.width();) {
-            if (row[x] == blank) {
-                ++x;
-                continue;
-            }
-            const int from = x;
-            while (x < area.width() && row[x] != blank) ++x;
-            entry.runs.push_back({y + area.top() + 1, from + area.left(), x - 1 + area.left()});
-        }
+    entry.left = x0 + area.left();
+    entry.top = y0 + area.top() + 1;
+    entry.mask.assign(static_cast<std::size_t>(entry.stride) * static_cast<std::size_t>(entry.rows), 0);
+    for (int y = 0; y < entry.rows; ++y) {
+        std::uint8_t* bits = entry.mask.data() + static_cast<std::size_t>(y) * entry.stride;
+        for (int x = 0; x < entry.width; ++x)
+            if (set(x0 + x, y0 + y)) bits[x >> 3] = static_cast<std::uint8_t>(bits[x >> 3] | (1u << (x & 7)));
     }
+    font.bytes += entry.mask.size();
 }
 
 RasterPresSpace::RasterPresSpace(int width, int height)
@@ -708,8 +728,24 @@ void RasterPresSpace::devText(const IPoint& baselineStart, const IString& text) 
     }
     Pixels px = pixels();
     if (!px) return;
-    const i64 x = px.column(baselineStart.x()), y = px.row(baselineStart.y());
-    for (const TextCache::Run& run : entry.runs) px.span(y + run.row, x + run.x1, x + run.x2);
+    const i64 x = px.column(baselineStart.x()) + entry.left, y = px.row(baselineStart.y()) + entry.top;
+    for (std::int32_t r = 0; r < entry.rows; ++r) {
+        const std::uint8_t* bits = entry.mask.data() + static_cast<std::size_t>(r) * entry.stride;
+        const auto bit = [bits](std::int32_t c) { return (bits[c >> 3] >> (c & 7)) & 1u; };
+        for (std::int32_t c = 0; c < entry.width;) {
+            if (bits[c >> 3] == 0 && (c & 7) == 0) {
+                c += 8;
+                continue;
+            }
+            if (!bit(c)) {
+                ++c;
+                continue;
+            }
+            const std::int32_t from = c;
+            while (c < entry.width && bit(c)) ++c;
+            px.span(y + r, x + from, x + c - 1);
+        }
+    }
 }
 
 void RasterPresSpace::drawVisiblePart(const IPoint& baselineStart, const IString& text, const QFont& font,

@@ -14,6 +14,7 @@ window manager only).
 With a print system of the test's own (printsystem.py): quit-during-hung-print, wait-for-hung-print,
 quit-during-silent-print, failing-print, job-properties-silent, edit-while-closing-waits.
 On a disk slow to sync (strace delays every fsync): new-after-yes-on-slow-disk, close-on-slow-disk.
+large-picture-commands: under a window manager as well.
 """
 import sys
 
@@ -174,6 +175,59 @@ def write_picture(path, objects):
     lines.append(r"\end{picture}")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def write_text_picture(path, objects):
+    """A picture file of this many small lines and boxes spread over an A4 page, every third object a
+    text of its own (T0, T1, ...)."""
+    lines = [r"\unitlength0.1mm", r"\begin{picture}(2100,2970)"]
+    for i in range(objects):
+        x, y = 50 + (i * 37) % 2000, 50 + (i * 53) % 2850
+        kind = i % 3
+        lines.append(r"\put(%d,%d){T%d}" % (x, y, i // 3) if kind == 0 else
+                     r"\put(%d,%d){\line(1,0){40}}" % (x, y) if kind == 1 else
+                     r"\put(%d,%d){\framebox(30,20)[]{}}" % (x, y))
+    lines.append(r"\end{picture}")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def case_large_picture_commands(args, xvfb, editor):
+    """On a picture of 100000 objects, a third of them texts of their own: Select all, Deselect all, an
+    area selection, the move and the copy tool's two clicks and Delete, each given once the last has
+    been shown; the window answers every ping within a quarter of a second throughout."""
+    wait_until(lambda: editor.title() == "Pictavo - " + os.path.basename(args.picture), 60,
+               "title is %r" % editor.title())
+    layout = layout_of(editor)
+    x, y, w, h = layout.canvas_area()
+    editor.focus()
+    time.sleep(2)  # the first paint of the page, beside the window
+    probe = editor.ping_probe()
+    try:
+        def settle():
+            time.sleep(1.5)
+
+        editor.key("ctrl+a")
+        settle()
+        editor.click(*layout.button_centre(2))  # deselect all
+        settle()
+        editor.click(*layout.button_centre(1))  # area selection of a part of the page
+        editor.click(x + 20, y + 20)
+        editor.click(x + w - 20, y + h - 20)
+        settle()
+        for tool in (4, 3):  # move, then copy
+            editor.click(*layout.button_centre(tool))
+            settle()
+            editor.click(x + 50, y + 50)
+            settle()
+            editor.click(x + 90, y + 70)
+            settle()
+        editor.click(*layout.button_centre(5))  # delete
+        settle()
+        limit = 1.0 if sanitized(args.program) else 0.25
+        probe.check_answering(limit, "while commands changed a picture of 100000 objects")
+    finally:
+        probe.stop()
 
 
 def case_picture_argument(args, xvfb, editor):
@@ -1433,6 +1487,7 @@ CASES = {
     "new-after-yes-on-slow-disk": case_new_after_yes_on_slow_disk,
     "close-on-slow-disk": case_close_on_slow_disk,
     "edit-while-closing-waits": case_edit_while_closing_waits,
+    "large-picture-commands": case_large_picture_commands,
 }
 # Cases that need a window manager: without one nothing maximizes a window.
 NEEDS_WINDOW_MANAGER = {"close-maximized"}
@@ -1506,6 +1561,11 @@ def main():
             # The question must wait for a person here.
             extra = {"settings_dir": settings_dir, "args": [args.picture], "keep_settings_dir": False,
                      "extra_env": {"PVO_TEST_MSGBOX_ANSWERS": ""}}
+        if args.case == "large-picture-commands":
+            settings_dir = tempfile.mkdtemp(prefix="pvo-e2e-")
+            args.picture = os.path.join(settings_dir, "texts.pic")
+            write_text_picture(args.picture, 100000)
+            extra = {"settings_dir": settings_dir, "args": [args.picture], "keep_settings_dir": False}
         if args.case == "draw":
             extra = {"extra_env": {"PVO_TEST_MSGBOX_ANSWERS": "7"}}
         if args.case == "print-silent-cups":

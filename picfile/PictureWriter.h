@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "model/PictureObjectList.h"
-#include "picfile/SafeFile.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/IRectangle.h"
 #include "platform/core/IString.h"
 

@@ -1,11 +1,5 @@
 #include "platform/core/IProfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -13,7 +7,7 @@
 #include <utility>
 
 #include "platform/core/IException.h"
-#include "platform/core/RegularFile.h"
+#include "platform/core/SafeFile.h"
 
 namespace {
 
@@ -53,7 +47,6 @@ bool parseInt32(std::string_view s, long& out) {
 
 bool holdsLineEnd(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
-std::string systemError() { return std::strerror(errno); }
 
 }  // namespace
 
@@ -222,55 +215,9 @@ std::string IProfile::render() const {
 }
 
 void IProfile::save() const {
-    namespace fs = std::filesystem;
-    ignoreFileSizeSignal();
-    fs::path target(fileName_.str());
-    std::error_code ec;
-    // Replace the file a link points to, not the link.
-    if (fs::is_symlink(fs::symlink_status(target, ec))) {
-        const auto resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
-    if (const WritableName name = checkWritableName(IString(target.string())); !name.mayBeWritten())
+    SaveFailure failure;
+    if (saveFileSafely(fileName_, render(), &failure)) return;
+    if (failure.cause == SaveFailure::notRegular)
         throw IException("The profile " + fileName_ + " is not written: it is not a regular file.", kClass);
-    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-    // mkstemp makes the file private; it gets the old file's permissions, or the usual ones, once written.
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0)
-        throw IException("The profile " + fileName_ + " cannot be written: " + IString(systemError()),
-                         kClass);
-    const std::string text = render();
-    std::string reason;
-    auto check = [&reason](bool ok) {
-        if (!ok && reason.empty()) reason = systemError();
-        return ok;
-    };
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = check(n > 0);
-        if (ok) done += static_cast<std::size_t>(n);
-    }
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        takeOverFileAttributes(fd, IString(target.string()));
-    } else {
-        // A new file: readable by all, as settings files are; nothing private is in it.
-        ok = ok && check(::fchmod(fd, 0644) == 0);
-    }
-    const SafeFileCalls& calls = safeFileCalls();
-    ok = ok && check(calls.sync(fd) == 0);
-    ok = check(::close(fd) == 0) && ok;
-    // The name may have come to stand for something else meanwhile.
-    if (ok && !checkWritableName(IString(target.string())).mayBeWritten()) {
-        ok = false;
-        reason = "it is not a regular file";
-    }
-    ok = ok && check(calls.rename(tmp.c_str(), target.c_str()) == 0);
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        throw IException("The profile " + fileName_ + " cannot be written: " + IString(reason), kClass);
-    }
+    throw IException("The profile " + fileName_ + " cannot be written: " + failure.reason, kClass);
 }

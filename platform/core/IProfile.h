@@ -1,9 +1,9 @@
 #pragma once
 // A profile: named entries grouped under application names, kept in a readable text INI file
 // ("[application]" lines, then "key=value" lines). Integers are stored in decimal, texts as their
-// characters. Every change is on disk when the call returns (unless changes are held, below), written
-// to a private temporary file that then replaces the old one, so a change that cannot be written leaves
-// the file as it was. A name that is no regular file (a pipe, a device ...) is never written.
+// characters. Every change is on disk when the call returns (unless changes are held, below), saved as
+// every file that replaces another is (SafeFile.h), so a change that cannot be written leaves the file
+// as it was. A name that is no regular file (a pipe, a device ...) is never written.
 #include <string>
 #include <vector>
 

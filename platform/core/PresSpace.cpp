@@ -135,10 +135,6 @@ IPoint PresSpace::toDevice(const IPoint& p) const {
     return {scaledBy32(p.x(), deviceM11_, deviceM31_), scaledBy32(p.y(), deviceM22_, deviceM32_)};
 }
 
-std::int32_t PresSpace::toDeviceLength(std::int32_t units) const {
-    return scale_ == kOne ? scaledByFixed(units, transform_.fxM11, 0) : scaledBy32(units, deviceM11_, 0);
-}
-
 void PresSpace::move(const IPoint& p) {
     if (inArea_ && area_.size() > 1) {
         followScale();

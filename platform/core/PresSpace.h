@@ -187,7 +187,6 @@ public:
     // Model units to device units: scaled by the transform and the device scale exactly, truncated
     // toward zero.
     IPoint toDevice(const IPoint& p) const;
-    std::int32_t toDeviceLength(std::int32_t units) const;
 
     static constexpr FIXED kUnitScale = 65536;
 

@@ -121,7 +121,9 @@ namespace {
 SafeFileCalls currentCalls = systemSafeFileCalls();
 }  // namespace
 
-SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename}; }
+int systemOpen(const char* name, int flags, mode_t mode) { return ::open(name, flags, mode); }
+
+SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename, systemOpen, ::close}; }
 
 void setSafeFileCalls(const SafeFileCalls& calls) { currentCalls = calls; }
 
@@ -139,12 +141,21 @@ RegularFileOut::RegularFileOut(const IString& name) : name_(name) {
         reason_ = target.reason;
         return;
     }
-    // Not emptied in the opening: what was opened may not be what was looked at.
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    // Not emptied in the opening: what was opened may not be what was looked at. Never waiting: the
+    // name may have become a named pipe since the look, which would hold an ordinary open until a reader
+    // comes.
+    fd_ = safeFileCalls().open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         const int error = errno;
         problem_ = error == ENOENT ? RegularFileIn::missing : RegularFileIn::unopenable;
         reason_ = std::strerror(error);
+        // A pipe without a reader (or a device without its driver) refuses a non-blocking writer: say
+        // what the name stands for now.
+        struct stat now {};
+        if (error == ENXIO && ::stat(name.c_str(), &now) == 0 && kindOf(now.st_mode) != RegularFileIn::none) {
+            problem_ = kindOf(now.st_mode);
+            reason_ = IString();
+        }
         return;
     }
     struct stat entry {};
@@ -173,12 +184,13 @@ RegularFileOut::~RegularFileOut() {
 bool RegularFileOut::close() {
     if (fd_ < 0) return false;
     // A full disk or a quota may show only now, on file systems that write late.
-    if (::fsync(fd_) != 0 && errno != EINVAL) {
+    const SafeFileCalls& calls = safeFileCalls();
+    if (calls.sync(fd_) != 0 && errno != EINVAL) {
         reason_ = std::strerror(errno);
-        ::close(std::exchange(fd_, -1));
+        (void)calls.close(std::exchange(fd_, -1));
         return false;
     }
-    if (::close(std::exchange(fd_, -1)) != 0) {
+    if (calls.close(std::exchange(fd_, -1)) != 0) {
         reason_ = std::strerror(errno);
         return false;
     }

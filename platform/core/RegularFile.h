@@ -6,6 +6,9 @@
 #include <memory>
 #include <streambuf>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include "platform/core/IString.h"
 
 class RegularFileIn {
@@ -54,15 +57,21 @@ WritableName checkWritableName(const IString& name);
 // group. Nothing changes when there is no old file.
 void takeOverFileAttributes(int fd, const IString& oldName);
 
-// The two calls that decide what a crash of the machine leaves behind when a file is replaced safely
-// (a picture, the settings): making an open file's or directory's contents durable (fsync) and
-// replacing a name (rename). Tests put in their own to watch the order in which a save makes things
-// durable, to count the writes of a file, or to make the disk slow.
+// The calls that decide what a written file is and what a crash of the machine leaves of it: creating
+// or opening a file to write (open), making an open file's or directory's contents durable (fsync),
+// closing a written file, which may report a failed write only then (close), and replacing a name
+// (rename). Every file the program writes goes through them (a picture, the settings, a print file).
+// Tests put in their own to watch the order in which a save makes things durable, to count the writes
+// of a file, to make the disk slow or full, or to change what stands behind a name just before it is
+// opened. Calls left out are the system's.
+int systemOpen(const char* name, int flags, mode_t mode);
 struct SafeFileCalls {
     int (*sync)(int fd);
     int (*rename)(const char* from, const char* to);
+    int (*open)(const char* name, int flags, mode_t mode) = systemOpen;
+    int (*close)(int fd) = ::close;
 };
-// The system's fsync and rename.
+// The system's calls.
 SafeFileCalls systemSafeFileCalls();
 // The calls saves use from now on (not while a save runs).
 void setSafeFileCalls(const SafeFileCalls& calls);

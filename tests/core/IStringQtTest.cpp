@@ -46,6 +46,48 @@ TEST(IStringQt, ValidUtf8ShowsAsItselfEveryOtherByteAsItsLatin1Character) {
     }
 }
 
+// Each limit of a lead byte and of the byte after it: a sequence at a limit is its character, one just
+// beyond is a byte for byte Latin-1 text. Shown as the code points expected.
+TEST(IStringQt, EveryLimitOfUtf8IsDecodedOnItsSide) {
+    const struct {
+        const char* bytes;
+        std::u32string shown;
+    } cases[] = {
+        {"\x7f", U"\u007f"},
+        {"\x80", U"\u0080"},
+        {"\xbf", U"\u00bf"},
+        {"\xc0\x80", U"\u00c0\u0080"},
+        {"\xc1\xbf", U"\u00c1\u00bf"},
+        {"\xc2\x80", U"\u0080"},
+        {"\xc2\xbf", U"\u00bf"},
+        {"\xc3\xbf", U"\u00ff"},
+        {"\xc2\x7f", U"\u00c2\u007f"},
+        {"\xc2\xc0", U"\u00c2\u00c0"},
+        {"\xdf\xbf", U"\u07ff"},
+        {"\xe0\x9f\xbf", U"\u00e0\u009f\u00bf"},
+        {"\xe0\xa0\x80", U"\u0800"},
+        {"\xe1\xbf\xbf", U"\u1fff"},
+        {"\xe1\xbf\xc0", U"\u00e1\u00bf\u00c0"},
+        {"\xed\x9f\xbf", U"\ud7ff"},
+        {"\xed\xa0\x80", U"\u00ed\u00a0\u0080"},
+        {"\xed\xbf\xbf", U"\u00ed\u00bf\u00bf"},
+        {"\xee\x80\x80", U"\ue000"},
+        {"\xef\xbf\xbf", U"\uffff"},
+        {"\xf0\x8f\xbf\xbf", U"\u00f0\u008f\u00bf\u00bf"},
+        {"\xf0\x90\x80\x80", U"\U00010000"},
+        {"\xf1\xbf\xbf\xbf", U"\U0007ffff"},
+        {"\xf4\x8f\xbf\xbf", U"\U0010ffff"},
+        {"\xf4\x90\x80\x80", U"\u00f4\u0090\u0080\u0080"},
+        {"\xf5\x80\x80\x80", U"\u00f5\u0080\u0080\u0080"},
+        {"\xff", U"\u00ff"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
+        EXPECT_EQ(toQString(bytes(c.bytes)), QString::fromUcs4(c.shown.data(), static_cast<qsizetype>(c.shown.size())));
+        EXPECT_EQ(fromQString(toQString(bytes(c.bytes)), bytes(c.bytes)).str(), c.bytes);
+    }
+}
+
 TEST(IStringQt, AnEditedTextKeepsTheBytesOfWhatTheUserLeftAndAddsUtf8) {
     const std::string latin1 =
         "Stra\xdf"

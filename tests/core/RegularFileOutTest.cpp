@@ -8,8 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -37,6 +39,19 @@ protected:
     }
 
     std::string dir;
+};
+
+// Puts its own calls in the place of the system's for the file writes while it lives.
+class Calls {
+public:
+    explicit Calls(void (*change)(SafeFileCalls&)) {
+        SafeFileCalls calls = systemSafeFileCalls();
+        change(calls);
+        setSafeFileCalls(calls);
+    }
+    ~Calls() { setSafeFileCalls(systemSafeFileCalls()); }
+    Calls(const Calls&) = delete;
+    Calls& operator=(const Calls&) = delete;
 };
 
 // Each kind of name, opened in a thread of its own: a named pipe without a reader would hold an
@@ -113,6 +128,100 @@ TEST_F(RegularFileOutTest, RemoveTakesOnlyTheFileThatWasOpened) {
     std::ofstream(file("replaced.pdf")) << "someone else's";
     out.remove();
     EXPECT_EQ(text(file("replaced.pdf")), "someone else's");
+}
+
+// The name becomes a named pipe between the look and the opening (another program is quicker): the
+// opening neither waits for a reader nor takes the pipe, with a reader at the other end or without.
+TEST_F(RegularFileOutTest, ANameThatBecomesAPipeAfterTheCheckIsRefusedWithoutWaiting) {
+    static int reader = -1;
+    static bool withReader = false;
+    const Calls pipeFirst([](SafeFileCalls& calls) {
+        calls.open = [](const char* name, int flags, mode_t mode) {
+            ::unlink(name);
+            if (::mkfifo(name, 0600) != 0) return -1;
+            if (withReader) reader = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            return systemOpen(name, flags, mode);
+        };
+    });
+    for (const bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "a reader waits" : "no reader");
+        withReader = reading;
+        const std::string name = file(reading ? "read.pdf" : "unread.pdf");
+        auto opening = std::async(std::launch::async, [&name] {
+            RegularFileOut out{IString(name)};
+            return std::make_pair(out.isOpen(), out.problem());
+        });
+        if (opening.wait_for(10s) != std::future_status::ready) {
+            // Lets the opening go, so that the test can end.
+            const int late = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            opening.wait();
+            ::close(late);
+            ADD_FAILURE() << "the opening waited for a reader";
+        }
+        const auto [open, problem] = opening.get();
+        EXPECT_FALSE(open);
+        EXPECT_EQ(problem, RegularFileIn::fifo);
+        EXPECT_TRUE(fs::is_fifo(name));
+        if (reading) {
+            char byte = 0;
+            EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing was written into the pipe";
+            ::close(reader);
+        }
+    }
+}
+
+// Every failure a written file can meet, on opening, on the sync that makes its data durable, or on
+// closing (where a network file system reports a failed write), gives the system's own reason; a file
+// whose data did not reach the disk is no written file, and its descriptor is closed all the same.
+TEST_F(RegularFileOutTest, EachFailureOfTheWriteGivesItsOwnReasonAndClosesTheFile) {
+    enum Stage { opening, syncing, closing };
+    static int failure = 0;
+    static Stage failing = opening;
+    const Calls failingDisk([](SafeFileCalls& calls) {
+        calls.open = [](const char* name, int flags, mode_t mode) {
+            if (failing != opening) return systemOpen(name, flags, mode);
+            errno = failure;
+            return -1;
+        };
+        calls.sync = [](int fd) {
+            if (failing != syncing) return ::fsync(fd);
+            errno = failure;
+            return -1;
+        };
+        calls.close = [](int fd) {
+            ::close(fd);
+            if (failing != closing) return 0;
+            errno = failure;
+            return -1;
+        };
+    });
+    const struct {
+        Stage stage;
+        int error;
+    } cases[] = {
+        {opening, EACCES}, {opening, EPERM}, {opening, EROFS},  {opening, ENOSPC}, {opening, EDQUOT},
+        {opening, EMFILE}, {syncing, ENOSPC}, {syncing, EDQUOT}, {syncing, EIO},    {syncing, EFBIG},
+        {syncing, EROFS},  {closing, ENOSPC}, {closing, EDQUOT}, {closing, EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stage == opening ? "open: " : c.stage == syncing ? "fsync: " : "close: ") +
+                     std::strerror(c.error));
+        failing = c.stage;
+        failure = c.error;
+        RegularFileOut out(IString(file("print.pdf")));
+        if (c.stage == opening) {
+            EXPECT_FALSE(out.isOpen());
+            EXPECT_EQ(out.problem(), RegularFileIn::unopenable);
+            EXPECT_EQ(out.reason().str(), std::strerror(c.error));
+            continue;
+        }
+        ASSERT_TRUE(out.isOpen());
+        const int fd = out.fd();
+        EXPECT_FALSE(out.close()) << "reported as written";
+        EXPECT_EQ(out.reason().str(), std::strerror(c.error));
+        EXPECT_FALSE(out.isOpen());
+        EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor is still open";
+    }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "model/TextBoxBase.h"
 #include "picfile/PictureReader.h"
 #include "picfile/PictureWriter.h"
-#include "picfile/SafeFile.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/RecordingPresSpace.h"
 
 namespace {

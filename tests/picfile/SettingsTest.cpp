@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "SettingsGuard.h"
 #include "common/FileWritesCount.h"
@@ -18,6 +20,7 @@
 #include "platform/core/ApplicationArguments.h"
 #include "platform/core/IException.h"
 #include "platform/core/IProfile.h"
+#include "platform/core/RegularFile.h"
 
 namespace {
 
@@ -390,6 +393,58 @@ TEST_F(Profile, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(profile.containsKeyName("Window X")) << "the profile in memory agrees with the file";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
         << "no temporary file left";
+}
+
+// The settings file is saved as a picture is: a new one gets the permissions the user's file-creation
+// mask gives, the folder's new entry is made durable after the rename, and the temporary file of a
+// write that was killed goes with the next write.
+TEST_F(Profile, TheSettingsFileIsSavedAsSafelyAsAPicture) {
+    const fs::path ini = dir_ / "PVO.INI";
+    const auto write = [&ini](long value) {
+        IProfile profile(IString(ini.string()));
+        profile.setDefaultApplicationName("Pictavo");
+        profile.addOrReplaceElementWithKey("Window X", value);
+    };
+    static std::vector<std::string> order;
+    SafeFileCalls watched = systemSafeFileCalls();
+    watched.sync = [](int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        order.push_back(S_ISDIR(st.st_mode) ? "sync folder" : "sync file");
+        return ::fsync(fd);
+    };
+    watched.rename = [](const char* from, const char* to) {
+        order.push_back("rename");
+        return std::rename(from, to);
+    };
+    setSafeFileCalls(watched);
+    const mode_t mask = ::umask(027);
+    write(5);
+    ::umask(mask);
+    setSafeFileCalls(systemSafeFileCalls());
+    EXPECT_EQ(order, (std::vector<std::string>{"sync file", "rename", "sync folder"}));
+    EXPECT_EQ(fs::status(ini).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    std::fflush(nullptr);
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        SafeFileCalls dying = systemSafeFileCalls();
+        dying.sync = [](int) {
+            ::raise(SIGKILL);
+            return -1;
+        };
+        setSafeFileCalls(dying);
+        write(6);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(killed, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2) << "the killed write's file";
+    write(7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+        << "the killed write's temporary file is left";
+    EXPECT_EQ(contentsOf(ini), "[Pictavo]\nWindow X=7\n");
 }
 
 TEST_F(Profile, KeysAndValuesThatWouldNotReadBackAreRefused) {

@@ -35,7 +35,7 @@
 #include "model/LineObject.h"
 #include "model/TextObject.h"
 #include "picfile/PictureWriter.h"
-#include "picfile/SafeFile.h"
+#include "platform/core/SafeFile.h"
 #include "picfile/Settings.h"
 #include "platform/core/IThread.h"
 #include "platform/gui/RasterPresSpace.h"

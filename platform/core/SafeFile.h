@@ -1,5 +1,5 @@
 #pragma once
-// Saving a file so that a failed save never costs the old file: the new text goes into a temporary
+// Saving a file so that a failed save never costs the old file (a picture, the settings): the new text goes into a temporary
 // file in the same directory, which replaces the old file only when it was written completely, and
 // a crash of the machine afterwards finds the new file whole under the name, never an empty one.
 // The temporary file is never readable by more users than the old file: it is made private, and gets
@@ -38,8 +38,8 @@ struct SaveFailure {
 // file was not saved; then `failure`, when given, says why. The new file keeps the old one's
 // permissions, and its owner and group where the process may. The temporary file's contents reach the
 // disk before the rename, and the directory's new entry after it, so that the name never points at a
-// file whose data a power loss could lose. Temporary files that an editor whose process no longer runs
-// left in the folder are removed on the way.
+// file whose data a power loss could lose. Temporary files that editors of this machine left in the
+// folder, which no save holds any more, are removed on the way.
 bool saveFileSafely(const IString& fileName, const std::function<void(std::ostream&)>& write,
                     SaveFailure* failure = nullptr);
 // The same with a text made beforehand: no lock the text was made under needs to be held while the

@@ -1,5 +1,6 @@
 // Saving through a temporary file: every name the file system takes can be saved, new or replaced.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -21,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "picfile/SafeFile.h"
+#include "platform/core/SafeFile.h"
 
 namespace {
 
@@ -419,33 +422,19 @@ TEST_F(SafeFileDirectory, WhatTheUserMayNotWriteIsNotReplacedAndTheCauseIsGiven)
     ASSERT_EQ(::chown(dir.c_str(), 0, 0), 0);
 }
 
-// An editor that was killed while it saved leaves its temporary file behind: the next save in the folder
-// removes it, and never one of an editor that is still saving.
-TEST_F(SafeFileDirectory, ALaterSaveRemovesTheTemporaryFilesOfEditorsThatNoLongerRun) {
-    const fs::path file = dir / "HOUSE.PIC";
-    std::ofstream(file) << "old";
-    // An editor that is still saving: it waits in its write until the gate closes.
-    int gate[2], started[2];
-    ASSERT_EQ(::pipe(gate), 0);
-    ASSERT_EQ(::pipe(started), 0);
-    std::fflush(nullptr);
-    const pid_t running = ::fork();
-    if (running == 0) {
-        ::close(gate[1]);
-        ::close(started[0]);
-        saveFileSafely(IString((dir / "OTHER.PIC").string()), [&](std::ostream& out) {
-            out << "other";
-            char c = 0;
-            (void)::write(started[1], "s", 1);
-            (void)::read(gate[0], &c, 1);
-        });
-        ::_exit(0);
-    }
-    ::close(gate[0]);
-    ::close(started[1]);
-    char c = 0;
-    ASSERT_EQ(::read(started[0], &c, 1), 1);
-    // One killed half-way through its save, as kill -9 does.
+// The entries of the folder that `before` did not hold.
+std::vector<fs::path> newEntries(const fs::path& dir, const std::vector<fs::path>& before) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (std::find(before.begin(), before.end(), entry.path()) == before.end()) found.push_back(entry.path());
+    return found;
+}
+
+std::vector<fs::path> entriesOf(const fs::path& dir) { return newEntries(dir, {}); }
+
+// The temporary file of a save of `file` that was killed half-way through (kill -9).
+fs::path leftoverOfAKilledSave(const fs::path& file) {
+    const auto before = entriesOf(file.parent_path());
     const int status = inChildProcess([&] {
         saveFileSafely(IString(file.string()), [](std::ostream& out) {
             out << std::string(200000, 'x') << std::flush;
@@ -453,18 +442,167 @@ TEST_F(SafeFileDirectory, ALaterSaveRemovesTheTemporaryFilesOfEditorsThatNoLonge
         });
         return 0;
     });
-    ASSERT_TRUE(WIFSIGNALED(status));
-    ASSERT_EQ(entries(), 3u) << "the killed save left its temporary file";
+    EXPECT_TRUE(WIFSIGNALED(status));
+    const auto left = newEntries(file.parent_path(), before);
+    EXPECT_EQ(left.size(), 1u) << "the killed save left its temporary file";
+    return left.empty() ? fs::path() : left[0];
+}
 
+// A process id that no process has now.
+pid_t anEndedProcess() {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    return ended;
+}
+
+// An editor that was killed while it saved leaves its temporary file behind: the next save in the folder
+// removes it, and never one of an editor that is still saving, even when its process id means nothing
+// here (an editor in another PID namespace, or on a cloned machine, whose id looks like an ended one).
+TEST_F(SafeFileDirectory, ALaterSaveRemovesTheTemporaryFilesOfEditorsThatNoLongerRun) {
+    const fs::path file = dir / "HOUSE.PIC";
+    std::ofstream(file) << "old";
+    // An editor that is still saving: it waits in its write until the gate closes.
+    int gate[2], started[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe(started), 0);
+    const auto before = entriesOf(dir);
+    std::fflush(nullptr);
+    const pid_t running = ::fork();
+    if (running == 0) {
+        ::close(gate[1]);
+        ::close(started[0]);
+        const bool saved = saveFileSafely(IString((dir / "OTHER.PIC").string()), [&](std::ostream& out) {
+            out << "other";
+            char c = 0;
+            (void)::write(started[1], "s", 1);
+            (void)::read(gate[0], &c, 1);
+        });
+        ::_exit(saved ? 0 : 1);
+    }
+    ::close(gate[0]);
+    ::close(started[1]);
+    char c = 0;
+    ASSERT_EQ(::read(started[0], &c, 1), 1);
+    // Its name as an editor of this machine whose process has ended would give it.
+    const auto live = newEntries(dir, before);
+    ASSERT_EQ(live.size(), 1u);
+    const std::string liveName = live[0].filename().string();
+    const std::size_t pidStart = liveName.find('~', 5) + 1, pidEnd = liveName.find('~', pidStart);
+    ASSERT_NE(pidEnd, std::string::npos) << liveName;
+    const fs::path elsewhere =
+        dir / (liveName.substr(0, pidStart) + std::to_string(anEndedProcess()) + liveName.substr(pidEnd));
+    fs::rename(live[0], elsewhere);
+
+    leftoverOfAKilledSave(file);
+    ASSERT_EQ(entries(), 3u);
     ASSERT_TRUE(saveFileSafely(IString(file.string()), std::string("new")));
     EXPECT_EQ(contentsOf(file), "new");
     EXPECT_EQ(entries(), 2u) << "the killed editor's file is gone, the running one's kept";
+    EXPECT_TRUE(fs::exists(elsewhere)) << "the running save's file was taken";
+
+    fs::rename(elsewhere, live[0]);
     ::close(gate[1]);
     ::close(started[0]);
     int runningStatus = 0;
     ::waitpid(running, &runningStatus, 0);
+    EXPECT_TRUE(WIFEXITED(runningStatus) && WEXITSTATUS(runningStatus) == 0) << "the running save failed";
     EXPECT_EQ(contentsOf(dir / "OTHER.PIC"), "other");
     EXPECT_EQ(entries(), 2u);
+}
+
+// Named as a left temporary file, but another user's, a link, a pipe, or of another machine (which may
+// share the folder over a network that does not pass its locks on): each is kept, and what a link points
+// to as well.
+TEST_F(SafeFileDirectory, OnlyRegularFilesOfThisUserAndMachineAreTakenForLeftTemporaryFiles) {
+    const fs::path file = dir / "HOUSE.PIC";
+    std::ofstream(file) << "old";
+    const std::string left = leftoverOfAKilledSave(file).filename().string();
+    ASSERT_GT(left.size(), 14u);
+    // ".pvo~", the machine's eight hex digits, "~" ...
+    std::string otherMachine = left;
+    otherMachine[5] = otherMachine[5] == '0' ? '1' : '0';
+    std::ofstream(dir / "picture.PIC") << "kept";
+    const struct {
+        std::string name;
+        std::function<bool(const fs::path&)> make;
+        const char* kind;
+    } cases[] = {
+        {left + "user",
+         [](const fs::path& p) {
+             std::ofstream(p) << "x";
+             return ::chown(p.c_str(), 65534, 65534) == 0;
+         },
+         "file"},
+        {left + "link", [this](const fs::path& p) { return ::symlink((dir / "picture.PIC").c_str(), p.c_str()) == 0; },
+         "link"},
+        {left + "pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, "fifo"},
+        {otherMachine + "host",
+         [](const fs::path& p) {
+             std::ofstream(p) << "x";
+             return fs::exists(p);
+         },
+         "file"},
+    };
+    std::vector<bool> made;
+    for (const auto& c : cases) {
+        made.push_back(c.make(dir / c.name));
+        // Only root can give a file to another user.
+        if (::geteuid() == 0) {
+            ASSERT_TRUE(made.back()) << c.name;
+        }
+    }
+    ASSERT_TRUE(saveFileSafely(IString(file.string()), std::string("new")));
+    EXPECT_FALSE(fs::exists(dir / left)) << "the killed save's file is gone";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        if (made[i]) {
+            EXPECT_EQ(kindOf(dir / cases[i].name), cases[i].kind);
+        }
+    }
+    EXPECT_EQ(contentsOf(dir / "picture.PIC"), "kept");
+}
+
+// A name another file took between its choice and the creation is chosen again, a new one each time; a
+// folder where every name is taken fails the save with that reason instead of trying for ever.
+TEST_F(SafeFileDirectory, ATakenTemporaryNameIsChosenAgain) {
+    static std::vector<std::string> tried;
+    static std::size_t taken = 0;
+    SafeFileCalls calls = systemSafeFileCalls();
+    calls.open = [](const char* name, int flags, mode_t mode) {
+        if ((flags & O_EXCL) != 0) {
+            tried.push_back(fs::path(name).filename().string());
+            if (tried.size() <= taken) {
+                errno = EEXIST;
+                return -1;
+            }
+        }
+        return systemOpen(name, flags, mode);
+    };
+    setSafeFileCalls(calls);
+    const fs::path file = dir / "HOUSE.PIC";
+    std::ofstream(file) << "old";
+    for (const std::size_t times : {std::size_t{3}, std::size_t{1000000}}) {
+        SCOPED_TRACE(times);
+        tried.clear();
+        taken = times;
+        SaveFailure failure;
+        const bool saved = saveFileSafely(IString(file.string()), std::string("new"), &failure);
+        if (times == 3) {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(tried.size(), 4u);
+            EXPECT_EQ(contentsOf(file), "new");
+        } else {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(failure.cause, SaveFailure::systemError);
+            EXPECT_EQ(failure.reason.str(), std::strerror(EEXIST));
+            EXPECT_EQ(contentsOf(file), "new") << "the old file stays";
+        }
+        std::sort(tried.begin(), tried.end());
+        EXPECT_EQ(std::unique(tried.begin(), tried.end()), tried.end()) << "a name was tried twice";
+        EXPECT_EQ(entries(), 1u);
+    }
+    setSafeFileCalls(systemSafeFileCalls());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include "picfile/SafeFile.h"
+#include "platform/core/SafeFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,10 +32,9 @@ void syncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
-// Temporary files are named ".pvo~", the machine, the process id, "~" and a random part: a save that
-// finds one of its machine whose process no longer runs knows that nobody will finish or remove it.
-// The machine's name goes in as a short hash, so that the name has a fixed, short length whatever the
-// file's own name: a name that fills the file system's limit must still leave room for it.
+// Temporary files are named ".pvo~", the machine, the process id, "~" and a random part. The machine's
+// name goes in as a short hash, so that the name has a fixed, short length whatever the file's own name:
+// a name that fills the file system's limit must still leave room for it.
 constexpr std::string_view kTemporaryPrefix = ".pvo~";
 
 const std::string& machineTag() {
@@ -65,39 +63,66 @@ std::string temporaryName() {
     return name;
 }
 
-// Removes the temporary files of this machine's editors that ended without removing them (killed, or
-// the machine went down): they hold a copy of a picture, as large as it, as private as it was, and
-// nothing else would ever remove them. Only regular files of this user, made by a process that no
-// longer runs, are taken.
+// A lock on the whole of an open file, held by the open file itself (not by the process): saves of two
+// threads of one editor exclude each other as those of two editors do, whatever their process ids say.
+bool lockWholeFile(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether the name still stands for the file open as fd.
+bool namesOpenFile(const fs::path& name, int fd) {
+    struct stat byName {}, opened {};
+    return ::lstat(name.c_str(), &byName) == 0 && ::fstat(fd, &opened) == 0 && byName.st_dev == opened.st_dev &&
+           byName.st_ino == opened.st_ino;
+}
+
+// Removes the temporary files that editors of this machine left when they ended without removing them
+// (killed, or the machine went down): they hold a copy of a picture, as large as it, as private as it was,
+// and nothing else would ever remove them. A save holds a lock on its temporary file for as long as it
+// writes, so a file nobody holds is left behind, whatever process id its name carries (an editor in
+// another PID namespace, or on a cloned machine, has ids that mean nothing here). Only regular files of
+// this user are taken, and each only while it is locked here: a save that made it just now and locks it
+// later finds its name gone and chooses another. Files of other machines are left to them: a folder
+// shared over a network may not pass their locks on.
 void removeAbandonedTemporaries(const fs::path& dir) {
     const std::string ours = std::string(kTemporaryPrefix) + machineTag() + "~";
     std::error_code ec;
     for (fs::directory_iterator entry(dir, ec), end; !ec && entry != end; entry.increment(ec)) {
-        const std::string name = entry->path().filename().string();
-        if (name.compare(0, ours.size(), ours) != 0) continue;
-        const std::size_t tilde = name.find('~', ours.size());
-        if (tilde == std::string::npos) continue;
-        char* digitsEnd = nullptr;
-        const long pid = std::strtol(name.c_str() + ours.size(), &digitsEnd, 10);
-        if (pid <= 0 || digitsEnd != name.c_str() + tilde || pid == ::getpid()) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        struct stat st {};
-        if (::lstat(entry->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        const fs::path& name = entry->path();
+        if (name.filename().string().compare(0, ours.size(), ours) != 0) continue;
+        struct stat seen {};
+        if (::lstat(name.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode) || seen.st_uid != ::geteuid())
             continue;
-        ::unlink(entry->path().c_str());
+        const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (lockWholeFile(fd, F_RDLCK) && namesOpenFile(name, fd)) ::unlink(name.c_str());
+        ::close(fd);
     }
 }
 
-// Creates a new, private temporary file in the directory; -1 when none can be made there (errno says
-// why). It gets its final permissions only once it is written.
+// Creates a new, private temporary file in the directory and locks it for as long as it is open; -1 when
+// none can be made there (errno says why). It gets its final permissions only once it is written.
 int createTemporary(const fs::path& dir, fs::path& temporary) {
-    // Another file may have taken a name between the choice and the creation: choose again.
+    const SafeFileCalls& calls = safeFileCalls();
+    // Another file may have taken a name between the choice and the creation, or a cleanup the new file
+    // before it was locked: choose again.
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = dir / temporaryName();
         // O_EXCL: never reuse or follow an existing file of that name.
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        const int fd = calls.open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        // A file system without locks gives none to a cleanup either, which then leaves the file alone.
+        const bool contested = !lockWholeFile(fd, F_WRLCK) && (errno == EAGAIN || errno == EACCES);
+        if (!contested && namesOpenFile(temporary, fd)) return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 
@@ -232,8 +257,8 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
         write(out);
         if (!buffer.flushAll() || !out) error = buffer.error() != 0 ? buffer.error() : EIO;
     } catch (...) {
-        ::close(fd);
         ::unlink(temporary.c_str());
+        ::close(fd);
         throw;
     }
     // The old file's permissions, owner and group; a new file gets those a file made the usual way gets.
@@ -243,16 +268,20 @@ bool saveFileSafely(const IString& fileName, const std::function<void(std::ostre
     // first, and a power loss then leaves the name on an empty file instead of the old one.
     const SafeFileCalls& calls = safeFileCalls();
     if (error == 0 && calls.sync(fd) != 0) error = errno != 0 ? errno : EIO;
-    if (::close(fd) != 0 && error == 0) error = errno;
     // The name may have come to stand for something else while the file was written.
     const bool refused = error == 0 && refusesName(target, failure);
     if (error == 0 && !refused && calls.rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0 || refused) {
+        // Removed while still locked, so that no cleanup takes a file of the same name made meanwhile.
         ::unlink(temporary.c_str());
+        (void)calls.close(fd);
         return refused ? false : fail(failure, SaveFailure::systemError, error);
     }
     // Until the directory is synced the rename itself may be lost, and the old file come back.
     syncDirectory(dir);
+    // Closed, and so unlocked, only now: until the rename a cleanup must see it held. Its data reached
+    // the disk with the sync above, which a failed write would have failed.
+    (void)calls.close(fd);
     return true;
 }
 

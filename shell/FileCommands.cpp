@@ -16,7 +16,7 @@
 #include "model/PictureObjectList.h"
 #include "picfile/PictureReader.h"
 #include "picfile/PictureWriter.h"
-#include "picfile/SafeFile.h"
+#include "platform/core/SafeFile.h"
 #include "picfile/Settings.h"
 #include "platform/core/DosSemaphores.h"
 #include "platform/core/ResourceLibrary.h"

@@ -495,7 +495,7 @@ TEST_F(SafeFileDirectory, ALaterSaveRemovesTheTemporaryFilesOfEditorsThatNoLonge
     fs::rename(live[0], elsewhere);
 
     leftoverOfAKilledSave(file);
-    ASSERT_EQ(entries(), 3u);
+    ASSERT_EQ(entries(), 3u) << "the killed save took the running save's file";
     ASSERT_TRUE(saveFileSafely(IString(file.string()), std::string("new")));
     EXPECT_EQ(contentsOf(file), "new");
     EXPECT_EQ(entries(), 2u) << "the killed editor's file is gone, the running one's kept";

@@ -144,7 +144,7 @@ RegularFileOut::RegularFileOut(const IString& name) : name_(name) {
     // Not emptied in the opening: what was opened may not be what was looked at. Never waiting: the
     // name may have become a named pipe since the look, which would hold an ordinary open until a reader
     // comes.
-    fd_ = safeFileCalls().open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    fd_ = currentCalls.open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         const int error = errno;
         problem_ = error == ENOENT ? RegularFileIn::missing : RegularFileIn::unopenable;
@@ -184,7 +184,9 @@ RegularFileOut::~RegularFileOut() {
 bool RegularFileOut::close() {
     if (fd_ < 0) return false;
     // A full disk or a quota may show only now, on file systems that write late.
-    const SafeFileCalls& calls = safeFileCalls();
+    // The calls as saves use them, without their check of the thread: where a print file may wait for
+    // its disk is for its job to say.
+    const SafeFileCalls& calls = currentCalls;
     if (calls.sync(fd_) != 0 && errno != EINVAL) {
         reason_ = std::strerror(errno);
         (void)calls.close(std::exchange(fd_, -1));

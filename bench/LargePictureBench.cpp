@@ -25,6 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "canvas/CanvasMouseHandler.h"
 #include "canvas/CanvasPaintHandler.h"
 #include "canvas/DrawingCanvas.h"
@@ -56,37 +57,6 @@ constexpr unsigned long kCopyTool = 7003;
 constexpr unsigned long kMoveTool = 7004;
 constexpr unsigned long kSelectTool = 7000;
 
-void startApplication() {
-    static int argc = 1;
-    static char name[] = "pictavo_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        // A screen that holds the whole A4 page at zoom 0.6.
-        const std::filesystem::path config = std::filesystem::temp_directory_path() /
-                                             ("pictavo_bench_large_" + std::to_string(getpid()) + ".json");
-        {
-            std::ofstream out(config);
-            out << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 2800, "height": 4000,)"
-                   R"( "logicalDpi": 96, "logicalBaseDpi": 96}]})";
-        }
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray(config.c_str()));
-        new QApplication(argc, argv);
-        std::error_code ignored;
-        std::filesystem::remove(config, ignored);
-    } else {
-        new QApplication(argc, argv);
-    }
-    startUserInterface();
-}
-
-void processEvents() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
-
 // Small lines and boxes over the whole page, every third object a text of its own; every 50th object
 // selected.
 void fillLargePicture(PictureObjectList& list, int count) {
@@ -108,7 +78,7 @@ void fillLargePicture(PictureObjectList& list, int count) {
 class LargePictureWindow {
 public:
     explicit LargePictureWindow(int objects) : objects_(objects) {
-        startApplication();
+        ensureUserInterface();
         char dir[] = "/tmp/pictavo_bench_XXXXXX";
         if (mkdtemp(dir)) settingsDir_ = dir;
         setenv("PVO_INIPATH", settingsDir_.c_str(), 1);
@@ -123,33 +93,16 @@ public:
         window_ = new MainWindow(5000);
         mainWindow = window_;
         window_->windowSizeTo(ISize(1400, 2000));
-        processEvents();
+        settle();
         command(kZoom06);
-        processEvents();
+        settle();
         canvas = window_->canvas;
         refill();
     }
     ~LargePictureWindow() {
         waitForPaints();
         SnapToRaster = 1;
-        setStatusEventTarget(nullptr);
-        mainWindow = nullptr;
-        delete window_->title;
-        delete window_->menuBar;
-        StatusLine* statusLine = window_->statusLine;
-        ToolPalette* palette = window_->toolPalette;
-        IInfoArea* infoArea = window_->infoArea;
-        StatusEventHandler* statusHandler = window_->statusEventHandler;
-        CanvasPaintHandler* paintHandler = window_->canvasPaintHandler;
-        CanvasMouseHandler* mouseHandler = window_->canvasMouseHandler;
-        delete window_;
-        delete statusHandler;
-        delete paintHandler;
-        delete mouseHandler;
-        delete statusLine;
-        delete palette;
-        delete infoArea;
-        processEvents();
+        deleteMainWindow(window_);
         std::error_code ignored;
         std::filesystem::remove_all(settingsDir_, ignored);
         unsetenv("PVO_INIPATH");
@@ -166,7 +119,7 @@ public:
     // Until the window has taken every update and every paint thread has ended.
     void waitForPaints() {
         for (int i = 0; i < 3; ++i) {
-            processEvents();
+            settle();
             for (;;) {
                 DosRequestMutexSem(canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
                 const std::int32_t running = paintThreadCount;

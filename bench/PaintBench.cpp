@@ -15,6 +15,7 @@
 #include <random>
 #include <thread>
 
+#include "BenchWindow.h"
 #include "canvas/CanvasMouseHandler.h"
 #include "canvas/CanvasPaintHandler.h"
 #include "canvas/DrawingCanvas.h"
@@ -46,40 +47,6 @@
 #include "tools/ToolPalette.h"
 
 namespace {
-
-// The benchmarks of the file format need no windows; these make the application on first use. The
-// offscreen screen is made large enough for the whole A4 page at zoom 0.6 at a desktop scale of up to 2
-// (QT_SCALE_FACTOR), so that a scaled run draws every device pixel of the same page: the platform's
-// default screen (800 x 600 device pixels) would show only a part of it, and a smaller part at scale 2.
-void ensureUserInterface() {
-    static int argc = 1;
-    static char name[] = "pictavo_bench";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance()) return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        const std::filesystem::path config =
-            std::filesystem::temp_directory_path() / ("pictavo_bench_screen_" + std::to_string(getpid()) + ".json");
-        {
-            std::ofstream out(config);
-            out << R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 2800, "height": 4000,)"
-                   R"( "logicalDpi": 96, "logicalBaseDpi": 96}]})";
-        }
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QByteArray(config.c_str()));
-        new QApplication(argc, argv);
-        std::error_code ignored;
-        std::filesystem::remove(config, ignored);
-    } else {
-        new QApplication(argc, argv);
-    }
-    startUserInterface();
-}
-
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
 
 // Objects of every kind, of a few millimetres to a few centimetres, spread over the page; `selected`
 // of them selected, evenly spread over the list (every 50th by default).
@@ -350,26 +317,7 @@ void BM_SelectAll(benchmark::State& state) {
         settle();
     }
     waitForPaints();
-    setStatusEventTarget(nullptr);
-    mainWindow = nullptr;
-    ITitle* title = window->title;
-    IMenuBar* menuBar = window->menuBar;
-    delete title;
-    delete menuBar;
-    StatusLine* statusLine = window->statusLine;
-    ToolPalette* palette = window->toolPalette;
-    IInfoArea* infoArea = window->infoArea;
-    StatusEventHandler* statusHandler = window->statusEventHandler;
-    CanvasPaintHandler* paintHandler = window->canvasPaintHandler;
-    CanvasMouseHandler* mouseHandler = window->canvasMouseHandler;
-    delete window;
-    delete statusHandler;
-    delete paintHandler;
-    delete mouseHandler;
-    delete statusLine;
-    delete palette;
-    delete infoArea;
-    settle();
+    deleteMainWindow(window);
     std::filesystem::remove_all(settingsDir);
     unsetenv("PVO_INIPATH");
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 #include "model/BezierCurve.h"
 #include "model/BoxObject.h"
@@ -141,11 +142,19 @@ std::string benchFile() {
         .string();
 }
 
+// The editor writes its files beside the window, and a window benchmark run before may have made this
+// thread the user-interface thread, which may not wait for a file's sync.
+bool writeBesideTheWindow(const IString& name, const PictureObjectList& list) {
+    bool written = false;
+    std::thread([&] { written = writePictureFile(name, list); }).join();
+    return written;
+}
+
 void BM_WriteFile(benchmark::State& state) {
     const PictureObjectList& list = mixedPicture();
     const IString name(benchFile());
     for (auto _ : state) {
-        if (!writePictureFile(name, list)) state.SkipWithError("the file could not be written");
+        if (!writeBesideTheWindow(name, list)) state.SkipWithError("the file could not be written");
     }
     std::filesystem::remove(name.str());
     state.SetItemsProcessed(state.iterations() * kObjects);
@@ -153,7 +162,7 @@ void BM_WriteFile(benchmark::State& state) {
 
 void BM_ReadFile(benchmark::State& state) {
     const IString name(benchFile());
-    if (!writePictureFile(name, mixedPicture())) state.SkipWithError("the file could not be written");
+    if (!writeBesideTheWindow(name, mixedPicture())) state.SkipWithError("the file could not be written");
     for (auto _ : state) {
         auto list = std::make_unique<PictureObjectList>(kObjects);
         const bool ok = readPictureFile(name, *list);

@@ -153,6 +153,10 @@ class Editor:
         # A message box nobody expects would wait for a person; answered, it shows in the log instead.
         self.env["PVO_TEST_MSGBOX_ANSWERS"] = "2"
         self.env.update(extra_env or {})
+        if self.wrapper:
+            # The leak checker of a sanitized build cannot run in a program that another process traces.
+            asan = self.env.get("ASAN_OPTIONS", "")
+            self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "detect_leaks=0"
         self.args = list(args)
         self.process = None
         self.window = None

@@ -748,7 +748,11 @@ TEST_F(FileCommandsTest, AfterYesToASaveThatFailsThePictureStays) {
         answerMessageBoxes("6,1,2");
         testing::internal::CaptureStderr();
         c.run();
+        // The save runs beside the window for as long as the machine needs (a sanitizer's build is
+        // slow); the message and the question again come after it.
         processEventsFor(200);
+        processEventsUntil([&] { return ioMutexFree(); }, 30000);
+        processEventsFor(1000);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(count(said, "message box answered 1: The picture stays unsaved"), 1) << said;
         EXPECT_TRUE(ioMutexFree());

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -118,19 +119,29 @@ void takeOverFileAttributes(int fd, const IString& oldName) {
 }
 
 namespace {
+// A test changes the calls while a thread of the program may still be writing (the settings at close).
+std::mutex callsMutex;
 SafeFileCalls currentCalls = systemSafeFileCalls();
+
+SafeFileCalls calls() {
+    const std::lock_guard<std::mutex> lock(callsMutex);
+    return currentCalls;
+}
 }  // namespace
 
 int systemOpen(const char* name, int flags, mode_t mode) { return ::open(name, flags, mode); }
 
 SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename, systemOpen, ::close}; }
 
-void setSafeFileCalls(const SafeFileCalls& calls) { currentCalls = calls; }
+void setSafeFileCalls(const SafeFileCalls& newCalls) {
+    const std::lock_guard<std::mutex> lock(callsMutex);
+    currentCalls = newCalls;
+}
 
-const SafeFileCalls& safeFileCalls() {
+SafeFileCalls safeFileCalls() {
     // A sync takes as long as the disk wants.
     mustNotWaitInUserInterface("a file's sync");
-    return currentCalls;
+    return calls();
 }
 
 void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
@@ -144,7 +155,7 @@ RegularFileOut::RegularFileOut(const IString& name) : name_(name) {
     // Not emptied in the opening: what was opened may not be what was looked at. Never waiting: the
     // name may have become a named pipe since the look, which would hold an ordinary open until a reader
     // comes.
-    fd_ = currentCalls.open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    fd_ = calls().open(name.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         const int error = errno;
         problem_ = error == ENOENT ? RegularFileIn::missing : RegularFileIn::unopenable;
@@ -186,13 +197,13 @@ bool RegularFileOut::close() {
     // A full disk or a quota may show only now, on file systems that write late.
     // The calls as saves use them, without their check of the thread: where a print file may wait for
     // its disk is for its job to say.
-    const SafeFileCalls& calls = currentCalls;
-    if (calls.sync(fd_) != 0 && errno != EINVAL) {
+    const SafeFileCalls fileCalls = calls();
+    if (fileCalls.sync(fd_) != 0 && errno != EINVAL) {
         reason_ = std::strerror(errno);
-        (void)calls.close(std::exchange(fd_, -1));
+        (void)fileCalls.close(std::exchange(fd_, -1));
         return false;
     }
-    if (calls.close(std::exchange(fd_, -1)) != 0) {
+    if (fileCalls.close(std::exchange(fd_, -1)) != 0) {
         reason_ = std::strerror(errno);
         return false;
     }

@@ -76,7 +76,7 @@ SafeFileCalls systemSafeFileCalls();
 // The calls saves use from now on (not while a save runs).
 void setSafeFileCalls(const SafeFileCalls& calls);
 // The calls in use.
-const SafeFileCalls& safeFileCalls();
+SafeFileCalls safeFileCalls();
 
 // A write beyond a file-size limit (ulimit -f) then fails with EFBIG, which the writer can report,
 // instead of ending the process with SIGXFSZ. For the whole process; calling it again does no harm.

@@ -937,7 +937,9 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
             if (filePrint) named.push_back(text(4223) + QString::fromStdString(printFile));
             if (queuePrints == 1) named.push_back(text(4221) + "INK");
             if (queuePrints > 1) named.push_back(QString::number(queuePrints) + text(4222) + "INK");
-            if (fileWork == 2) named.push_back(text(4228) + QString::fromStdString(pictureFile));
+            // A save may end before the question: on a slow machine the print after it can take longer to
+            // reach its queue than the save takes. One still running after the question was asked must be named.
+            if (fileWork == 2 && !ioMutexFree()) named.push_back(text(4228) + QString::fromStdString(pictureFile));
             for (const QString& line : named) EXPECT_TRUE(question.contains(line)) << question.toStdString();
             // The growing file's writer may fall behind the reader on a loaded machine: a read that reached
             // the file's end before the question has given the window its picture.

@@ -566,7 +566,8 @@ TEST_F(FileCommandsTest, YesBeforeReplacingThePictureSavesBesideTheWindow) {
         EXPECT_EQ(question.text(1), question.text(0));
         c.afterTheQuestions();
         EXPECT_TRUE(processEventsUntil(
-            [&] { return objectCount() == c.objectsAfter && ioMutexFree() && !QApplication::activeModalWidget(); },
+            // The list is looked at only once no read replaces it.
+            [&] { return ioMutexFree() && objectCount() == c.objectsAfter && !QApplication::activeModalWidget(); },
             10000));
         EXPECT_EQ(question.count(), 2);
         const std::string text = files.read(std::string(c.name) + ".PIC");

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 #include "platform/core/RegularFile.h"
@@ -20,8 +21,14 @@ struct SlowDisk {
     static inline std::atomic<bool> letGo{false};
     // How long a sync waits at most.
     static inline std::atomic<int> holdMs{30000};
-    // The directory on the slow disk; empty: every file is on it. Set only while no save runs.
+    // The directory on the slow disk; empty: every file is on it. A thread that writes the settings at
+    // close may still sync while the test ends the slow disk, hence the lock.
+    static inline std::mutex directoryMutex;
     static inline std::string directory;
+    static void setDirectory(std::string on) {
+        const std::lock_guard<std::mutex> lock(directoryMutex);
+        directory = std::move(on);
+    }
 
     static int sync(int fd) {
         struct stat st {};
@@ -35,7 +42,7 @@ struct SlowDisk {
     // `hold`: a generous safety net by default, so that a test that never lets go fails instead of hanging.
     explicit SlowDisk(std::chrono::milliseconds hold = std::chrono::milliseconds(30000),
                       std::string on = {}) {
-        directory = std::move(on);
+        setDirectory(std::move(on));
         syncing = false;
         letGo = false;
         holdMs = static_cast<int>(hold.count());
@@ -44,14 +51,19 @@ struct SlowDisk {
     ~SlowDisk() {
         letGo = true;
         setSafeFileCalls(systemSafeFileCalls());
-        directory.clear();
+        setDirectory({});
     }
     static bool onTheDisk(int fd) {
-        if (directory.empty()) return true;
+        std::string dir;
+        {
+            const std::lock_guard<std::mutex> lock(directoryMutex);
+            dir = directory;
+        }
+        if (dir.empty()) return true;
         char path[4096];
         const std::string link = "/proc/self/fd/" + std::to_string(fd);
         const ssize_t n = ::readlink(link.c_str(), path, sizeof path);
-        return n > 0 && std::string(path, static_cast<std::size_t>(n)).starts_with(directory + "/");
+        return n > 0 && std::string(path, static_cast<std::size_t>(n)).starts_with(dir + "/");
     }
     SlowDisk(const SlowDisk&) = delete;
     SlowDisk& operator=(const SlowDisk&) = delete;

@@ -10,21 +10,32 @@
 #include "platform/core/IThreadFn.h"
 
 namespace {
-thread_local bool nextStartFails = false;
+thread_local IThread::Which failingStart;
+thread_local IThread::Which delayedStart;
 thread_local std::function<void()> nextFirst;
+
+// Whether `which` is set and picks fn; a pick is spent.
+bool picks(IThread::Which& which, const IThreadFn& fn) {
+    if (!which || !which(fn)) return false;
+    which = nullptr;
+    return true;
+}
 }  // namespace
 
-void IThread::failNextStart() { nextStartFails = true; }
+void IThread::failNextStart(Which which) { failingStart = std::move(which); }
 
-void IThread::beforeNextRun(std::function<void()> first) { nextFirst = std::move(first); }
+void IThread::beforeNextRun(Which which, std::function<void()> first) {
+    delayedStart = std::move(which);
+    nextFirst = std::move(first);
+}
 
 void IThread::start(IThreadFn* fn) {
     if (!fn) throw IException("No thread function given.", "IThread");
     fn->addReference();
-    // Spent by this start whether or not a thread comes of it.
-    std::function<void()> first = std::exchange(nextFirst, {});
+    // Spent by the start it is for whether or not a thread comes of it.
+    std::function<void()> first = picks(delayedStart, *fn) ? std::exchange(nextFirst, {}) : nullptr;
     try {
-        if (std::exchange(nextStartFails, false)) throw std::system_error(EAGAIN, std::generic_category());
+        if (picks(failingStart, *fn)) throw std::system_error(EAGAIN, std::generic_category());
         std::thread([fn, first = std::move(first)] {
             if (first) first();
             fn->run();

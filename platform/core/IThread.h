@@ -16,10 +16,18 @@ public:
     // when no thread can be started; the reference is then given back.
     void start(IThreadFn* fn);
 
-    // The calling thread's next start fails as when the system has no thread to spare: for tests of what
-    // callers do then, which no other thread's starts can disturb.
-    static void failNextStart();
-    // The calling thread's next start runs `first` in the new thread before fn->run(): for tests of work
-    // whose thread gets going late, after what its starter did next.
-    static void beforeNextRun(std::function<void()> first);
+    // Picks, for the hooks below, the start they are for; the window's own threads (paints) may start in
+    // between.
+    using Which = std::function<bool(const IThreadFn&)>;
+    // The calling thread's next start of a function that `which` picks fails as when the system has no
+    // thread to spare: for tests of what callers do then, which no other thread's starts can disturb.
+    static void failNextStart(Which which);
+    // The calling thread's next start of a function that `which` picks runs `first` in the new thread
+    // before fn->run(): for tests of work whose thread gets going late, after what its starter did next.
+    static void beforeNextRun(Which which, std::function<void()> first);
+    // Picks the starts of functions of type Fn.
+    template <class Fn>
+    static Which startsOf() {
+        return [](const IThreadFn& fn) { return dynamic_cast<const Fn*>(&fn) != nullptr; };
+    }
 };

@@ -362,6 +362,42 @@ TEST(IThreadTest, FunctionOutlivesItsCreatorsReferenceUntilTheThreadEnds) {
     EXPECT_NE(ranIn, std::this_thread::get_id());
 }
 
+// A test's hook is for the start of the kind of work it tests: the starts of other work in between (a
+// window's paints) neither spend it nor fail or wait in its place.
+TEST(IThreadTest, AHookIsSpentOnlyByTheStartItPicks) {
+    struct Counted : IThreadFn {
+        explicit Counted(std::atomic<int>& runs) : runs(runs) {}
+        void run() override { ++runs; }
+        std::atomic<int>& runs;
+    };
+    struct Picked : Counted {
+        using Counted::Counted;
+    };
+    std::atomic<int> runs{0};
+    std::atomic<int> firsts{0};
+    const auto start = [&](Counted* fn) {
+        bool started = true;
+        try {
+            IThread().start(fn);
+        } catch (const IException&) {
+            started = false;
+        }
+        fn->removeReference();
+        return started;
+    };
+    IThread::failNextStart(IThread::startsOf<Picked>());
+    EXPECT_TRUE(start(new Counted(runs)));
+    EXPECT_FALSE(start(new Picked(runs)));
+    EXPECT_TRUE(start(new Picked(runs)));
+    IThread::beforeNextRun(IThread::startsOf<Picked>(), [&] { ++firsts; });
+    EXPECT_TRUE(start(new Counted(runs)));
+    EXPECT_TRUE(start(new Picked(runs)));
+    EXPECT_TRUE(start(new Picked(runs)));
+    for (int waited = 0; runs < 5 && waited < 20000; ++waited) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(runs.load(), 5);
+    EXPECT_EQ(firsts.load(), 1);
+}
+
 // Tests in which the test's own thread is the user-interface thread.
 class UiThreadTest : public ::testing::Test {
 protected:

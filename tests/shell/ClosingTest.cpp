@@ -43,6 +43,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/gui/IMessageBox.h"
 #include "platform/gui/SessionEndSignals.h"
+#include "shell/PrintThreadFn.h"
 #include "shell/WorkInFlight.h"
 
 namespace {
@@ -621,7 +622,7 @@ TEST_F(ClosingWhilePrintingTest, PrintsStartedLateOrAfterQuittingNowDoNothing) {
     window->canvas->releaseDrawingMutex();
     printing_test::AnswerGate threadGate(std::chrono::seconds(30));
     std::atomic<bool> threadWaits{false};
-    IThread::beforeNextRun([&] {
+    IThread::beforeNextRun(IThread::startsOf<PrintThreadFn>(), [&] {
         threadWaits = true;
         threadGate.await();
     });

@@ -39,6 +39,7 @@
 #include "picfile/Settings.h"
 #include "platform/core/IThread.h"
 #include "platform/gui/RasterPresSpace.h"
+#include "shell/FileThreadFn.h"
 
 namespace {
 
@@ -639,7 +640,7 @@ TEST_F(FileCommandsTest, AFileThreadThatCannotStartSaysSoAndLeavesTheLockFree) {
         SCOPED_TRACE(c.name);
         answerMessageBoxes(c.answers);
         testing::internal::CaptureStderr();
-        IThread::failNextStart();
+        IThread::failNextStart(IThread::startsOf<FileThreadFn>());
         EXPECT_NO_THROW(c.run());
         processEventsFor(100);
         const std::string said = testing::internal::GetCapturedStderr();

@@ -286,9 +286,8 @@ protected:
         if (!window) return;
         setStatusEventTarget(nullptr);
         mainWindow = nullptr;
-        // Also once the window was closed and its widgets are gone: a paint thread may still draw.
-        if (!windowFirst) waitForPaintThreads();
         if (!windowFirst && window->widget()) {
+            waitForPaintThreads();
             // A print thread may still ask the window for the title's text: then, and whenever a wait
             // failed, the window's own destructor goes first and waits for what still runs.
             if (!processEventsUntil([&] { return runningPrintThreads(window) == 0; }, 30000)) {

@@ -1,59 +1,122 @@
 #include "platform/gui/SystemQueueSource.h"
 
 #include <QPageSize>
-#include <QPrinter>
 #include <QPrinterInfo>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
-#include "platform/core/UiThread.h"
 #include "platform/gui/CupsJob.h"
+#include "platform/gui/IppExchange.h"
 #include "platform/gui/PrinterSettings.h"
 
 namespace {
 
-IString fromQString(const QString& s) { return IString(s.toStdString()); }
+// A print system's list of queues is a few KB a queue; one that goes on past this is not a list.
+constexpr std::size_t kListLimit = 4 << 20;
+// Every window has given up on the print system long before (after spoolerPatience()); a query still
+// waiting then ends, so that the next one asks afresh instead of queueing behind it for ever.
+constexpr std::chrono::seconds kQueryLimit{60};
 
-QueueDescription describe(const QPrinterInfo& info) {
+// Asks the print system (as jobs reach it) `operation` for these printer attributes. The printers'
+// attributes when it answered, else null.
+IppMessage askPrinters(ipp_op_t operation, const std::vector<const char*>& attributes) {
+    const auto until = std::chrono::steady_clock::now() + kQueryLimit;
+    IppConnection connection([until] { return std::chrono::steady_clock::now() < until; });
+    IppMessage request(ippNewRequest(operation));
+    ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  static_cast<int>(attributes.size()), nullptr, attributes.data());
+    IString ignored;
+    return connection.exchange(std::move(request), "/", 0, {}, kListLimit, &ignored);
+}
+
+IString textOf(ipp_attribute_t* attribute) {
+    const char* text = attribute ? ippGetString(attribute, 0, nullptr) : nullptr;
+    return IString(text ? text : "");
+}
+
+// The printer whose attributes start at `first` (up to the next group).
+QueueDescription describe(ipp_t* answer, ipp_attribute_t* first) {
     QueueDescription q;
-    q.name = fromQString(info.printerName());
-    q.comment = fromQString(info.description());
+    q.defaults = pagePropertiesOf(QPageSize(QPageSize::A4));
+    IString model;
+    for (ipp_attribute_t* a = first; a && ippGetName(a) && ippGetGroupTag(a) == IPP_TAG_PRINTER;
+         a = ippNextAttribute(answer)) {
+        const std::string name = ippGetName(a);
+        if (name == "printer-name")
+            q.name = textOf(a);
+        else if (name == "printer-info")
+            q.comment = textOf(a);
+        else if (name == "printer-make-and-model")
+            model = IString(QString::fromStdString(textOf(a).str()).trimmed().toStdString());
+        else if (name == "sides-default")
+            q.defaults.duplex = textOf(a) != "one-sided";
+        else if (name == "media-default") {
+            // The queue's own default size, as its PPD or the printer names it.
+            if (const pwg_media_t* media = pwgMediaForPWG(textOf(a).c_str())) {
+                const QPageSize size(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter,
+                                     QString(), QPageSize::FuzzyMatch);
+                if (size.isValid()) {
+                    const bool duplex = q.defaults.duplex;
+                    q.defaults = pagePropertiesOf(size);
+                    q.defaults.duplex = duplex;
+                }
+            }
+        }
+    }
     q.printer = q.name;
-    const QString model = info.makeAndModel().trimmed();
-    q.driver = IString("CUPS.") + fromQString(model.isEmpty() ? QStringLiteral("Printer") : model);
-    q.defaults = pagePropertiesOf(info.defaultPageSize().isValid() ? info.defaultPageSize()
-                                                                   : QPageSize(QPageSize::A4));
-    q.defaults.duplex = info.defaultDuplexMode() != QPrinter::DuplexNone;
+    q.driver = IString("CUPS.") + (model.isEmpty() ? IString("Printer") : model);
     return q;
 }
 
-// Qt's print support keeps its printer list and plugin state without locks of its own, so one thread at a
-// time asks it: a spooler query's own thread while the query runs (Print, Printer setup and Job properties
-// wait for its end, and jobs go to the print system through libcups, not through Qt), and otherwise the
-// user-interface thread, which asks only while no query has told this source anything yet.
-void runQuery(const std::function<void()>& query) {
-    if (inSpoolerQuery())
-        query();
-    else
-        runOnUserInterfaceThread(query);
+// The queue the user chose as theirs (LPDEST, PRINTER, the Default of the lpoptions files, as every
+// CUPS program takes it), "" when none: it comes before the print system's default.
+IString usersDefaultQueue() {
+    for (const char* variable : {"LPDEST", "PRINTER"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value && std::string(value) != "lp") return IString(value);
+    }
+    std::string chosen;
+    const char* serverRoot = std::getenv("CUPS_SERVERROOT");
+    const char* home = std::getenv("HOME");
+    for (const std::string& file : {std::string(serverRoot ? serverRoot : "/etc/cups") + "/lpoptions",
+                                    std::string(home ? home : "") + "/.cups/lpoptions"}) {
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream words(line);
+            std::string keyword, queue;
+            words >> keyword >> queue;
+            if (keyword == "Default" || keyword == "default") chosen = queue.substr(0, queue.find('/'));
+        }
+    }
+    return IString(chosen);
 }
 
 }  // namespace
 
 std::vector<QueueDescription> SystemQueueSource::askQueues() {
     std::vector<QueueDescription> list;
-    runQuery([&] {
-        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) list.push_back(describe(info));
-    });
+    if (const IppMessage answer =
+            askPrinters(IPP_OP_CUPS_GET_PRINTERS, {"printer-name", "printer-info", "printer-make-and-model",
+                                                   "media-default", "sides-default"}))
+        for (ipp_attribute_t* a = ippFirstAttribute(answer.get()); a; a = ippNextAttribute(answer.get()))
+            if (ippGetGroupTag(a) == IPP_TAG_PRINTER && ippGetName(a)) {
+                QueueDescription q = describe(answer.get(), a);
+                if (!q.name.isEmpty()) list.push_back(std::move(q));
+            }
     const std::lock_guard lock(mutex_);
     queues_ = list;
     return list;
 }
 
 IString SystemQueueSource::askProfileDefault() {
-    IString value;
-    runQuery([&] {
-        const QString name = QPrinterInfo::defaultPrinterName();
-        if (!name.isEmpty()) value = fromQString(name) + ";";
-    });
+    IString name = usersDefaultQueue();
+    if (name.isEmpty())
+        if (const IppMessage answer = askPrinters(IPP_OP_CUPS_GET_DEFAULT, {"printer-name"}))
+            name = textOf(ippFindAttribute(answer.get(), "printer-name", IPP_TAG_NAME));
+    const IString value = name.isEmpty() ? IString() : name + ";";
     const std::lock_guard lock(mutex_);
     profileDefault_ = value;
     return value;

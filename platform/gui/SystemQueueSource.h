@@ -1,5 +1,7 @@
 #pragma once
-// The system's print queues: the CUPS destinations as Qt's print support sees them.
+// The system's print queues, as the print system lists them (CUPS-Get-Printers, CUPS-Get-Default) over a
+// connection of their own that reads a bounded answer; Qt's print support is asked only for one queue's
+// page sizes.
 #include <map>
 #include <mutex>
 #include <optional>
@@ -9,7 +11,7 @@
 
 // CUPS is asked in spooler queries only, where it may take its time or never answer; outside them the
 // queues and the default queue are what the last query was told. A source that no query has asked yet
-// asks where it is called (in the user-interface thread).
+// asks where it is called.
 class SystemQueueSource : public QueueSource {
 public:
     std::vector<QueueDescription> queues() override;

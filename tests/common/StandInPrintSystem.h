@@ -5,7 +5,8 @@
 // answers the document with an IPP error, or refuses the job; answers the document with headers only and
 // then closes, with an attribute whose length is broken, with an empty body, in IPP version 9.9, for
 // another request's id, or with valid attributes that never end; or it takes the job and never answers
-// its document until answerAgain(), or never answers Create-Job until then. Pointing CUPS_SERVER at address() makes libcups, and Qt's print support
+// its document until answerAgain(), or never answers Create-Job until then. Or it lists its queues
+// without end (endlessQueueList: printers streamed until the client stops reading). Pointing CUPS_SERVER at address() makes libcups, and Qt's print support
 // over it, talk to it. Every other request is answered at once; the server ends its connections when it
 // goes, which ends a wait for an answer it never gave.
 //
@@ -50,7 +51,8 @@ public:
         otherRequestId,
         endlessAnswer,
         noAnswer,
-        noAnswerToCreate
+        noAnswerToCreate,
+        endlessQueueList
     };
 
     static constexpr std::uint16_t kCreateJob = 0x0005, kSendDocument = 0x0006, kCancelJob = 0x0008,
@@ -121,6 +123,11 @@ public:
     int documentsUnanswered() const {
         const std::lock_guard lock(mutex_);
         return documentsUnanswered_;
+    }
+    // Endless answers whose client closed the connection while they went on.
+    int endlessAnswersCutOff() const {
+        const std::lock_guard lock(mutex_);
+        return endlessAnswersCutOff_;
     }
 
 private:
@@ -275,6 +282,14 @@ private:
         }
         switch (operation) {
             case kGetPrinters:
+                if (failure == Failure::endlessQueueList) {
+                    std::string printer = "\x04";
+                    printer += attribute('\x42', "printer-name", queue_);
+                    printer += attribute('\x41', "printer-info", std::string(200, 'x'));
+                    sendEndlessAnswer(connection, id, printer);
+                    return false;
+                }
+                [[fallthrough]];
             case kGetDefault:
             case kGetPrinterAttributes:
                 ipp = status(0x0000, id) + operationGroup("") + printerGroup() + '\x03';
@@ -318,7 +333,8 @@ private:
                         ipp = status(0x0000, id + 1) + operationGroup("") + jobGroup() + '\x03';
                         break;
                     case Failure::endlessAnswer:
-                        sendEndlessAnswer(connection, id);
+                        sendEndlessAnswer(connection, id,
+                                          "\x02" + attribute('\x41', "job-printer-state-message", std::string(200, 'x')));
                         return false;
                     case Failure::noAnswer: {
                         if (!waitToAnswer()) return false;
@@ -358,15 +374,16 @@ private:
         return !stopping_;
     }
 
-    // A valid answer whose job attributes go on until the client stops reading or the server goes.
-    void sendEndlessAnswer(Connection& connection, std::uint32_t id) {
+    // A valid answer whose attributes (`repeated`, again and again) go on until the client stops reading or
+    // the server goes.
+    void sendEndlessAnswer(Connection& connection, std::uint32_t id, const std::string& repeated) {
         const auto chunk = [](const std::string& data) {
             std::ostringstream size;
             size << std::hex << data.size();
             return size.str() + "\r\n" + data + "\r\n";
         };
-        std::string block = "\x02";
-        while (block.size() < 60000) block += attribute('\x41', "job-printer-state-message", std::string(200, 'x'));
+        std::string block;
+        while (block.size() < 60000) block += repeated;
         if (!connection.send("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n" +
                              chunk(status(0x0000, id) + operationGroup(""))))
             return;
@@ -376,7 +393,11 @@ private:
                 const std::lock_guard lock(mutex_);
                 if (stopping_) return;
             }
-            if (!connection.send(more)) return;
+            if (!connection.send(more)) {
+                const std::lock_guard lock(mutex_);
+                if (!stopping_) ++endlessAnswersCutOff_;
+                return;
+            }
         }
     }
 
@@ -436,7 +457,7 @@ private:
     Failure failure_, nextFailure_;
     std::condition_variable answering_;
     bool answerAgain_ = false, stopping_ = false;
-    int jobsToFail_ = 0, documentsPrinted_ = 0, documentsUnanswered_ = 0;
+    int jobsToFail_ = 0, documentsPrinted_ = 0, documentsUnanswered_ = 0, endlessAnswersCutOff_ = 0;
     std::string ppd_;
     int listener_ = -1;
     int stop_[2] = {-1, -1};

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "common/ResidentMemory.h"
 #include "common/RunProgram.h"
 #include "platform/gui/PrintDevices.h"
 
@@ -58,16 +59,6 @@ inline QString pdfInfo(const QString& pdf, const QString& field) {
     for (const QString& line : runProgram("pdfinfo", {pdf}).split('\n'))
         if (line.startsWith(field + ":")) return line.mid(field.size() + 1).trimmed();
     return {};
-}
-
-// The resident memory of the process, in bytes.
-inline long residentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(f);
-    }
-    return resident * ::sysconf(_SC_PAGESIZE);
 }
 
 // The printing tests run with fake queues whose print files go to a directory of their own.

@@ -25,6 +25,42 @@ int unnamedFile(const std::string& folder) {
     return named;
 }
 
+// Writes straight into a descriptor, unbuffered. The first write that fails keeps its errno, the cause a
+// failed print file names: a file device forgets it when a write went through in part before the disk
+// filled (and says "Unknown error"), and a later write clears its error.
+class DescriptorOut : public QIODevice {
+public:
+    void writeTo(int fd) {
+        fd_ = fd;
+        failure_ = 0;
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    // The errno of the first write that failed; 0 while all went.
+    int failure() const { return failure_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        if (failure_ != 0) return -1;
+        qint64 written = 0;
+        while (written < length) {
+            const ssize_t n = ::write(fd_, data + written, static_cast<std::size_t>(length - written));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                failure_ = n < 0 ? errno : EIO;
+                setErrorString(QString::fromUtf8(std::strerror(failure_)));
+                return -1;
+            }
+            written += n;
+        }
+        return written;
+    }
+
+private:
+    int fd_ = -1;
+    int failure_ = 0;
+};
+
 class PrintFileOutput : public JobOutput {
 public:
     explicit PrintFileOutput(IString name) : name_(std::move(name)) {}
@@ -39,12 +75,7 @@ public:
             return nullptr;
         }
         // Written through the descriptor that was checked, never by opening the name again.
-        if (!out_.open(file_->fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-            failure_.fileProblem = RegularFileIn::unopenable;
-            failure_.reason = IString(out_.errorString().toStdString());
-            file_->remove();
-            return nullptr;
-        }
+        out_.writeTo(file_->fd());
         return &out_;
     }
 
@@ -52,8 +83,8 @@ public:
     bool finish(const IString&) override {
         if (!file_ || !file_->isOpen()) return false;
         IString why;
-        const bool flushed = out_.flush() && out_.error() == QFileDevice::NoError;
-        if (!flushed) why = IString(out_.errorString().toStdString());
+        const bool flushed = out_.failure() == 0;
+        if (!flushed) why = std::strerror(out_.failure());
         out_.close();
         const bool closed = file_->close();
         if (flushed && !closed) why = file_->reason();
@@ -85,7 +116,7 @@ private:
     // Made under the lock; then its descriptor is the job thread's, and its name and identity are
     // fixed, which is all that abandon uses.
     std::optional<RegularFileOut> file_;
-    QFile out_;
+    DescriptorOut out_;
     bool abandoned_ = false;
     JobFailure failure_;
 };

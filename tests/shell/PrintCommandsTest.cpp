@@ -2,6 +2,7 @@
 // thread from a copy of the picture, into the queue or the print file; closing the window waits for it.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@
 #include "DialogRunning.h"
 #include "PrintingTestSupport.h"
 #include "common/OwnCupsQueue.h"
+#include "common/ResidentMemory.h"
 #include "common/SilentServer.h"
 #include "common/StandInPrintSystem.h"
 #include "platform/gui/FakeQueueSource.h"
@@ -45,6 +47,7 @@
 #include "model/TextObject.h"
 #include "platform/gui/PictureTextMetrics.h"
 #include "platform/core/ResourceLibrary.h"
+#include "platform/core/RegularFile.h"
 
 using namespace printing_test;
 
@@ -464,6 +467,36 @@ TEST_F(PrintCommandsTest, APrintFileThatCannotBeWrittenIsReported) {
     ASSERT_TRUE(printThreadsFinish());
     EXPECT_EQ(completePdfs(printDir.path()), (std::vector<std::string>{"INK-1.pdf"}));
     EXPECT_EQ(window->infoArea->text(), loadString(4000));
+}
+
+// A print file whose writes fail (here at the file-size limit, as a full disk or a quota makes them fail):
+// the message names the cause of the failed write, not an error of some other call, and the half-written
+// file goes.
+TEST_F(PrintCommandsTest, APrintFileWhoseWritesFailNamesTheirCause) {
+    build();
+    add(std::make_unique<CircleObject>(IPoint(500, 500), 60));
+    const std::string file = printDir.file("picture.pdf");
+    choosePrintFile(file);
+    // As the program does at its start: a write past the limit fails instead of ending the process.
+    ignoreFileSizeSignal();
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 256;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    const bool finished = printThreadsFinish();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    const QString text = boxes.texts[0];
+    EXPECT_TRUE(text.startsWith(resourceText(4104) + QString::fromStdString(file) + " (")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(std::strerror(EFBIG)))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromUtf8(std::strerror(ENOENT)))) << text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(window->infoArea->text(), loadString(4026));
+    boxes.texts.clear();
+    boxes.owners.clear();
 }
 
 // A print file whose name comes to stand for a named pipe or a directory after "Print" looked at it,
@@ -1163,6 +1196,28 @@ TEST_F(FailingPrintSystemTest, EveryWayAJobFailsEndsWithAMessageNamingQueueAndRe
         boxes.owners.clear();
         destroyWindow();
     }
+}
+
+// A print system that lists its queues without end: the list is given up within bounds (the memory it
+// took, the connection closed) and the window has found no printer, as with a print system that has none.
+TEST_F(FailingPrintSystemTest, AQueueListWithoutEndIsGivenUpAndNoPrinterIsFound) {
+    StandInPrintSystem server("STANDIN", Failure::endlessQueueList);
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    useSystemQueues();
+    const long before = residentBytes();
+    build();
+    const bool ended = processEventsUntil([] { return !spoolerQueryRunning(); }, 20000);
+    EXPECT_LT(residentBytes() - before, 50L << 20) << "the queue list was kept in memory";
+    ASSERT_TRUE(ended) << "the queue list was still being read after 20 s";
+    EXPECT_GE(server.requests(StandInPrintSystem::kGetPrinters), 1);
+    EXPECT_TRUE(processEventsUntil([&] { return server.endlessAnswersCutOff() > 0; }, 10000))
+        << "the queue list's connection was never closed";
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4100)}));
+    EXPECT_EQ(runningPrintThreads(window), 0);
+    boxes.texts.clear();
+    boxes.owners.clear();
+    destroyWindow();
 }
 
 }  // namespace

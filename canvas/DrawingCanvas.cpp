@@ -25,11 +25,6 @@ constexpr std::size_t kExpectedObjects = 100;
 // takes a good part of a second to draw.
 constexpr std::size_t kMaxObjectsDrawnInline = 5000;
 
-bool countIfSelected(PictureObject& object, std::size_t& count) {
-    if (object.isSelected()) ++count;
-    return true;
-}
-
 IString semaphoreNameFor(const char* prefix) {
     return IString(prefix) + IString::fromInt(currentProcessId());
 }
@@ -190,34 +185,72 @@ void DrawingCanvas::clearSelection() {
     if (guidesOff) toggleGuides();
 }
 
-void DrawingCanvas::eraseSelected() { repaintUnderSelected(false); }
+void DrawingCanvas::eraseSelected() { repaintUnder(selectedObjects(), false); }
 
-void DrawingCanvas::restoreSelected() { repaintUnderSelected(true); }
+void DrawingCanvas::restoreSelected() { repaintUnder(selectedObjects(), true); }
 
-void DrawingCanvas::repaintUnderSelected(bool withSelected) {
+void DrawingCanvas::showSelected(const std::vector<PictureObject*>& objects) { repaintUnder(objects, true); }
+
+std::vector<PictureObject*> DrawingCanvas::selectedObjects() const {
+    std::vector<PictureObject*> selected;
+    PictureObjectList::Cursor cursor(*objectList);
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
+        if (objectList->elementAt(cursor).isSelected()) selected.push_back(&objectList->elementAt(cursor));
+    return selected;
+}
+
+void DrawingCanvas::repaintUnder(const std::vector<PictureObject*>& objects, bool withSelected) {
     const IPresSpaceHandle hps = keptPresSpace;
     const ISize size = windowSize();
-    IRectangle area(0, 0, size.width(), size.height());
-    std::size_t selected = 0;
-    objectList->allElementsDo<std::size_t&>(countIfSelected, selected);
-    // Many selected objects cover much of the page: the whole window is painted again instead.
-    if (selected <= kMaxObjectsDrawnInline) {
-        // Drawn only to learn which pixels the objects cover; the repaint below paints all of them.
-        GpiResetBoundaryData(hps);
-        GpiSetColor(hps, withSelected ? CLR_RED : CLR_WHITE);
-        objectList->allElementsDo(drawIfSelected, hps);
-        GpiSetColor(hps, CLR_DEFAULT);
-        IRectangle covered;
-        if (!GpiQueryBoundaryData(hps, &covered)) return;
-        // Nothing beyond the window has pixels to mend.
-        area = IRectangle(std::max(covered.minX(), 0), std::max(covered.minY(), 0),
-                          std::min(covered.maxX(), size.width()), std::min(covered.maxY(), size.height()));
-        if (area.isEmpty()) return;
+    const IRectangle window(0, 0, size.width(), size.height());
+    // Many objects cover much of the page: the whole window is painted again instead.
+    if (objects.size() > kMaxObjectsDrawnInline) {
+        if (drawsInline(objectsUnder(window)))
+            CanvasPaintHandler::paintArea(*this, hps, window, withSelected);
+        else
+            windowRefresh(window);
+        return;
     }
-    if (drawsInline(objectsUnder(area)))
-        CanvasPaintHandler::paintArea(*this, hps, area, withSelected);
-    else
-        windowRefresh(area);
+    // The pixels of each object on their own: a few objects far apart would otherwise have the whole
+    // page between them painted again. Drawn only to learn which pixels they cover; the repaint below
+    // paints all of them.
+    std::vector<IRectangle> parts;
+    GpiSetColor(hps, withSelected ? CLR_RED : CLR_WHITE);
+    for (PictureObject* object : objects) {
+        GpiResetBoundaryData(hps);
+        object->draw(hps);
+        IRectangle covered;
+        if (!GpiQueryBoundaryData(hps, &covered)) continue;
+        // Nothing beyond the window has pixels to mend.
+        const IRectangle part(std::max(covered.minX(), 0), std::max(covered.minY(), 0),
+                              std::min(covered.maxX(), size.width()), std::min(covered.maxY(), size.height()));
+        if (!part.isEmpty()) parts.push_back(part);
+    }
+    GpiSetColor(hps, CLR_DEFAULT);
+    if (parts.empty()) return;
+    IRectangle bounds = parts.front();
+    for (const IRectangle& part : parts)
+        bounds = IRectangle(std::min(bounds.minX(), part.minX()), std::min(bounds.minY(), part.minY()),
+                            std::max(bounds.maxX(), part.maxX()), std::max(bounds.maxY(), part.maxY()));
+    std::size_t underBounds = 0;
+    const auto under = CanvasPaintHandler::objectsUnderParts(*this, parts, &underBounds);
+    std::size_t drawn = 0;
+    for (const auto& objects : under) drawn += objects.size();
+    // Parts crowded among many objects would draw more than the rectangle around them all.
+    if (drawn > underBounds) {
+        if (drawsInline(underBounds))
+            CanvasPaintHandler::paintArea(*this, hps, bounds, withSelected);
+        else
+            windowRefresh(bounds);
+    } else if (drawsInline(drawn)) {
+        CanvasPaintHandler::paintParts(*this, hps, parts, under, withSelected, {});
+    } else if (paintHandler) {
+        // Started once this thread gives drawingMutex back.
+        deferPaint(paintHandler, bounds, std::move(parts));
+        startDeferredPaints();
+    } else {
+        windowRefresh(bounds);
+    }
 }
 
 bool DrawingCanvas::drawsInline(std::size_t objects) { return objects <= kMaxObjectsDrawnInline; }
@@ -242,8 +275,9 @@ void DrawingCanvas::releaseDrawingMutex() {
     if (isUserInterfaceThread()) startDeferredPaints();
 }
 
-void DrawingCanvas::deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect) {
-    deferredPaints_.push_back({handler, updateRect});
+void DrawingCanvas::deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect,
+                               std::vector<IRectangle> parts) {
+    deferredPaints_.push_back({handler, updateRect, std::move(parts)});
     // Put off while serving another thread's request: they start once it has ended. Put off while
     // holding drawingMutex: releaseDrawingMutex starts them.
     if (isServingRequest()) runWhenNoRequestServed(this, [this] { startDeferredPaints(); });
@@ -254,5 +288,5 @@ void DrawingCanvas::startDeferredPaints() {
     // Starting one may wait for a paint place, during which requests of other threads run; take the
     // list first so that nothing added meanwhile is lost or started twice.
     const std::vector<DeferredPaint> pending = std::exchange(deferredPaints_, {});
-    for (const DeferredPaint& d : pending) d.handler->launchPaintThread(this, d.updateRect);
+    for (const DeferredPaint& d : pending) d.handler->launchPaintThread(this, d.updateRect, d.parts);
 }

@@ -20,6 +20,7 @@
 #include "tools/PaletteTools.h"
 
 class CanvasPaintHandler;
+class PictureObject;
 class PictureObjectList;
 
 class DrawingCanvas : public IStaticText {
@@ -63,6 +64,9 @@ public:
     // Shows the selected objects again where eraseSelected took them off, each in its place among the
     // others, as a repaint shows them.
     void restoreSelected();
+    // Shows these objects, just selected, in their places among the others, as a repaint shows them.
+    // The caller holds drawingMutex and has the guide lines off.
+    void showSelected(const std::vector<PictureObject*>& objects);
     // Draws the current tool's guide lines through lastPoint in exclusive-or: the second call removes
     // them. Drawing over the guide lines in a plain mix must happen between two calls, or the removal
     // would leave coloured fragments where it crossed them.
@@ -78,10 +82,13 @@ public:
     void releaseDrawingMutex();
     // A paint request that arrived while the user-interface thread held drawingMutex: a paint thread
     // could not get it, and waiting for a free paint place there could wait forever.
-    void deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect);
+    void deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect, std::vector<IRectangle> parts = {});
     // Starts the deferred paint requests, when the user-interface thread does not hold drawingMutex.
     void startDeferredPaints();
 
+    // The handler that paints the canvas; repaints of a few scattered parts are handed to it directly,
+    // as one window update would take their bounding rectangle. Null: the window is updated instead.
+    CanvasPaintHandler* paintHandler = nullptr;
     PaletteTools tools;
     std::int32_t* currentToolIndex;
     std::unique_ptr<PictureObjectList> objectList;
@@ -107,12 +114,14 @@ public:
     HIOLOCK ioMutex{};
 
 private:
-    // Repaints the pixels the selected objects cover, with or without them.
-    void repaintUnderSelected(bool withSelected);
+    // Repaints the pixels these objects cover, with or without the selected objects.
+    void repaintUnder(const std::vector<PictureObject*>& objects, bool withSelected);
+    std::vector<PictureObject*> selectedObjects() const;
 
     struct DeferredPaint {
         CanvasPaintHandler* handler;
         IRectangle updateRect;
+        std::vector<IRectangle> parts;
     };
     // User-interface thread only.
     std::vector<DeferredPaint> deferredPaints_;

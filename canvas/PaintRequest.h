@@ -1,5 +1,7 @@
 #pragma once
 // One repaint, handed from the paint handler to the paint thread that carries it out and deletes it.
+#include <vector>
+
 #include "platform/core/IRectangle.h"
 #include "platform/core/PresSpace.h"
 
@@ -11,4 +13,6 @@ struct PaintRequest {
     IPresSpaceHandle hps;
     // Window pixels; the paint thread converts it in place to picture units.
     IRectangle updateRect;
+    // When not empty: only these window pixels within updateRect are painted, each on its own.
+    std::vector<IRectangle> parts;
 };

@@ -4,8 +4,8 @@
 
 bool selectIfInside(PictureObject& object, const SelectionArea& selection) {
     if (object.isInside(selection.area)) {
+        if (!object.isSelected()) selection.newlySelected->push_back(&object);
         object.select();
-        object.draw(selection.hps);
     }
     return true;
 }

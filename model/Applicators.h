@@ -2,6 +2,7 @@
 // Small functions that the tools and the commands run over a list with allElementsDo, or hand to
 // removeAllMatching as its predicate. Each answers true (go on) unless said otherwise.
 #include <memory>
+#include <vector>
 
 #include "model/PictureObject.h"
 #include "platform/core/IRectangle.h"
@@ -9,13 +10,14 @@
 
 class PictureObjectList;
 
-// Area selection: the area and the presentation space the newly selected objects are drawn into.
+// Area selection: the area, and where the objects it selects that were not selected before are noted, so
+// that they alone are shown again.
 struct SelectionArea {
     IRectangle area;
-    IPresSpaceHandle hps;
+    std::vector<PictureObject*>* newlySelected;
 };
 
-// Selects the object and draws it when it lies inside the area, edges included.
+// Selects the object when it lies inside the area, edges included.
 bool selectIfInside(PictureObject& object, const SelectionArea& selection);
 bool deselectObject(PictureObject& object);
 bool selectObject(PictureObject& object);

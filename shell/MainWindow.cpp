@@ -158,6 +158,7 @@ MainWindow::MainWindow(unsigned long windowId)
     statusEventHandler->handleEventsFor(this);
     canvasPaintHandler = new CanvasPaintHandler();
     canvasPaintHandler->handleEventsFor(canvas);
+    canvas->paintHandler = canvasPaintHandler;
     canvasMouseHandler = new CanvasMouseHandler(canvas);
     canvasMouseHandler->handleEventsFor(canvas);
 

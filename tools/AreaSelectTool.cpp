@@ -43,10 +43,12 @@ bool AreaSelectTool::button1Click(const IPoint& point) {
         drawBox(hps);
         static_cast<TwoPointObject&>(*currentObject).setSecondPoint(point);
         state = 0;
-        const SelectionArea selection{currentObject->boundingRect(), hps};
-        GpiSetColor(hps, CLR_RED);
-        objectList->allElementsDo(selectIfInside, selection);
-        GpiSetColor(hps, CLR_DEFAULT);
+        std::vector<PictureObject*> newlySelected;
+        objectList->allElementsDo(selectIfInside, SelectionArea{currentObject->boundingRect(), &newlySelected});
+        // Drawn red on top they would cover the unselected objects lying over them.
+        canvas->toggleGuides();
+        canvas->showSelected(newlySelected);
+        canvas->toggleGuides();
         currentObject.reset();
     }
     trackPosition(point);

@@ -77,6 +77,7 @@ protected:
         viewPort->show();
         settleWindows();
         paintHandler.handleEventsFor(canvas);
+        canvas->paintHandler = &paintHandler;
     }
 
     // Sends a paint message for an area of the canvas, in window pixels, the way the platform does.

@@ -147,6 +147,14 @@ protected:
              }},
             {"drop the line", [&] { routed([&] { canvas->tools[kMove]->button1Click({13, 7}); }); }},
             {"deselect all after the drag", deselectAll},
+            // The box only, below the dropped line that crosses its lower edge.
+            {"select the box with an area",
+             [&] {
+                 click(kArea, {15, 15});
+                 moveTo({60, 50});
+                 routed([&] { canvas->tools[kArea]->button1Click({105, 75}); });
+             }},
+            {"deselect the box", deselectAll},
             {"a box's rubber band past the lower left",
              [&] {
                  click(kBox, {157, 100});
@@ -181,7 +189,7 @@ protected:
         EXPECT_EQ(surfaceImage(), referenceAtScaledZoom());
     }
 
-    static constexpr std::int32_t kSelect = 0, kMove = 4, kText = 9, kBox = 10;
+    static constexpr std::int32_t kSelect = 0, kArea = 1, kMove = 4, kText = 9, kBox = 10;
 };
 
 TEST_F(HiDpi, EveryChangeEqualsARedraw) { everyChangeEqualsARedraw(); }

@@ -9,7 +9,9 @@
 #include <thread>
 
 #include "CanvasFixture.h"
+#include "model/Applicators.h"
 #include "model/BoxObject.h"
+#include "model/PictureObjectList.h"
 
 namespace {
 
@@ -230,6 +232,53 @@ TEST_F(Painting, PaintWhileTheUserInterfaceThreadHoldsTheSemaphoreIsPutOff) {
     // Both repaints happened: the waiting one and the one put off.
     EXPECT_EQ(probeLog.drawColours.size(), 2u);
     EXPECT_EQ(paintThreads(), 0);
+}
+
+// Two selected objects in opposite corners of a crowded page are taken off by painting what lies under
+// each of them, not the page between them: a mark between them stays, and the page ends as a Redraw
+// without them shows it. Few objects under them are drawn at once, in this thread; more than a command
+// draws itself, in a paint thread.
+TEST_F(Painting, SelectedObjectsFarApartAreTakenOffWithoutThePageBetween) {
+    const struct {
+        const char* name;
+        int perCorner;  // objects piled up in each corner, one of them selected
+        bool atOnce;
+    } cases[] = {{"few under them", 40, true}, {"many under them", 3000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->objectList->removeAll();
+        // Boxes overlapping in both corners; 6000 more in the middle, more than a command draws.
+        for (int i = 0; i < c.perCorner; ++i) {
+            addBox({10 + i % 7, 10 + i % 5}, 12, 9, i == c.perCorner / 2);
+            addBox({260 + i % 7, 170 + i % 5}, 12, 9, i == c.perCorner / 2);
+        }
+        for (int i = 0; i < 6000; ++i) addBox({100 + i % 60, 60 + i % 50}, 20, 15);
+        const IRectangle all(0, 0, 300, 200);
+        WinFillRect(canvas->keptPresSpace, &all, CLR_WHITE);
+        paintAndRead(all);
+        const IRectangle mark(40, 140, 44, 144);
+        WinFillRect(canvas->keptPresSpace, &mark, CLR_BLUE);
+
+        ASSERT_EQ(DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT), NO_ERROR);
+        canvas->eraseSelected();
+        const QImage atOnce = surfaceImage();
+        canvas->releaseDrawingMutex();
+        // Any update of the window asked for is painted too.
+        settleWindows();
+        waitForPaintThreads();
+        const QImage taken = surfaceImage();
+        EXPECT_EQ(pixel(taken, 42, 142) & 0xFFFFFF, 0x0000FFu) << "the page between them was painted again";
+
+        canvas->objectList->removeAllMatching(objectIsSelected);
+        WinFillRect(canvas->keptPresSpace, &all, CLR_WHITE);
+        paintAndRead(all);
+        WinFillRect(canvas->keptPresSpace, &mark, CLR_BLUE);
+        const QImage redrawn = surfaceImage();
+        EXPECT_EQ(taken, redrawn);
+        if (c.atOnce) {
+            EXPECT_EQ(atOnce, redrawn) << "not taken off at once";
+        }
+    }
 }
 
 TEST_F(Painting, NestedHoldsDeliverOnlyAtTheLastRelease) {

@@ -226,8 +226,14 @@ TEST_F(ListTest, ApplicatorsSelectDeselectMoveAndDraw) {
     ps.clear();
     list.allElementsDo(selectObject);
     list.allElementsDo(deselectObject);
-    EXPECT_TRUE(list.allElementsDo(selectIfInside, SelectionArea{IRectangle(18, 18, 32, 32), &ps}));
-    EXPECT_EQ(ps.primitives(), (std::vector<Primitive>{linePrim({2, 2}, {2, 2}), linePrim({3, 3}, {3, 3})}));
+    std::vector<PictureObject*> newlySelected;
+    EXPECT_TRUE(list.allElementsDo(selectIfInside, SelectionArea{IRectangle(18, 18, 32, 32), &newlySelected}));
+    const auto ids = [](const std::vector<PictureObject*>& objects) {
+        std::vector<int> v;
+        for (PictureObject* o : objects) v.push_back(static_cast<Tracked*>(o)->id);
+        return v;
+    };
+    EXPECT_EQ(ids(newlySelected), (std::vector<int>{2, 3}));
     std::vector<int> selected;
     PictureObjectList::Cursor cursor(list);
     for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext())
@@ -239,8 +245,11 @@ TEST_F(ListTest, ApplicatorsSelectDeselectMoveAndDraw) {
     EXPECT_TRUE(list.allElementsDo(drawIfSelected, IPresSpaceHandle(&ps)));
     EXPECT_EQ(ps.primitives().size(), 2u);
 
-    // Area selection never deselects: a larger area adds object 1, object 2 stays selected.
-    list.allElementsDo(selectIfInside, SelectionArea{IRectangle(0, 0, 22, 22), IPresSpaceHandle(&ps)});
+    // Area selection never deselects: a larger area adds object 1, object 2 stays selected and is not
+    // new.
+    newlySelected.clear();
+    list.allElementsDo(selectIfInside, SelectionArea{IRectangle(0, 0, 22, 22), &newlySelected});
+    EXPECT_EQ(ids(newlySelected), (std::vector<int>{1}));
     EXPECT_EQ(list.removeAllMatching(objectIsSelected), 3u);
     EXPECT_EQ(idsForwards(), (std::vector<int>{4}));
 

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strncmp(argv[1], kCheck, sizeof kCheck - 1) == 0) {
         const char* rest = argv[1] + sizeof kCheck - 1;
         const int objects = *rest == '=' ? std::atoi(rest + 1) : 100000;
-        return largePictureCommandsCheck(objects > 0 ? objects : 100000, 5, 1.5);
+        return largePictureCommandsCheck(objects > 0 ? objects : 100000, 7, 1.5);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -5,8 +5,8 @@
 // text's measure answers for all of them hides a cost per text.
 //
 // largePictureCommandsCheck (BenchMain's --check_large_commands) runs the same commands in rounds and
-// fails when one of them takes more than 1.5 times the repaint: the least of each over the rounds is
-// compared, since a busy machine only ever adds time.
+// fails when one of them takes more than 1.5 times the repaint: the median processor time of each over
+// the rounds is compared, which the other programs of a busy machine hardly lengthen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -259,30 +258,39 @@ BENCHMARK_CAPTURE(BM_LargeCommand, MoveClicks, kCommands[4])
 int largePictureCommandsCheck(int objects, int rounds, double limit) {
     LargePictureWindow w(objects);
     const auto repaint = [](LargePictureWindow& x) { x.repaint(); };
-    constexpr double kNever = std::numeric_limits<double>::infinity();
-    double leastRepaint = kNever;
-    std::vector<double> least(std::size(kCommands), kNever);
+    std::vector<double> repaints;
+    std::vector<std::vector<double>> times(std::size(kCommands));
+    // Round 0 is not counted: it renders every text once and finds the commands' code cold.
     // Interleaved, so that a stretch of load falls on the repaint and on the commands alike.
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round <= rounds; ++round) {
         w.waitForPaints();
         const Timing r = timeOf(w, repaint);
         std::printf("round %d: repaint %.1f ms (processor %.1f ms)", round, r.seconds * 1e3, r.cpu * 1e3);
-        leastRepaint = std::min(leastRepaint, r.cpu);
+        if (round > 0) repaints.push_back(r.cpu);
         for (std::size_t i = 0; i < std::size(kCommands); ++i) {
             kCommands[i].prepare(w);
             const Timing t = timeOf(w, kCommands[i].run);
             std::printf(", %s %.1f (%.1f)", kCommands[i].name, t.seconds * 1e3, t.cpu * 1e3);
-            least[i] = std::min(least[i], t.cpu);
+            if (round > 0) times[i].push_back(t.cpu);
         }
         std::printf("\n");
     }
+    // Medians: a round that a paint thread began twice (it gives way when the window wants the picture)
+    // or that shared the processor's caches with a busy neighbour weighs no more than any other.
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        const std::size_t n = v.size();
+        return n == 0 ? 0.0 : n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    const double repaintMedian = median(repaints);
     int failed = 0;
-    std::printf("%d objects, least processor time of %d rounds: repaint %.1f ms\n", objects, rounds,
-                leastRepaint * 1e3);
+    std::printf("%d objects, median processor time of %d rounds: repaint %.1f ms\n", objects, rounds,
+                repaintMedian * 1e3);
     for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-        const double ratio = least[i] / leastRepaint;
-        const bool over = ratio > limit;
-        std::printf("  %-12s %8.1f ms  %.2f x repaint%s\n", kCommands[i].name, least[i] * 1e3, ratio,
+        const double m = median(times[i]);
+        const double ratio = m / repaintMedian;
+        const bool over = !(ratio <= limit);
+        std::printf("  %-12s %8.1f ms  %.2f x repaint%s\n", kCommands[i].name, m * 1e3, ratio,
                     over ? "  TOO SLOW" : "");
         failed += over;
     }

@@ -131,7 +131,7 @@ SafeFileCalls calls() {
 
 int systemOpen(const char* name, int flags, mode_t mode) { return ::open(name, flags, mode); }
 
-SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename, systemOpen, ::close}; }
+SafeFileCalls systemSafeFileCalls() { return {::fsync, std::rename, systemOpen, ::close, ::ftruncate}; }
 
 void setSafeFileCalls(const SafeFileCalls& newCalls) {
     const std::lock_guard<std::mutex> lock(callsMutex);
@@ -181,7 +181,7 @@ RegularFileOut::RegularFileOut(const IString& name) : name_(name) {
     device_ = static_cast<unsigned long long>(entry.st_dev);
     inode_ = static_cast<unsigned long long>(entry.st_ino);
     const int flags = ::fcntl(fd_, F_GETFL);
-    if (::ftruncate(fd_, 0) != 0 || flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (calls().truncate(fd_, 0) != 0 || flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         problem_ = RegularFileIn::unopenable;
         reason_ = std::strerror(errno);
         ::close(std::exchange(fd_, -1));

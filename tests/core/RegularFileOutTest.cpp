@@ -170,16 +170,23 @@ TEST_F(RegularFileOutTest, ANameThatBecomesAPipeAfterTheCheckIsRefusedWithoutWai
     }
 }
 
-// Every failure a written file can meet, on opening, on the sync that makes its data durable, or on
-// closing (where a network file system reports a failed write), gives the system's own reason; a file
-// whose data did not reach the disk is no written file, and its descriptor is closed all the same.
+// Every failure a written file can meet, on opening, on emptying the file it replaces, on the sync that
+// makes its data durable, or on closing (where a network file system reports a failed write), gives the
+// system's own reason; a file whose data did not reach the disk is no written file, and its descriptor is
+// closed all the same.
 TEST_F(RegularFileOutTest, EachFailureOfTheWriteGivesItsOwnReasonAndClosesTheFile) {
-    enum Stage { opening, syncing, closing };
+    enum Stage { opening, emptying, syncing, closing };
     static int failure = 0;
     static Stage failing = opening;
+    static int opened = -1;
     const Calls failingDisk([](SafeFileCalls& calls) {
         calls.open = [](const char* name, int flags, mode_t mode) {
-            if (failing != opening) return systemOpen(name, flags, mode);
+            if (failing != opening) return opened = systemOpen(name, flags, mode);
+            errno = failure;
+            return -1;
+        };
+        calls.truncate = [](int fd, off_t length) {
+            if (failing != emptying) return ::ftruncate(fd, length);
             errno = failure;
             return -1;
         };
@@ -201,14 +208,29 @@ TEST_F(RegularFileOutTest, EachFailureOfTheWriteGivesItsOwnReasonAndClosesTheFil
     } cases[] = {
         {opening, EACCES}, {opening, EPERM}, {opening, EROFS},  {opening, ENOSPC}, {opening, EDQUOT},
         {opening, EMFILE}, {syncing, ENOSPC}, {syncing, EDQUOT}, {syncing, EIO},    {syncing, EFBIG},
-        {syncing, EROFS},  {closing, ENOSPC}, {closing, EDQUOT}, {closing, EIO},
+        {syncing, EROFS},  {closing, ENOSPC}, {closing, EDQUOT}, {closing, EIO},    {emptying, EPERM},
+        {emptying, EIO},   {emptying, EROFS},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.stage == opening ? "open: " : c.stage == syncing ? "fsync: " : "close: ") +
+        SCOPED_TRACE(std::string(c.stage == opening    ? "open: "
+                                 : c.stage == emptying ? "ftruncate: "
+                                 : c.stage == syncing  ? "fsync: "
+                                                       : "close: ") +
                      std::strerror(c.error));
         failing = c.stage;
         failure = c.error;
+        { std::ofstream(file("print.pdf"), std::ios::binary) << "the old print"; }
+        opened = -1;
         RegularFileOut out(IString(file("print.pdf")));
+        if (c.stage == emptying) {
+            EXPECT_FALSE(out.isOpen());
+            EXPECT_EQ(out.problem(), RegularFileIn::unopenable);
+            EXPECT_EQ(out.reason().str(), std::strerror(c.error));
+            ASSERT_GE(opened, 0);
+            EXPECT_EQ(::fcntl(opened, F_GETFD), -1) << "the descriptor is still open";
+            EXPECT_EQ(text(file("print.pdf")), "the old print");
+            continue;
+        }
         if (c.stage == opening) {
             EXPECT_FALSE(out.isOpen());
             EXPECT_EQ(out.problem(), RegularFileIn::unopenable);

@@ -82,6 +82,11 @@ IString AreaSelectTool::statusText() const {
     return loadString(state == kBoxOpen ? kSecondCornerText : kFirstCornerText);
 }
 
+void AreaSelectTool::drawOverlay(IPresSpaceHandle hps) {
+    DrawingTool::drawOverlay(hps);
+    if (state == kBoxOpen && currentObject) drawBox(hps);
+}
+
 void AreaSelectTool::drawBox(IPresSpaceHandle hps) {
     GpiSetMix(hps, FM_XOR);
     GpiSetColor(hps, CLR_BROWN);

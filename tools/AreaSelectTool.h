@@ -17,6 +17,8 @@ public:
     bool button1DoubleClick(const IPoint& point) override;
     bool mouseMoved(const IPoint& point) override;
     IString statusText() const override;
+    // The open box goes with the guide lines: a repaint takes it off before it paints and puts it back.
+    void drawOverlay(IPresSpaceHandle hps) override;
 
 private:
     // Exclusive-or in brown: drawing the box twice at one place leaves the canvas as it was.

@@ -29,6 +29,8 @@ std::unique_ptr<PictureObject> BezierTool::createObject() { return std::make_uni
 
 BezierCurve* BezierTool::currentCurve() const { return dynamic_cast<BezierCurve*>(currentObject.get()); }
 
+bool BezierTool::bandShown() const { return (state == 1 || state == 2) && currentObject; }
+
 bool BezierTool::button1Click(const IPoint& point) {
     return handlePoint(point, Repeats::handle, [this](const IPoint& p, IPresSpaceHandle hps) {
         if (state == 0) {

@@ -20,6 +20,9 @@ public:
     // The hint for the next click.
     IString statusText() const override;
 
+protected:
+    bool bandShown() const override;
+
 private:
     BezierCurve* currentCurve() const;
     // Moves the rubber band's free point to p: the end point in state 1, the control point in state 2.

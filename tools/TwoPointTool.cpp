@@ -44,6 +44,13 @@ void TwoPointTool::drawInverted(IPresSpaceHandle hps) {
     GpiSetMix(hps, FM_DEFAULT);
 }
 
+bool TwoPointTool::bandShown() const { return state == 1 && currentObject; }
+
+void TwoPointTool::drawOverlay(IPresSpaceHandle hps) {
+    DrawingTool::drawOverlay(hps);
+    if (bandShown()) drawInverted(hps);
+}
+
 void TwoPointTool::appendCurrentObject() {
     objectList->addAsLast(std::move(currentObject));
     currentObject = nullptr;

@@ -24,8 +24,13 @@ public:
     // Counts as a click: starts an object in state 0, finishes it in state 1.
     bool button1DoubleClick(const IPoint& point) override;
     bool mouseMoved(const IPoint& point) override;
+    // The band goes with the guide lines: a repaint takes it off before it paints and puts it back after,
+    // so a repaint neither wipes it while the tool goes on inverting it nor leaves it twice.
+    void drawOverlay(IPresSpaceHandle hps) override;
 
 protected:
+    // Whether currentObject's band is on the page.
+    virtual bool bandShown() const;
     // currentObject seen as what this tool family builds; null when there is none.
     TwoPointObject* currentShape() const;
     // Draws currentObject with FM_INVERT and gives the presentation space its default mix back.

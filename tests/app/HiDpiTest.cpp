@@ -130,6 +130,15 @@ protected:
             routed([&] { t.button1Click(p); });
         };
         const auto moveTo = [&](IPoint p) { routed([&] { canvas->tools[std::size_t(toolIndex)]->mouseMoved(p); }); };
+        // A band or box opened at `from`, the page painted again while it is at `over`, closed at `to`: the
+        // band is part of what a repaint takes off and puts back.
+        const auto redrawWhileOpen = [&](std::int32_t tool, IPoint from, IPoint over, IPoint to) {
+            click(tool, from);
+            moveTo(over);
+            paintAndRead({0, 0, kPageWidth, kPageHeight});
+            moveTo(to);
+            routed([&] { canvas->tools[std::size_t(tool)]->button1Click(to); });
+        };
         const struct {
             const char* name;
             std::function<void()> act;
@@ -155,6 +164,7 @@ protected:
                  routed([&] { canvas->tools[kArea]->button1Click({105, 75}); });
              }},
             {"deselect the box", deselectAll},
+            {"a Redraw while an area's box is open", [&] { redrawWhileOpen(kArea, {150, 5}, {190, 30}, {195, 35}); }},
             {"a box's rubber band past the lower left",
              [&] {
                  click(kBox, {157, 100});
@@ -163,6 +173,7 @@ protected:
                  moveTo({9, 15});
                  routed([&] { canvas->tools[kBox]->button1Click({9, 15}); });
              }},
+            {"a Redraw while a band is open", [&] { redrawWhileOpen(kBox, {170, 30}, {150, 50}, {140, 45}); }},
             // Its upper edge lies on a row of raster dots, which must come back where it was.
             {"drag the new box",
              [&] {

@@ -1207,7 +1207,14 @@ TEST_F(FailingPrintSystemTest, AQueueListWithoutEndIsGivenUpAndNoPrinterIsFound)
     const long before = residentBytes();
     build();
     const bool ended = processEventsUntil([] { return !spoolerQueryRunning(); }, 20000);
-    EXPECT_LT(residentBytes() - before, 50L << 20) << "the queue list was kept in memory";
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' shadow memory grows with every byte touched, the window's own included (94 MB
+    // seen under the thread sanitizer); an endless list still goes far past this within 20 s.
+    constexpr long kBound = 200L << 20;
+#else
+    constexpr long kBound = 50L << 20;
+#endif
+    EXPECT_LT(residentBytes() - before, kBound) << "the queue list was kept in memory";
     ASSERT_TRUE(ended) << "the queue list was still being read after 20 s";
     EXPECT_GE(server.requests(StandInPrintSystem::kGetPrinters), 1);
     EXPECT_TRUE(processEventsUntil([&] { return server.endlessAnswersCutOff() > 0; }, 10000))

@@ -8,6 +8,7 @@
 
 #include "canvas/CanvasMouseHandler.h"
 #include "canvas/CanvasPaintHandler.h"
+#include "model/PictureObjectList.h"
 #include "platform/gui/IInfoArea.h"
 #include "platform/gui/IMenuBar.h"
 #include "platform/gui/ITitle.h"
@@ -69,4 +70,16 @@ void deleteMainWindow(MainWindow* window) {
     delete palette;
     delete infoArea;
     settle();
+}
+
+void selectEveryFiftieth(PictureObjectList& list) {
+    PictureObjectList::Cursor cursor(list);
+    int i = 0;
+    for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext(), ++i) {
+        PictureObject& object = list.elementAt(cursor);
+        if (i % 50 == 0)
+            object.select();
+        else
+            object.deselect();
+    }
 }

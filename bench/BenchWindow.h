@@ -4,6 +4,7 @@
 #pragma once
 
 class MainWindow;
+class PictureObjectList;
 
 // Makes the application and the user interface on first use; the file-format benchmarks need neither.
 void ensureUserInterface();
@@ -12,3 +13,5 @@ void settle();
 // Deletes the main window, its title, menu bar, handlers, status line, palette and info line. The window's
 // paint threads must have ended.
 void deleteMainWindow(MainWindow* window);
+// Every 50th object selected and the others not, as the selection benchmarks start from.
+void selectEveryFiftieth(PictureObjectList& list);

@@ -150,16 +150,7 @@ public:
     void reselect() {
         command(kSelectTool);
         DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
-        PictureObjectList& list = *canvas->objectList;
-        PictureObjectList::Cursor cursor(list);
-        int i = 0;
-        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext(), ++i) {
-            PictureObject& object = list.elementAt(cursor);
-            if (i % 50 == 0)
-                object.select();
-            else
-                object.deselect();
-        }
+        selectEveryFiftieth(*canvas->objectList);
         canvas->releaseDrawingMutex();
         command(kSelectTool);
         repaint();

@@ -300,16 +300,7 @@ void BM_SelectAll(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         // Back to every 50th selected, as the page shows after a repaint.
-        PictureObjectList& list = *canvas->objectList;
-        PictureObjectList::Cursor cursor(list);
-        int i = 0;
-        for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext(), ++i) {
-            PictureObject& object = list.elementAt(cursor);
-            if (i % 50 == 0)
-                object.select();
-            else
-                object.deselect();
-        }
+        selectEveryFiftieth(*canvas->objectList);
         command(6206);
         waitForPaints();
         state.ResumeTiming();

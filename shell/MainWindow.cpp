@@ -95,16 +95,8 @@ MainWindow::MainWindow(unsigned long windowId)
     const IString startDirectory = currentDirectory();
     // The printer is chosen while the window comes up: CUPS takes a good part of a start to answer.
     // Printing and the printer set-up wait for the choice.
-    const HWND owner = handle();
-    const auto choice = std::make_shared<PrinterChoice>();
-    printerChoice = choice;
-    startSpoolerQuery([choice, owner] {
-        try {
-            choice->setup = std::make_unique<PrinterSetup>(PU_LOMETRIC, WinQueryAnchorBlock(owner), owner);
-        } catch (...) {
-            // No printer: printing and the printer set-up say so, each time.
-        }
-    });
+    printerChoice = std::make_shared<PrinterChoice>();
+    askForPrinters();
 
     if (!changeDirectory(SourcePath)) SourcePath = settingsDirectory();
     workingDirectory = SourcePath;
@@ -202,7 +194,31 @@ MainWindow::~MainWindow() {
 }
 
 PrinterSetup* MainWindow::printerSetup() const {
-    return spoolerQueryRunning() ? nullptr : printerChoice->setup.get();
+    if (spoolerQueryRunning()) return nullptr;
+    PrinterSetup* const setup = printerChoice->setup.get();
+    // Chosen while the print system did not answer, the choice has no printer (and no print ran with it):
+    // it is made again from what the print system has said since, here where the dialog makes it.
+    if (setup && printerChoice->unanswered && !printSystemSilent()) {
+        printerChoice->unanswered = false;
+        setup->selectPrinter(false);
+    }
+    return setup;
+}
+
+void MainWindow::askForPrinters() {
+    const HWND owner = handle();
+    startSpoolerQuery([choice = printerChoice, owner] {
+        if (choice->setup) {
+            askSpoolerAgain();
+            return;
+        }
+        try {
+            choice->setup = std::make_unique<PrinterSetup>(PU_LOMETRIC, WinQueryAnchorBlock(owner), owner);
+            choice->unanswered = printSystemSilent();
+        } catch (...) {
+            // No printer: printing and the printer set-up say so, each time.
+        }
+    });
 }
 
 bool MainWindow::systemCommand(ICommandEvent& event) {

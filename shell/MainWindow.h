@@ -112,6 +112,9 @@ public:
     // The chosen printer once no spooler query runs; null while the print system is asked and when no
     // printer could be found. It goes with the window, or with the query's thread when that ends later.
     PrinterSetup* printerSetup() const;
+    // Asks the print system for its printers in a spooler query, and makes the printer choice from its
+    // answer when there is none yet: at start-up, and again after the print system was given up on.
+    void askForPrinters();
     // A child window of the view port; it goes with the view port's window when the frame closes, unless
     // the user quit with work abandoned: then it stays until the process ends, as the frame's windows do.
     DrawingCanvas* canvas = nullptr;

@@ -41,9 +41,11 @@ void endWait(MainWindow* window, PrintWaitKind kind) {
 }  // namespace
 
 bool printSystemAnswered(MainWindow* window, PrintWaitKind kind, std::function<void()> then) {
-    if (!spoolerQueryRunning()) return true;
+    if (!spoolerQueryRunning() && !printSystemSilent()) return true;
     const std::pair<const MainWindow*, PrintWaitKind> entry(window, kind);
     if (std::ranges::find(waiting(), entry) != waiting().end()) return false;
+    // The print system was given up on last time: "try again later" means asking it again now.
+    if (!spoolerQueryRunning()) window->askForPrinters();
     waiting().push_back(entry);
     window->infoArea->setText(kAskingPrintSystemText);
     whenSpoolerQueryEnds(

@@ -13,8 +13,9 @@ class MainWindow;
 // pressed again while the window waits bring up one dialog or message, not several.
 enum class PrintWaitKind { print, printerSetup, jobProperties };
 
-// True when no spooler query runs: the command goes on at once. Otherwise false, and `then` runs in the
-// user-interface thread once the query has ended. User-interface thread only.
+// True when no spooler query runs and the last one was answered: the command goes on at once. Otherwise
+// false, and `then` runs in the user-interface thread once the query has ended; when the last one was
+// given up on, the window asks for its printers again first. User-interface thread only.
 bool printSystemAnswered(MainWindow* window, PrintWaitKind kind, std::function<void()> then);
 // The window's waiting commands are dropped (it closes or goes).
 void forgetPrintWaits(const MainWindow* window);

@@ -134,6 +134,8 @@ private:
 struct PrinterChoice {
     // Written by the query, read once it has ended; null when the choice failed.
     std::unique_ptr<PrinterSetup> setup;
+    // The print system was given up on while the setup chose its printer.
+    bool unanswered = false;
 };
 
 // The procedure of the printer dialog 22000; its creation data is the PrinterSetup.

@@ -13,17 +13,23 @@ constexpr double kWaitCheckSeconds = 0.25;
 int keepWaitingCallback(http_t*, void* data) { return (*static_cast<std::function<bool()>*>(data))() ? 1 : 0; }
 
 // The answer's bytes as libcups parses them, counted: past the limit the answer counts as broken.
+// A print system that keeps sending is read only as long as the caller waits for it, as a silent one is.
 struct Reading {
     http_t* http;
     std::size_t limit;
+    const std::function<bool()>& keepWaiting;
     std::size_t total = 0;
-    bool ended = false, failed = false, tooLong = false;
+    bool ended = false, failed = false, tooLong = false, givenUp = false;
 };
 
 ssize_t readAnswer(void* context, ipp_uchar_t* buffer, std::size_t bytes) {
     auto* r = static_cast<Reading*>(context);
     if (r->total + bytes > r->limit) {
         r->tooLong = true;
+        return -1;
+    }
+    if (!r->keepWaiting()) {
+        r->givenUp = true;
         return -1;
     }
     std::size_t got = 0;
@@ -95,8 +101,9 @@ IppMessage IppConnection::exchange(IppMessage request, const char* resource, std
     // An answer of no length is empty; one that ends before the length it announced is cut short.
     const off_t announced = httpGetLength2(http_);
     IppMessage answer(ippNew());
-    Reading reading{http_, limit};
+    Reading reading{http_, limit, keepWaiting_};
     if (ippReadIO(&reading, &readAnswer, 1, nullptr, answer.get()) != IPP_STATE_DATA) {
+        if (reading.givenUp) return fail("the print system's answer was given up on: it did not end in time");
         if (reading.tooLong)
             return fail(IString("the print system's answer went on past ") +
                         IString::fromInt(static_cast<int>(limit / 1024)) + " KB");

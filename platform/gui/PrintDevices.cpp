@@ -92,6 +92,11 @@ struct SpoolerQuery {
     // Read without the lock by the user-interface thread, whose test must not block.
     std::atomic<bool> running{false};
     std::deque<std::function<void()>> next;
+    // Until when a window waits for the queries (steady clock, in its ticks): their waits for the print
+    // system go on that long and no longer.
+    std::atomic<std::chrono::steady_clock::rep> awaitedUntil{0};
+    // The query that ran last was given up on before the print system answered it.
+    std::atomic<bool> silent{false};
 };
 
 SpoolerQuery& spoolerQuery() {
@@ -141,6 +146,9 @@ void checkSpoolerWaits() {
     SpoolerWaits& w = spoolerWaits();
     w.checking = false;
     const bool ended = !spoolerQuery().running.load();
+    // A query that ended because every window had given up on it counts as given up for the waits that
+    // end with it, not as an answer of no printers.
+    const bool answered = ended && !printSystemSilent();
     const auto now = std::chrono::steady_clock::now();
     // A command taken up again here must not run inside the loop of a dialog or message that came up
     // meanwhile: it waits until that has ended, as a command typed ahead does.
@@ -152,7 +160,7 @@ void checkSpoolerWaits() {
         if (it->inDialog && !it->dialog) {
             it = w.waits.erase(it);
         } else if (modal == it->dialog.data() && (ended || now >= it->deadline)) {
-            due.push_back(std::move(ended ? it->then : it->gaveUp));
+            due.push_back(std::move(answered ? it->then : it->gaveUp));
             it = w.waits.erase(it);
         } else {
             ++it;
@@ -168,10 +176,22 @@ void checkSpoolerWaits() {
         if (fn) fn();
 }
 
+// The queries are awaited until at least `until`.
+void awaitSpoolerUntil(std::chrono::steady_clock::time_point until) {
+    std::atomic<std::chrono::steady_clock::rep>& awaited = spoolerQuery().awaitedUntil;
+    const std::chrono::steady_clock::rep ticks = until.time_since_epoch().count();
+    std::chrono::steady_clock::rep known = awaited.load();
+    while (known < ticks && !awaited.compare_exchange_weak(known, ticks)) {
+    }
+}
+
 void runSpoolerQueries(std::function<void()> query) {
     SpoolerQuery& q = spoolerQuery();
     insideSpoolerQuery = true;
     while (query) {
+        // A query nobody has waited for yet is still given as long as a window would wait for it.
+        awaitSpoolerUntil(std::chrono::steady_clock::now() + spoolerPatience());
+        q.silent = false;
         try {
             query();
         } catch (...) {
@@ -194,6 +214,16 @@ void runSpoolerQueries(std::function<void()> query) {
 }  // namespace
 
 bool inSpoolerQuery() { return insideSpoolerQuery; }
+
+bool spoolerQueryAwaited() {
+    return std::chrono::steady_clock::now().time_since_epoch().count() < spoolerQuery().awaitedUntil.load();
+}
+
+void noteSpoolerSilent() {
+    if (insideSpoolerQuery) spoolerQuery().silent = true;
+}
+
+bool printSystemSilent() { return spoolerQuery().silent.load(); }
 
 bool spoolerQueryRunning() { return spoolerQuery().running.load(); }
 
@@ -235,8 +265,9 @@ void whenSpoolerQueryEnds(const void* owner, std::function<void()> then, std::fu
     }
     SpoolerWaits& w = spoolerWaits();
     QWidget* const modal = QApplication::activeModalWidget();
-    w.waits.push_back({owner, std::chrono::steady_clock::now() + spoolerPatience(), std::move(then),
-                       std::move(gaveUp), modal != nullptr, modal});
+    const auto deadline = std::chrono::steady_clock::now() + spoolerPatience();
+    awaitSpoolerUntil(deadline);
+    w.waits.push_back({owner, deadline, std::move(then), std::move(gaveUp), modal != nullptr, modal});
     showBusyPointer(true);
     if (!w.checking) {
         w.checking = true;

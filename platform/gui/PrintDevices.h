@@ -164,6 +164,17 @@ bool spoolerQueryRunning();
 // thread does not wait at all; another thread waits up to spoolerPatience(). False: the print system
 // has not answered, and the call fails (no queue, no context, DEV_ERROR).
 bool waitForSpoolerQuery();
+// In a spooler query: whether a window still waits for it, that is for spoolerPatience() after it began
+// and as long as a wait begun since has not given up. A query's waits for the print system end when it is
+// no longer awaited: nothing goes on reading from a print system that the windows have given up on.
+bool spoolerQueryAwaited();
+// In a spooler query: the print system did not answer it before it was given up on. The waits that end
+// with it then give up (gaveUp, below) instead of going on with what no answer left, and the query asks
+// the print system nothing more. Elsewhere it does nothing.
+void noteSpoolerSilent();
+// Whether the spooler query that ran last was given up on: what the printing calls outside queries see
+// is then what an earlier one was told, or nothing, and a command asks again.
+bool printSystemSilent();
 // Asks the print system for its queues and its default queue anew, for the calls outside queries. Run
 // it in a spooler query; elsewhere it does nothing.
 void askSpoolerAgain();

@@ -15,21 +15,31 @@ namespace {
 
 // A print system's list of queues is a few KB a queue; one that goes on past this is not a list.
 constexpr std::size_t kListLimit = 4 << 20;
-// Every window has given up on the print system long before (after spoolerPatience()); a query still
-// waiting then ends, so that the next one asks afresh instead of queueing behind it for ever.
-constexpr std::chrono::seconds kQueryLimit{60};
+
+// This query was given up on before the print system answered it.
+bool queryGivenUp() { return inSpoolerQuery() && printSystemSilent(); }
 
 // Asks the print system (as jobs reach it) `operation` for these printer attributes. The printers'
-// attributes when it answered, else null.
+// attributes when it answered, else null. In a spooler query it waits as long as a window waits for the
+// query, and once the print system has been silent past that, the query asks it nothing more; elsewhere
+// (a source no query has asked yet) as long as a window would.
 IppMessage askPrinters(ipp_op_t operation, const std::vector<const char*>& attributes) {
-    const auto until = std::chrono::steady_clock::now() + kQueryLimit;
-    IppConnection connection([until] { return std::chrono::steady_clock::now() < until; });
+    if (queryGivenUp()) return {};
+    const bool inQuery = inSpoolerQuery();
+    const auto until = std::chrono::steady_clock::now() + spoolerPatience();
+    bool givenUp = false;
+    IppConnection connection([&] {
+        givenUp = inQuery ? !spoolerQueryAwaited() : std::chrono::steady_clock::now() >= until;
+        return !givenUp;
+    });
     IppMessage request(ippNewRequest(operation));
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(attributes.size()), nullptr, attributes.data());
     IString ignored;
-    return connection.exchange(std::move(request), "/", 0, {}, kListLimit, &ignored);
+    IppMessage answer = connection.exchange(std::move(request), "/", 0, {}, kListLimit, &ignored);
+    if (givenUp) noteSpoolerSilent();
+    return answer;
 }
 
 IString textOf(ipp_attribute_t* attribute) {
@@ -107,19 +117,21 @@ std::vector<QueueDescription> SystemQueueSource::askQueues() {
                 if (!q.name.isEmpty()) list.push_back(std::move(q));
             }
     const std::lock_guard lock(mutex_);
-    queues_ = list;
-    return list;
+    // Given up on, the print system has said nothing about its queues: what it said before still stands.
+    if (!queues_ || !queryGivenUp()) queues_ = list;
+    return *queues_;
 }
 
 IString SystemQueueSource::askProfileDefault() {
     IString name = usersDefaultQueue();
-    if (name.isEmpty())
+    const bool usersOwn = !name.isEmpty();
+    if (!usersOwn)
         if (const IppMessage answer = askPrinters(IPP_OP_CUPS_GET_DEFAULT, {"printer-name"}))
             name = textOf(ippFindAttribute(answer.get(), "printer-name", IPP_TAG_NAME));
     const IString value = name.isEmpty() ? IString() : name + ";";
     const std::lock_guard lock(mutex_);
-    profileDefault_ = value;
-    return value;
+    if (!profileDefault_ || usersOwn || !queryGivenUp()) profileDefault_ = value;
+    return *profileDefault_;
 }
 
 std::vector<QueueDescription> SystemQueueSource::queues() {

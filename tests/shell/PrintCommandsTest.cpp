@@ -939,14 +939,17 @@ protected:
 };
 
 // Print and Printer setup come back at once, the window shows that it waits, gives up after its patience
-// with a message, and closes at once while the question still hangs in libcups.
+// with a message that says so (each time: a question given up on is asked again, not taken as no
+// printers), stops asking, and closes at once while a question is open.
 TEST_F(SilentPrintSystemTest, PrintAndPrinterSetupKeepTheWindowAnsweringAndGiveUpWithAMessage) {
     build();
     ASSERT_TRUE(processEventsUntil([&] { return server.connections() > 0; }, 10000))
         << "libcups never came to the silent print system";
     ASSERT_TRUE(spoolerQueryRunning());
+    bool first = true;
     for (const unsigned long command : {kPrintCommand, kPrinterSetupCommand, kPrintCommand}) {
         SCOPED_TRACE(command);
+        const int asked = server.connections();
         QElapsedTimer waited;
         waited.start();
         EXPECT_TRUE(sendCommand(command));
@@ -965,8 +968,15 @@ TEST_F(SilentPrintSystemTest, PrintAndPrinterSetupKeepTheWindowAnsweringAndGiveU
         EXPECT_EQ(window->infoArea->text(), loadString(4000));
         EXPECT_FALSE(showsBusyPointer());
         EXPECT_EQ(runningPrintThreads(window), 0);
+        // Nothing waits for the print system any more: the question ends with the wait.
+        EXPECT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 2000))
+            << "the print system was still asked after the window had given up";
+        // The first waited for the question of the start; the others asked again.
+        if (!first) {
+            EXPECT_GT(server.connections(), asked) << "the print system given up on was not asked again";
+        }
+        first = false;
     }
-    ASSERT_TRUE(spoolerQueryRunning()) << "the stand-in answered after all";
 
     // Closing while a command waits: nothing of it runs afterwards, and nothing waits for libcups.
     EXPECT_TRUE(sendCommand(kPrintCommand));
@@ -978,6 +988,30 @@ TEST_F(SilentPrintSystemTest, PrintAndPrinterSetupKeepTheWindowAnsweringAndGiveU
     EXPECT_FALSE(showsBusyPointer());
     processEventsFor(static_cast<int>(kPatience.count()) + 200);
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// A print system that did not answer in time and answers later: the next print asks it again and prints,
+// as the message's "try again later" promises, with the printer it has named meanwhile.
+TEST_F(SilentPrintSystemTest, APrintSystemGivenUpOnIsAskedAgainAndPrintsOnceItAnswers) {
+    build();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 10000)) << "the window never gave up";
+    EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
+    boxes.texts.clear();
+    boxes.owners.clear();
+    ASSERT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 2000)) << "the question went on";
+
+    StandInPrintSystem answering("STANDIN", StandInPrintSystem::Failure::none);
+    setenv("CUPS_SERVER", answering.address().c_str(), 1);
+    add(std::make_unique<LineObject>(IPoint(200, 200), 1, 0, 1000));
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    EXPECT_TRUE(processEventsUntil([&] { return answering.requests(StandInPrintSystem::kCreateJob) > 0; }, 10000))
+        << "the print system was not asked again";
+    ASSERT_TRUE(printThreadsFinish(60000));
+    EXPECT_EQ(answering.requests(StandInPrintSystem::kSendDocument), 1);
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front().toStdString();
+    EXPECT_STREQ(setup().queueName, "STANDIN");
+    destroyWindow();
 }
 
 // A command that waits for the print system is taken up again only once a dialog that came up meanwhile

@@ -1014,9 +1014,8 @@ TEST_F(StressTest, ClosingInTheMiddleOfPrintsReadsAndSlowSavesEndsTheWindowAndLe
 
 // Printing and the printer set-up against a print system that takes connections and never answers, among
 // clicks, zooms, tool changes and redraws: the window never stalls, each wait ends with the window's
-// message, and closing does not wait for the question still hanging in libcups. Last of the tests: that
-// question hangs on for minutes, and every later question to the print system of the process waits
-// behind it.
+// message that the print system does not answer (never with one that takes the silence for no printers,
+// however long the run), and closing does not wait for the question still open.
 TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
     using namespace std::chrono_literals;
     SilentServer server;
@@ -1043,6 +1042,7 @@ TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (box->text() != silent) std::fprintf(stderr, "another message: %s\n", qPrintable(box->text()));
             ++(box->text() == silent ? silentMessages : otherMessages);
             QAbstractButton* no = box->button(QMessageBox::No);
             (no ? no : static_cast<QAbstractButton*>(box->defaultButton()))->click();
@@ -1068,7 +1068,7 @@ TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
                  silentMessages);
     EXPECT_GT(silentMessages, 0);
     EXPECT_EQ(otherMessages, 0);
-    EXPECT_TRUE(spoolerQueryRunning()) << "the silent print system answered";
+    EXPECT_GT(server.connections(), 1) << "the silent print system was not asked again after it was given up on";
     EXPECT_EQ(runningPrintThreads(window), 0);
 
     heartbeat.doing("closing the window while a print waits");

@@ -1,8 +1,10 @@
 #include "platform/gui/SystemQueueSource.h"
 
 #include <QPageSize>
-#include <QPrinterInfo>
+#include <QSizeF>
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,7 +25,8 @@ bool queryGivenUp() { return inSpoolerQuery() && printSystemSilent(); }
 // attributes when it answered, else null. In a spooler query it waits as long as a window waits for the
 // query, and once the print system has been silent past that, the query asks it nothing more; elsewhere
 // (a source no query has asked yet) as long as a window would.
-IppMessage askPrinters(ipp_op_t operation, const std::vector<const char*>& attributes) {
+IppMessage askPrinters(ipp_op_t operation, const std::vector<const char*>& attributes,
+                       const std::string& queue = {}) {
     if (queryGivenUp()) return {};
     const bool inQuery = inSpoolerQuery();
     const auto until = std::chrono::steady_clock::now() + spoolerPatience();
@@ -33,6 +36,8 @@ IppMessage askPrinters(ipp_op_t operation, const std::vector<const char*>& attri
         return !givenUp;
     });
     IppMessage request(ippNewRequest(operation));
+    if (!queue.empty())
+        ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri(queue).c_str());
     ippAddString(request.get(), IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddStrings(request.get(), IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   static_cast<int>(attributes.size()), nullptr, attributes.data());
@@ -45,6 +50,16 @@ IppMessage askPrinters(ipp_op_t operation, const std::vector<const char*>& attri
 IString textOf(ipp_attribute_t* attribute) {
     const char* text = attribute ? ippGetString(attribute, 0, nullptr) : nullptr;
     return IString(text ? text : "");
+}
+
+// The paper size a PWG media name (as media-default and media-supported give it) stands for; an invalid
+// size for a name that names none, or a range of sizes (custom_min_..., custom_max_...).
+QPageSize pageSizeOf(const char* media) {
+    if (!media || std::strncmp(media, "custom_", 7) == 0) return {};
+    const pwg_media_t* pwg = pwgMediaForPWG(media);
+    if (!pwg) return {};
+    return QPageSize(QSizeF(pwg->width / 100.0, pwg->length / 100.0), QPageSize::Millimeter, QString(),
+                     QPageSize::FuzzyMatch);
 }
 
 // The printer whose attributes start at `first` (up to the next group).
@@ -65,14 +80,11 @@ QueueDescription describe(ipp_t* answer, ipp_attribute_t* first) {
             q.defaults.duplex = textOf(a) != "one-sided";
         else if (name == "media-default") {
             // The queue's own default size, as its PPD or the printer names it.
-            if (const pwg_media_t* media = pwgMediaForPWG(textOf(a).c_str())) {
-                const QPageSize size(QSizeF(media->width / 100.0, media->length / 100.0), QPageSize::Millimeter,
-                                     QString(), QPageSize::FuzzyMatch);
-                if (size.isValid()) {
-                    const bool duplex = q.defaults.duplex;
-                    q.defaults = pagePropertiesOf(size);
-                    q.defaults.duplex = duplex;
-                }
+            const QPageSize size = pageSizeOf(textOf(a).c_str());
+            if (size.isValid()) {
+                const bool duplex = q.defaults.duplex;
+                q.defaults = pagePropertiesOf(size);
+                q.defaults.duplex = duplex;
             }
         }
     }
@@ -168,10 +180,16 @@ std::vector<JobProperties> SystemQueueSource::pageSizes(const QueueDescription& 
         return known == pageSizes_.end() ? standardPageSizes() : known->second;
     }
     std::vector<JobProperties> sizes;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(queue.name.str()));
-    if (!info.isNull())
-        for (const QPageSize& size : info.supportedPageSizes())
-            if (size.isValid()) sizes.push_back(pagePropertiesOf(size));
+    if (const IppMessage answer = askPrinters(IPP_OP_GET_PRINTER_ATTRIBUTES, {"media-supported"}, queue.name.str()))
+        if (ipp_attribute_t* media = ippFindAttribute(answer.get(), "media-supported", IPP_TAG_ZERO))
+            for (int i = 0; i < ippGetCount(media); ++i) {
+                const QPageSize size = pageSizeOf(ippGetString(media, i, nullptr));
+                if (!size.isValid()) continue;
+                JobProperties properties = pagePropertiesOf(size);
+                // Names the printer has for one size twice (a borderless variant) are one size here.
+                if (std::ranges::none_of(sizes, [&](const JobProperties& p) { return p.paperName == properties.paperName; }))
+                    sizes.push_back(std::move(properties));
+            }
     if (sizes.empty()) sizes = standardPageSizes();
     const std::lock_guard lock(mutex_);
     pageSizes_[queue.name.str()] = sizes;

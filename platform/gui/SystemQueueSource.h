@@ -1,7 +1,7 @@
 #pragma once
-// The system's print queues, as the print system lists them (CUPS-Get-Printers, CUPS-Get-Default) over a
-// connection of their own that reads a bounded answer; Qt's print support is asked only for one queue's
-// page sizes.
+// The system's print queues, as the print system lists them (CUPS-Get-Printers, CUPS-Get-Default, and a
+// queue's paper sizes with Get-Printer-Attributes) over a connection of their own that reads a bounded
+// answer, for as long as a window waits for it.
 #include <map>
 #include <mutex>
 #include <optional>

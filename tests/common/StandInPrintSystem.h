@@ -442,6 +442,11 @@ private:
         g += attribute('\x23', "printer-type", bytes32(0));
         g += attribute('\x22', "printer-is-accepting-jobs", std::string(1, '\x01'));
         g += attribute('\x22', "printer-is-shared", std::string(1, '\x00'));
+        // Two names of one size, and a range of custom sizes, among the sizes.
+        g += attribute('\x44', "media-supported", "iso_a4_210x297mm");
+        for (const char* media : {"na_letter_8.5x11in", "iso_a4_210x297mm", "custom_min_3x5in", "custom_max_8.5x14in",
+                                  "iso_a5_148x210mm"})
+            g += attribute('\x44', "", media);
         return g;
     }
     std::string jobGroup() const {

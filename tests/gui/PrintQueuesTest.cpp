@@ -3,6 +3,9 @@
 #include <string>
 
 #include "PrintTestSupport.h"
+#include "common/EventLoop.h"
+#include "common/StandInPrintSystem.h"
+#include "platform/gui/SystemQueueSource.h"
 
 namespace {
 
@@ -125,6 +128,29 @@ TEST_F(PrintQueuesTest, CupsQueuesEnumerateWithThePdfQueueAsDefault) {
     char buffer[196];
     EXPECT_EQ(PrfQueryProfileString(HINI_PROFILE, "PM_SPOOLER", "QUEUE", nullptr, buffer, sizeof buffer), 5u);
     EXPECT_STREQ(buffer, "PDF;");
+}
+
+// A queue's paper sizes are those the print system lists for it, each once, without the bounds of its
+// custom sizes; outside a query they are what the last one was told.
+TEST_F(PrintQueuesTest, AQueuesPaperSizesAreThoseThePrintSystemLists) {
+    StandInPrintSystem server("STANDIN", StandInPrintSystem::Failure::none);
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    SystemQueueSource source;
+    QueueDescription queue;
+    queue.name = IString("STANDIN");
+    std::vector<std::string> asked;
+    startSpoolerQuery([&] {
+        for (const JobProperties& p : source.pageSizes(queue)) asked.push_back(p.paperName.str());
+    });
+    const bool ended = processEventsUntil([] { return !spoolerQueryRunning(); }, 30000);
+    unsetenv("CUPS_SERVER");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(asked, (std::vector<std::string>{"A4", "Letter", "A5"}));
+    EXPECT_EQ(server.requests(StandInPrintSystem::kGetPrinterAttributes), 1);
+    std::vector<std::string> known;
+    for (const JobProperties& p : source.pageSizes(queue)) known.push_back(p.paperName.str());
+    EXPECT_EQ(known, asked);
+    EXPECT_EQ(server.requests(StandInPrintSystem::kGetPrinterAttributes), 1);
 }
 
 }  // namespace

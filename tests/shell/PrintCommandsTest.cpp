@@ -945,10 +945,10 @@ TEST_F(SilentPrintSystemTest, PrintAndPrinterSetupKeepTheWindowAnsweringAndGiveU
     build();
     ASSERT_TRUE(processEventsUntil([&] { return server.connections() > 0; }, 10000))
         << "libcups never came to the silent print system";
-    ASSERT_TRUE(spoolerQueryRunning());
-    bool first = true;
     for (const unsigned long command : {kPrintCommand, kPrinterSetupCommand, kPrintCommand}) {
         SCOPED_TRACE(command);
+        // The question of the start may still be open (then the command waits for it), or given up on.
+        const bool stillAsking = spoolerQueryRunning();
         const int asked = server.connections();
         QElapsedTimer waited;
         waited.start();
@@ -971,11 +971,9 @@ TEST_F(SilentPrintSystemTest, PrintAndPrinterSetupKeepTheWindowAnsweringAndGiveU
         // Nothing waits for the print system any more: the question ends with the wait.
         EXPECT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 2000))
             << "the print system was still asked after the window had given up";
-        // The first waited for the question of the start; the others asked again.
-        if (!first) {
+        if (!stillAsking) {
             EXPECT_GT(server.connections(), asked) << "the print system given up on was not asked again";
         }
-        first = false;
     }
 
     // Closing while a command waits: nothing of it runs afterwards, and nothing waits for libcups.

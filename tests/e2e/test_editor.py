@@ -654,7 +654,8 @@ def check_ended(args, editor, took, limit, after):
 def case_print_silent_cups(args, xvfb, editor):
     """With CUPS_SERVER at a server that never answers: Ctrl+P comes back at once (the info line says that
     the print system is asked), a message says after 10 s that no printer could be found, and Ctrl+Q
-    right after another Ctrl+P ends the program at once although libcups still waits for its answer."""
+    right after another Ctrl+P (which asks the print system again) ends the program at once although that
+    question has no answer."""
     layout_of(editor)
     settled(editor)
     editor.focus()

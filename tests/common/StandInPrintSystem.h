@@ -52,7 +52,9 @@ public:
         endlessAnswer,
         noAnswer,
         noAnswerToCreate,
-        endlessQueueList
+        endlessQueueList,
+        // The queue list without end, a printer at a time, slowly: never silent, never large.
+        tricklingQueueList
     };
 
     static constexpr std::uint16_t kCreateJob = 0x0005, kSendDocument = 0x0006, kCancelJob = 0x0008,
@@ -282,11 +284,11 @@ private:
         }
         switch (operation) {
             case kGetPrinters:
-                if (failure == Failure::endlessQueueList) {
+                if (failure == Failure::endlessQueueList || failure == Failure::tricklingQueueList) {
                     std::string printer = "\x04";
                     printer += attribute('\x42', "printer-name", queue_);
                     printer += attribute('\x41', "printer-info", std::string(200, 'x'));
-                    sendEndlessAnswer(connection, id, printer);
+                    sendEndlessAnswer(connection, id, printer, failure == Failure::tricklingQueueList);
                     return false;
                 }
                 [[fallthrough]];
@@ -376,14 +378,17 @@ private:
 
     // A valid answer whose attributes (`repeated`, again and again) go on until the client stops reading or
     // the server goes.
-    void sendEndlessAnswer(Connection& connection, std::uint32_t id, const std::string& repeated) {
+    // `repeated` again and again: in blocks of 60 KB as fast as it is read, or once every 20 ms when
+    // `trickling`.
+    void sendEndlessAnswer(Connection& connection, std::uint32_t id, const std::string& repeated,
+                           bool trickling = false) {
         const auto chunk = [](const std::string& data) {
             std::ostringstream size;
             size << std::hex << data.size();
             return size.str() + "\r\n" + data + "\r\n";
         };
-        std::string block;
-        while (block.size() < 60000) block += repeated;
+        std::string block = repeated;
+        while (!trickling && block.size() < 60000) block += repeated;
         if (!connection.send("HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nTransfer-Encoding: chunked\r\n\r\n" +
                              chunk(status(0x0000, id) + operationGroup(""))))
             return;
@@ -398,6 +403,7 @@ private:
                 if (!stopping_) ++endlessAnswersCutOff_;
                 return;
             }
+            if (trickling) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
 

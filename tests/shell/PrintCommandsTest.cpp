@@ -1259,4 +1259,28 @@ TEST_F(FailingPrintSystemTest, AQueueListWithoutEndIsGivenUpAndNoPrinterIsFound)
     destroyWindow();
 }
 
+// A print system that never stops sending its queue list, slowly enough never to look silent nor to fill
+// the bound: the list is read only as long as the window waits for it, and the window says that the print
+// system does not answer.
+TEST_F(FailingPrintSystemTest, AQueueListThatTricklesOnIsReadOnlyAsLongAsTheWindowWaits) {
+    StandInPrintSystem server("STANDIN", Failure::tricklingQueueList);
+    setenv("CUPS_SERVER", server.address().c_str(), 1);
+    useSystemQueues();
+    setSpoolerPatienceForTesting(1500ms);
+    struct PatienceBack {
+        ~PatienceBack() { setSpoolerPatienceForTesting(10s); }
+    } patienceBack;
+    build();
+    EXPECT_TRUE(sendCommand(kPrintCommand));
+    ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 10000)) << "the window never gave up";
+    EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
+    EXPECT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 2000))
+        << "the queue list was still being read after the window had given up";
+    EXPECT_TRUE(processEventsUntil([&] { return server.endlessAnswersCutOff() > 0; }, 2000))
+        << "the queue list's connection was never closed";
+    boxes.texts.clear();
+    boxes.owners.clear();
+    destroyWindow();
+}
+
 }  // namespace

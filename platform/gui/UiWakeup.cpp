@@ -30,6 +30,13 @@ Wakeup& state() {
     return *w;
 }
 
+// With the mutex held.
+void wake(const Wakeup& w) {
+    const std::uint64_t one = 1;
+    // Only a full counter (2^64 - 2 wake-ups unread) fails, and then a wake-up is pending anyway.
+    [[maybe_unused]] const ssize_t written = ::write(w.fd, &one, sizeof one);
+}
+
 void runTasks() {
     Wakeup& w = state();
     // The counter is read before the queue is taken, so that a task queued meanwhile wakes us again.
@@ -43,6 +50,13 @@ void runTasks() {
             if (w.tasks.empty()) return;
             task = std::move(w.tasks.front());
             w.tasks.pop_front();
+            // A task may not come back for long: one that serves another thread's request may show a
+            // message, whose modal loop runs until the user answers. The tasks already queued behind it
+            // (a paint thread's pixels to show, another thread's request) must not wait for that answer,
+            // and the wake-up that brought them has been read: the counter is raised again, so that such
+            // a loop runs them. When the task comes back at once, this loop runs them, and the wake-up
+            // finds the queue empty.
+            if (!w.tasks.empty()) wake(w);
         }
         task.fn();
     }
@@ -79,9 +93,7 @@ bool postToUserInterface(const void* owner, std::function<void()> fn) {
     std::lock_guard lock(w.mutex);
     if (w.fd < 0) return false;
     w.tasks.push_back({owner, std::move(fn)});
-    const std::uint64_t one = 1;
-    // Only a full counter (2^64 - 2 wake-ups unread) fails, and then a wake-up is pending anyway.
-    [[maybe_unused]] const ssize_t written = ::write(w.fd, &one, sizeof one);
+    wake(w);
     return true;
 }
 

@@ -9,7 +9,9 @@
 // In the user-interface thread, with a QCoreApplication.
 void startUiWakeup();
 void stopUiWakeup();
-// Any thread. fn runs in the user-interface thread's event loop soon, after the tasks posted before it.
+// Any thread. fn runs in the user-interface thread's event loop soon, after the tasks posted before it;
+// one of those that runs a modal loop (a message that waits for the user) does not hold it back: it runs
+// in that loop.
 // False, and nothing queued, when no user-interface thread has been started.
 bool postToUserInterface(const void* owner, std::function<void()> fn);
 // Any thread. Drops the tasks of owner that have not run yet.

@@ -3,6 +3,8 @@
 // the drawn pixels; memory follows the visible area, not the canvas.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -12,13 +14,16 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
+#include "common/ModalDialogs.h"
 #include "platform/core/PresSpace.h"
 #include "platform/gui/ICanvas.h"
 #include "platform/gui/IFont.h"
+#include "platform/gui/IMessageBox.h"
 #include "platform/gui/IPaintEvent.h"
 #include "platform/gui/IStaticText.h"
 #include "platform/gui/IViewPort.h"
 #include "platform/gui/PaintHandler.h"
+#include "platform/gui/UiWakeup.h"
 #include "platform/gui/WindowSurface.h"
 
 namespace {
@@ -137,6 +142,38 @@ TEST_F(WindowPaintTest, WorkerDrawingShowsOnScreenWithoutAPaintMessage) {
     EXPECT_EQ(shownAt(window.widget(), 20, 30), kWhite);
     processEventsFor(30);
     EXPECT_EQ(paints.rects.size(), paintsBefore);
+    window.releasePresSpace(hps);
+}
+
+// Another thread's request that shows a message is served from a wake-up of the user-interface thread,
+// and the message's loop runs until the user answers. A worker's drawing handed over in the same wake-up,
+// behind the request, shows while the message is up, as anything handed over once it is up does.
+TEST_F(WindowPaintTest, WorkerDrawingHandedOverBehindAMessageShowsWhileTheMessageIsUp) {
+    ICanvas window(1, nullptr, nullptr, onDesktop(200, 100));
+    window.setColor(ICanvas::background, IColor(IColor::white));
+    showOnScreen(window.widget());
+    ASSERT_TRUE(processEventsUntil([&] { return shownAt(window.widget(), 20, 20) == kWhite; }));
+    processEventsFor(30);
+
+    // Both are handed over before this thread runs its event loop again: the message first, as the
+    // wake-up of a thread's request hands it over.
+    bool answered = false;
+    postToUserInterface(nullptr, [&] {
+        IMessageBox(&window).show("Not a picture", MB_OK | MB_ERROR);
+        answered = true;
+    });
+    const HPS hps = window.presSpace();
+    std::thread worker([&] { fillBox(hps, 10, 10, 49, 29, CLR_RED); });
+    worker.join();
+
+    bool shownBehindMessage = false;
+    whenModalDialogShows([&](QWidget* message) {
+        shownBehindMessage = processEventsUntil([&] { return shownAt(window.widget(), 20, 20) == kRed; }, 5000);
+        static_cast<QMessageBox*>(message)->button(QMessageBox::Ok)->click();
+    });
+    ASSERT_TRUE(processEventsUntil([&] { return answered; }));
+    EXPECT_TRUE(shownBehindMessage) << "the drawing waited for the message's answer";
+    EXPECT_EQ(shownAt(window.widget(), 20, 20), kRed);
     window.releasePresSpace(hps);
 }
 

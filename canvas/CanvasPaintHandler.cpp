@@ -85,26 +85,21 @@ IRectangle reachOf(const IRectangle& part) {
 bool CanvasPaintHandler::startPaintThread(IPaintEvent& event) {
     auto* canvas = dynamic_cast<DrawingCanvas*>(event.window());
     if (!canvas) return false;
-    // A paint thread could not draw while this thread holds drawingMutex, nor perhaps while the thread
-    // whose request it serves holds it: a wait for a free paint place could last for ever then.
-    if (currentThreadHolds(canvas->drawingMutex) || isServingRequest()) {
-        canvas->deferPaint(this, event.rect());
-        return true;
-    }
-    // Requests put off earlier go first, in case drawingMutex was given back other than through
-    // the canvas, which would have started them.
+    // In turn behind the requests put off earlier, which start first, in case drawingMutex was given back
+    // other than through the canvas, which would have started them.
+    canvas->deferPaint(this, event.rect());
     canvas->startDeferredPaints();
-    launchPaintThread(canvas, event.rect());
     return true;
 }
 
-void CanvasPaintHandler::launchPaintThread(DrawingCanvas* canvas, const IRectangle& updateRect,
-                                           std::vector<IRectangle> parts) {
+bool CanvasPaintHandler::launchPaintThread(DrawingCanvas* canvas, const IRectangle& updateRect,
+                                           std::vector<IRectangle> parts, bool waitForPlace) {
     for (;;) {
         DosRequestMutexSem(canvas->threadCountMutex, SEM_INDEFINITE_WAIT);
         const bool free = paintThreadCount < ThreadMax;
         DosReleaseMutexSem(canvas->threadCountMutex);
         if (free) break;
+        if (!waitForPlace) return false;
         DosSleep(kPlaceWaitMs);
     }
     // Only this thread counts in, so the free place cannot be taken in between.
@@ -120,6 +115,7 @@ void CanvasPaintHandler::launchPaintThread(DrawingCanvas* canvas, const IRectang
         delete request;
     }
     fn->removeReference();
+    return true;
 }
 
 void CanvasPaintHandler::paintRegion(PaintRequest* request) {

@@ -2,7 +2,9 @@
 // Paints the canvas outside the user-interface thread: every paint message becomes a request that a
 // paint thread of its own carries out under drawingMutex. At most ThreadMax paint threads exist at
 // once; the handler waits for a free place, except while its own thread holds drawingMutex (a paint
-// thread could not finish then), when the request is put off until it gives the semaphore back.
+// thread could not finish then), when the request is put off until it gives the semaphore back, and
+// while it serves another thread's request (that thread may hold drawingMutex as it waits), when the
+// request takes a free place or, without one, is put off until the request served has ended.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -22,10 +24,11 @@ class CanvasPaintHandler : public PaintHandler {
 public:
     // Always true: the area counts as painted although a paint thread draws it later.
     bool startPaintThread(IPaintEvent& event);
-    // Waits for a free place, counts the thread in and starts it. User-interface thread.
+    // Waits for a free place, counts the thread in and starts it. User-interface thread. Without
+    // waitForPlace it answers false, and starts nothing, when no place is free.
     // With parts, only those window pixels within updateRect are painted (paintParts).
-    void launchPaintThread(DrawingCanvas* canvas, const IRectangle& updateRect,
-                           std::vector<IRectangle> parts = {});
+    bool launchPaintThread(DrawingCanvas* canvas, const IRectangle& updateRect, std::vector<IRectangle> parts = {},
+                           bool waitForPlace = true);
     // The body of a paint thread; deletes the request.
     void paintRegion(PaintRequest* request);
     // What a paint thread draws between removing the guide lines and drawing them again: the area

@@ -278,15 +278,23 @@ void DrawingCanvas::releaseDrawingMutex() {
 void DrawingCanvas::deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect,
                                std::vector<IRectangle> parts) {
     deferredPaints_.push_back({handler, updateRect, std::move(parts)});
-    // Put off while serving another thread's request: they start once it has ended. Put off while
-    // holding drawingMutex: releaseDrawingMutex starts them.
-    if (isServingRequest()) runWhenNoRequestServed(this, [this] { startDeferredPaints(); });
 }
 
 void DrawingCanvas::startDeferredPaints() {
-    if (deferredPaints_.empty() || currentThreadHolds(drawingMutex) || isServingRequest()) return;
+    if (deferredPaints_.empty() || currentThreadHolds(drawingMutex)) return;
+    // The thread whose request this thread serves waits meanwhile and may hold drawingMutex: no wait
+    // for a paint place then. A request that finds one free starts, and its paint thread waits for the
+    // semaphore on its own; so the page behind a message that such a thread shows is painted while the
+    // message waits for the user. The rest, in their order, start once the request has ended.
+    const bool serving = isServingRequest();
     // Starting one may wait for a paint place, during which requests of other threads run; take the
     // list first so that nothing added meanwhile is lost or started twice.
-    const std::vector<DeferredPaint> pending = std::exchange(deferredPaints_, {});
-    for (const DeferredPaint& d : pending) d.handler->launchPaintThread(this, d.updateRect, d.parts);
+    std::vector<DeferredPaint> pending = std::exchange(deferredPaints_, {});
+    for (auto d = pending.begin(); d != pending.end(); ++d) {
+        if (d->handler->launchPaintThread(this, d->updateRect, d->parts, !serving)) continue;
+        deferredPaints_.insert(deferredPaints_.begin(), std::make_move_iterator(d),
+                               std::make_move_iterator(pending.end()));
+        runWhenNoRequestServed(this, [this] { startDeferredPaints(); });
+        return;
+    }
 }

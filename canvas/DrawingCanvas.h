@@ -80,10 +80,12 @@ public:
     // Gives back one level of drawingMutex. In the user-interface thread, once it holds the semaphore
     // no more, the paint requests put off while it held it start here.
     void releaseDrawingMutex();
-    // A paint request that arrived while the user-interface thread held drawingMutex: a paint thread
-    // could not get it, and waiting for a free paint place there could wait forever.
+    // Queues a paint request for startDeferredPaints, behind those put off before it.
     void deferPaint(CanvasPaintHandler* handler, const IRectangle& updateRect, std::vector<IRectangle> parts = {});
-    // Starts the deferred paint requests, when the user-interface thread does not hold drawingMutex.
+    // Starts the queued paint requests in their order. While the user-interface thread holds drawingMutex
+    // they are put off until releaseDrawingMutex: a paint thread could not get it, and waiting for a free
+    // paint place there could wait forever. While it serves another thread's request, those that find no
+    // free place are put off until that request has ended.
     void startDeferredPaints();
 
     // The handler that paints the canvas; repaints of a few scattered parts are handed to it directly,

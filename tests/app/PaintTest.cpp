@@ -1,6 +1,6 @@
 // Painting in paint threads: the raster dots, the objects in their colours, the guide lines kept
 // across a repaint, the paint-thread count and its limit, and paint requests put off while the
-// user-interface thread holds drawingMutex.
+// user-interface thread holds drawingMutex or cannot wait for a paint place.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -12,6 +12,7 @@
 #include "model/Applicators.h"
 #include "model/BoxObject.h"
 #include "model/PictureObjectList.h"
+#include "platform/core/UiThread.h"
 
 namespace {
 
@@ -232,6 +233,66 @@ TEST_F(Painting, PaintWhileTheUserInterfaceThreadHoldsTheSemaphoreIsPutOff) {
     // Both repaints happened: the waiting one and the one put off.
     EXPECT_EQ(probeLog.drawColours.size(), 2u);
     EXPECT_EQ(paintThreads(), 0);
+}
+
+// While the window serves another thread's request (a message that a file thread shows, waiting for the
+// user), that thread waits, perhaps holding drawingMutex: a paint takes a free paint place at once, and
+// its thread draws as soon as the semaphore is free, the page behind a message included. Without a free
+// place the paint is put off until the request has ended, as waiting for one could last for ever.
+TEST_F(Painting, APaintWhileAnotherThreadsRequestIsServedNeverWaitsForAPlace) {
+    ShowRaster = 0;
+    addProbe({10, 10, 20, 20});
+    const struct {
+        const char* name;
+        bool askerHolds;    // the asking thread holds drawingMutex while it waits for its request
+        bool placesTaken;   // a paint thread waiting for that semaphore fills the only place
+        int drawnMeanwhile; // repaints done while the request was served
+        int countedIn;      // paint threads counted in once the paint message has been handled
+    } cases[] = {
+        // The paint thread counts itself out once it has drawn: only the drawing is looked at.
+        {"a message of a thread that holds nothing", false, false, 1, -1},
+        {"a request of a thread that holds drawingMutex", true, false, 0, 1},
+        {"every place taken by a paint thread waiting for that thread", true, true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThreadMax = c.placesTaken ? 1 : 4;
+        probeLog.drawColours.clear();
+        int drawnMeanwhile = -1, countedIn = -1;
+        steady_clock::duration paintTook{};
+        std::atomic<bool> holding{false}, done{false};
+        std::thread asking([&] {
+            if (c.askerHolds) DosRequestMutexSem(canvas->drawingMutex, SEM_INDEFINITE_WAIT);
+            holding = true;
+            runOnUserInterfaceThread([&] {
+                const auto start = steady_clock::now();
+                EXPECT_TRUE(sendPaint({0, 0, 100, 100}));
+                paintTook = steady_clock::now() - start;
+                if (c.countedIn >= 0) countedIn = paintThreads();
+                // A paint thread that could draw has counted itself out once it has drawn.
+                const auto deadline = steady_clock::now() + std::chrono::seconds(10);
+                while (!c.askerHolds && paintThreads() != 0 && steady_clock::now() < deadline) DosSleep(1);
+                drawnMeanwhile = static_cast<int>(probeLog.drawColours.size());
+            });
+            if (c.askerHolds) DosReleaseMutexSem(canvas->drawingMutex);
+            done = true;
+            wakeUserInterfaceWait();
+        });
+        while (!holding) std::this_thread::sleep_for(milliseconds(1));
+        if (c.placesTaken) {
+            paintHandler.launchPaintThread(canvas, {0, 0, 50, 50});
+            ASSERT_EQ(paintThreads(), 1);
+        }
+        ASSERT_TRUE(waitServingRequests([&] { return done.load(); }, steady_clock::now() + std::chrono::seconds(20)));
+        asking.join();
+        EXPECT_LT(paintTook, milliseconds(1000)) << "the window waited for a paint place";
+        EXPECT_EQ(drawnMeanwhile, c.drawnMeanwhile);
+        EXPECT_EQ(countedIn, c.countedIn) << "paint threads counted in while the request was served";
+        // Whatever was put off starts once no request is served; every repaint happens.
+        serveUserInterfaceRequests();
+        waitForPaintThreads();
+        EXPECT_EQ(probeLog.drawColours.size(), c.placesTaken ? 2u : 1u);
+    }
 }
 
 // Two selected objects in opposite corners of a crowded page are taken off by painting what lies under

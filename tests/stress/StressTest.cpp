@@ -1068,8 +1068,10 @@ TEST_F(StressTest, APrintSystemThatNeverAnswersNeverStallsTheWindow) {
                  silentMessages);
     EXPECT_GT(silentMessages, 0);
     EXPECT_EQ(otherMessages, 0);
-    EXPECT_GT(server.connections(), 1) << "the silent print system was not asked again after it was given up on";
     EXPECT_EQ(runningPrintThreads(window), 0);
+    // With no window waiting any more, nothing goes on asking the print system.
+    EXPECT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 5000))
+        << "the print system was still asked once every wait had given up";
 
     heartbeat.doing("closing the window while a print waits");
     sendCommand(kPrintCommand);

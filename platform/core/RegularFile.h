@@ -60,7 +60,8 @@ void takeOverFileAttributes(int fd, const IString& oldName);
 // The calls that decide what a written file is and what a crash of the machine leaves of it: creating
 // or opening a file to write (open), making an open file's or directory's contents durable (fsync),
 // closing a written file, which may report a failed write only then (close), replacing a name
-// (rename), and emptying a file opened to be written anew (truncate). Every file the program writes goes through them (a picture, the settings, a print file).
+// (rename), and emptying a file opened to be written anew (truncate). Every file the program writes goes
+// through them (a picture, the settings, a print file).
 // Tests put in their own to watch the order in which a save makes things durable, to count the writes
 // of a file, to make the disk slow or full, or to change what stands behind a name just before it is
 // opened. Calls left out are the system's.

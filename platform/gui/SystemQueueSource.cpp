@@ -18,7 +18,7 @@ namespace {
 // A print system's list of queues is a few KB a queue; one that goes on past this is not a list.
 constexpr std::size_t kListLimit = 4 << 20;
 
-// This query was given up on before the print system answered it.
+// This query was given up on before the print system answered it: it asks nothing more.
 bool queryGivenUp() { return inSpoolerQuery() && printSystemSilent(); }
 
 // Asks the print system (as jobs reach it) `operation` for these printer attributes. The printers'
@@ -129,21 +129,19 @@ std::vector<QueueDescription> SystemQueueSource::askQueues() {
                 if (!q.name.isEmpty()) list.push_back(std::move(q));
             }
     const std::lock_guard lock(mutex_);
-    // Given up on, the print system has said nothing about its queues: what it said before still stands.
-    if (!queues_ || !queryGivenUp()) queues_ = list;
-    return *queues_;
+    queues_ = list;
+    return list;
 }
 
 IString SystemQueueSource::askProfileDefault() {
     IString name = usersDefaultQueue();
-    const bool usersOwn = !name.isEmpty();
-    if (!usersOwn)
+    if (name.isEmpty())
         if (const IppMessage answer = askPrinters(IPP_OP_CUPS_GET_DEFAULT, {"printer-name"}))
             name = textOf(ippFindAttribute(answer.get(), "printer-name", IPP_TAG_NAME));
     const IString value = name.isEmpty() ? IString() : name + ";";
     const std::lock_guard lock(mutex_);
-    if (!profileDefault_ || usersOwn || !queryGivenUp()) profileDefault_ = value;
-    return *profileDefault_;
+    profileDefault_ = value;
+    return value;
 }
 
 std::vector<QueueDescription> SystemQueueSource::queues() {

@@ -1025,8 +1025,12 @@ TEST_F(SilentPrintSystemTest, AWaitingCommandGoesOnOnlyAfterADialogThatCameUpMea
     processEventsFor(static_cast<int>(kPatience.count()) + 500);
     EXPECT_TRUE(boxes.texts.empty()) << "the message came up inside another dialog";
     other.hide();
+    QElapsedTimer sinceHidden;
+    sinceHidden.start();
     ASSERT_TRUE(processEventsUntil([&] { return !boxes.texts.empty(); }, 5000)) << "the wait never ended";
     EXPECT_EQ(boxes.texts, (std::vector<QString>{resourceText(4110)}));
+    // The question was given up on while the dialog was up: that is the answer, not a reason to ask anew.
+    EXPECT_LT(sinceHidden.elapsed(), kPatience.count()) << "the command asked the print system again";
     boxes.texts.clear();
     boxes.owners.clear();
 }

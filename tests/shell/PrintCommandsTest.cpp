@@ -972,7 +972,8 @@ TEST_F(SilentPrintSystemTest, PrintAndPrinterSetupKeepTheWindowAnsweringAndGiveU
         EXPECT_TRUE(processEventsUntil([] { return !spoolerQueryRunning(); }, 2000))
             << "the print system was still asked after the window had given up";
         if (!stillAsking) {
-            EXPECT_GT(server.connections(), asked) << "the print system given up on was not asked again";
+            // Once: a question given up on asks nothing more.
+            EXPECT_EQ(server.connections(), asked + 1) << "the print system given up on was not asked again, or asked twice";
         }
     }
 
